@@ -1,0 +1,33 @@
+// A file path split into drive, directory, name and extension, and references between files.
+#pragma once
+
+#include <string_view>
+
+#include "io/wstring.h"
+
+class CFilePath {
+public:
+    CFilePath() = default;
+    explicit CFilePath(const WString& path) { Split(path); }
+    CFilePath(const CFilePath& other) { *this = other; }
+    CFilePath& operator=(const CFilePath& other);
+
+    void Split(const WString& path);
+    WString Join() const;
+    void SetNarrow(std::string_view path);
+    void Clear();
+    bool ExtensionIs(const WString& ext) const;
+    bool ExtensionIs(std::string_view ext) const;
+    bool IsEmpty() const { return drive.empty() && directory.empty() && name.empty() && extension.empty(); }
+
+    WString drive;      // letter and colon, or empty
+    WString directory;  // after the drive, up to and including the last separator
+    WString name;       // without extension
+    WString extension;  // from the last dot, the dot included
+};
+
+// The reference a file stored at `base` writes for the file at `target` (both full paths).
+WString MakeReference(const WString& base, const WString& target);
+// The full path, upper-cased, that reference `ref` read from the file at `base` stands for.
+WString ResolveReference(const WString& base, const WString& ref);
+WString ResolveReference(const WString& base, std::string_view ref);
