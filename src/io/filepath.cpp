@@ -1,0 +1,236 @@
+// File paths split into their parts, and the relative references one file keeps to another.
+#include "io/filepath.h"
+
+namespace {
+
+constexpr size_t npos = WString::npos;
+
+// Both separators count alike: paths come from this host with '/', stored references use '\'.
+bool IsSep(char16_t c) { return c == u'\\' || c == u'/'; }
+bool SameUnit(char16_t a, char16_t b) { return a == b || (IsSep(a) && IsSep(b)); }
+
+size_t LastSep(const WString& s)
+{
+    return s.find_last_of(u"\\/");
+}
+
+bool HasDrive(const WString& s)
+{
+    return s.size() >= 2 && s[0] != 0 && s[1] == u':';
+}
+
+// References written into files use '\' whatever the host's separator.
+WString StoredForm(WString s)
+{
+    for (char16_t& c : s)
+        if (c == u'/')
+            c = u'\\';
+    return s;
+}
+
+bool SameText(const WString& a, const WString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameUnit(a[i], b[i]))
+            return false;
+    return true;
+}
+
+// Up to and including the last separator, or empty.
+WString DirectoryOf(const WString& s)
+{
+    size_t sep = LastSep(s);
+    return sep == npos ? WString() : s.substr(0, sep + 1);
+}
+
+// Where the top of a directory ends: after the drive and its root separator, or after the leading
+// separators of a path without a drive.
+size_t RootLength(const WString& dir)
+{
+    if (HasDrive(dir))
+        return dir.size() > 2 && IsSep(dir[2]) ? 3 : 2;
+    size_t n = 0;
+    while (n < dir.size() && n < 2 && IsSep(dir[n]))
+        ++n;
+    return n;
+}
+
+// Removes the last directory; the top stays where it is.
+void Climb(WString& dir)
+{
+    size_t root = RootLength(dir);
+    if (dir.size() <= root)
+        return;
+    if (IsSep(dir.back()))
+        dir.pop_back();
+    size_t sep = LastSep(dir);
+    dir.resize(sep == npos || sep + 1 < root ? root : sep + 1);
+}
+
+bool StartsWith(const WString& s, size_t pos, std::u16string_view prefix)
+{
+    if (s.size() - pos < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (!SameUnit(s[pos + i], prefix[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+CFilePath& CFilePath::operator=(const CFilePath& other)
+{
+    if (this != &other) {
+        WString joined = other.Join();
+        Clear();
+        Split(joined);
+    }
+    return *this;
+}
+
+void CFilePath::Split(const WString& path)
+{
+    // Every field is replaced, so Join() always gives the path back.
+    Clear();
+    WString s = path;
+    size_t sep = LastSep(s);
+    size_t dot = s.rfind(u'.');
+    if (dot != npos && (sep == npos || dot > sep)) {
+        extension = s.substr(dot);
+        s.resize(dot);
+    }
+    if (s.size() > 2 && !(IsSep(s[0]) && IsSep(s[1])) && s[1] == u':') {
+        drive = s.substr(0, 2);
+        s.erase(0, 2);
+    }
+    sep = LastSep(s);
+    if (sep == npos) {
+        name = s;
+    } else {
+        directory = s.substr(0, sep + 1);
+        name = s.substr(sep + 1);
+    }
+}
+
+WString CFilePath::Join() const
+{
+    return drive + directory + name + extension;
+}
+
+void CFilePath::SetNarrow(std::string_view path)
+{
+    Split(Widen(path));
+}
+
+void CFilePath::Clear()
+{
+    drive.clear();
+    directory.clear();
+    name.clear();
+    extension.clear();
+}
+
+bool CFilePath::ExtensionIs(const WString& ext) const
+{
+    return ToUpper(extension) == ToUpper(ext);
+}
+
+bool CFilePath::ExtensionIs(std::string_view ext) const
+{
+    return ExtensionIs(Widen(ext));
+}
+
+WString MakeReference(const WString& base, const WString& target)
+{
+    // Same name stem beside the base: "#" and the rest. Only the dot that resolving cuts the stem at
+    // qualifies, so that names with several dots come back unchanged.
+    size_t baseSep = LastSep(base);
+    size_t nameStart = baseSep == npos ? 0 : baseSep + 1;
+    size_t stemEnd = base.rfind(u'.');
+    if (stemEnd != npos && stemEnd > nameStart && stemEnd < target.size()) {
+        bool same = true;
+        for (size_t i = 0; i <= stemEnd && same; ++i)
+            same = SameUnit(base[i], target[i]);
+        if (same)
+            return u"#" + StoredForm(target.substr(stemEnd));
+    }
+
+    if (base.empty() || target.empty() || !SameUnit(base[0], target[0]))
+        return StoredForm(target);
+
+    WString a = DirectoryOf(base);
+    WString b = DirectoryOf(target);
+    if (SameText(a, b))
+        return StoredForm(target.substr(a.size()));
+
+    // i: just after the last separator the two directories share. A path without a drive has its root
+    // separator at index 0 where a drive's root stands at index 2.
+    bool drive = HasDrive(base);
+    size_t i = drive ? 2 : 0;
+    for (size_t j = 0; j < a.size() && j < b.size() && SameUnit(a[j], b[j]); ++j)
+        if (IsSep(a[j]))
+            i = j + 1;
+
+    if (drive && i <= 3)
+        return StoredForm(target.substr(2));  // relative to the drive
+    if (!drive && i <= 1)
+        return StoredForm(target);  // only the root in common: the whole path
+
+    WString ref;
+    for (size_t j = i; j < a.size(); ++j)
+        if (IsSep(a[j]))
+            ref += u"..\\";
+    return ref + StoredForm(target.substr(i));
+}
+
+WString ResolveReference(const WString& base, const WString& ref)
+{
+    if (ref.empty())
+        return {};
+    bool absolute = (ref.size() >= 2 && ref[0] != 0 && ref[1] == u':') ||
+                    (ref.size() >= 2 && IsSep(ref[0]) && IsSep(ref[1]));
+    if (absolute)
+        return ToUpper(ref);
+
+    size_t baseSep = LastSep(base);
+    WString dir = DirectoryOf(base);
+    WString fileName = base.substr(baseSep == npos ? 0 : baseSep + 1);
+    size_t dot = fileName.rfind(u'.');
+    WString stem = dot != npos && dot >= 1 ? fileName.substr(0, dot) : fileName;
+
+    size_t pos = 0;
+    if (IsSep(ref[0])) {
+        dir = HasDrive(base) ? base.substr(0, 2) : WString();
+    } else {
+        for (;;) {
+            if (StartsWith(ref, pos, u".\\")) {
+                pos += 2;
+            } else if (StartsWith(ref, pos, u"..\\")) {
+                pos += 3;
+                Climb(dir);
+            } else {
+                break;
+            }
+        }
+    }
+
+    // The resolved path is a path of this host: it takes the base's separator.
+    char16_t sepChar = baseSep != npos ? base[baseSep] : u'\\';
+    WString result = dir;
+    for (size_t j = pos; j < ref.size(); ++j) {
+        char16_t c = ref[j];
+        if (c == u'#')
+            result += stem;
+        else
+            result.push_back(IsSep(c) ? sepChar : c);
+    }
+    return ToUpper(result);
+}
+
+WString ResolveReference(const WString& base, std::string_view ref)
+{
+    return ResolveReference(base, Widen(ref));
+}
