@@ -1,0 +1,73 @@
+// CXmlReader: parses one root element into a tree and hands out its values by name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "io/binaryfile.h"
+#include "io/guid.h"
+#include "io/wstring.h"
+
+// One element of the tree. Attributes are parsed over and not kept.
+struct CXmlElement {
+    bool read = false;                  // opened, or its value taken
+    WString name;                       // as it stood in the start tag
+    std::string content;                // the bytes outside child elements, undecoded
+    std::vector<CXmlElement> children;  // in file order
+
+    // For each name looked up here (upper case), the index from which its next unread child is
+    // searched, so that reading a long list by name stays linear.
+    std::vector<std::pair<WString, size_t>> cursors;
+};
+
+// Lookups ignore the case of a..z and take the first child of that name not read yet; a missing
+// element gives the caller's default. The reader never fails: bad input gives a smaller tree.
+class CXmlReader {
+public:
+    // Elements nested deeper than this, or beyond this many in all, end the parse as if the file
+    // ended there.
+    static constexpr int kMaxDepth = 256;
+    static constexpr int kMaxElements = 1 << 22;
+
+    // Builds the tree from the stream's next "<" if the stream is open for reading.
+    explicit CXmlReader(CByteStream& file);
+    CXmlReader(const CXmlReader&) = delete;
+    CXmlReader& operator=(const CXmlReader&) = delete;
+
+    void OpenElement(std::string_view name) { OpenList(name); }
+    // Enters the element; its number of child elements, or 0 when it is missing. Every open is
+    // matched by one CloseElement, found or not.
+    int OpenList(std::string_view name);
+    void CloseElement(std::string_view name = {});  // the name is not compared
+
+    int32_t ReadInt(std::string_view name, int32_t def);  // out-of-range values clamp to 32 bits
+    double ReadDouble(std::string_view name, double def);
+    WString ReadWString(std::string_view name, const WString& def);  // character references decoded
+    GUID ReadGuid(std::string_view name);                              // zero when missing
+    std::vector<uint8_t> ReadByteBlock(std::string_view name);         // empty when missing
+    std::vector<int16_t> ReadShortBlock(std::string_view name);
+    std::vector<int32_t> ReadIntBlock(std::string_view name);
+
+    const CXmlElement& Root() const { return root; }
+
+private:
+    void Parse();
+    CXmlElement* TakeChild(CXmlElement& parent, std::string_view name, size_t* index);
+    const std::string* TakeValue(std::string_view name);
+
+    CByteStream& file;
+    CXmlElement root;
+    std::vector<int32_t> path;  // per opened element below the root: its index, or -1 when missing
+    CXmlElement* current = nullptr;
+};
+
+// Content conversions, as the Read operations apply them.
+int32_t XmlIntValue(std::string_view content);
+double XmlDoubleValue(std::string_view content);
+GUID XmlGuidValue(std::string_view content);  // digits 0-9 and A-F; every other byte is skipped
+std::vector<uint8_t> XmlBase64Value(std::string_view content);
+// Decodes &lt; &gt; &amp; &quot; &apos; &#N; and &#xN;; anything else stays as it is.
+WString UnescapeXmlText(const WString& text);

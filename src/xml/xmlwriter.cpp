@@ -1,0 +1,230 @@
+// CXmlWriter: writes the program's own XML, one element per value, byte for byte as it is read back.
+#include "xml/xmlwriter.h"
+
+#include <charconv>
+#include <vector>
+
+namespace {
+
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr int kGroupsPerLine = 18;  // 72 characters
+
+template <class Int> std::string_view DecimalText(char (&buffer)[24], Int value)
+{
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return {buffer, size_t(end - buffer)};
+}
+
+template <class Text> bool NeedsEscape(const Text& text)
+{
+    for (auto c : text)
+        if (c == '<' || c == '&')
+            return true;
+    return false;
+}
+
+template <class Text> Text Escaped(const Text& text)
+{
+    Text out;
+    out.reserve(text.size() + 8);
+    for (auto c : text) {
+        if (c == '<')
+            out.append({'&', 'l', 't', ';'});
+        else if (c == '&')
+            out.append({'&', 'a', 'm', 'p', ';'});
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string XmlDoubleText(double value)
+{
+    // to_chars with a precision spells numbers as the C locale's %.6g does, whatever the locale.
+    char buffer[40];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
+    return std::string(buffer, end);
+}
+
+std::string GuidText(const GUID& g)
+{
+    std::string s;
+    s.reserve(36);
+    auto hex = [&](uint32_t v, int digits) {
+        for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+            s.push_back(kHexDigits[(v >> shift) & 15]);
+    };
+    hex(g.Data1, 8);
+    s.push_back('-');
+    hex(g.Data2, 4);
+    s.push_back('-');
+    hex(g.Data3, 4);
+    s.push_back('-');
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2)
+            s.push_back('-');
+        hex(g.Data4[i], 2);
+    }
+    return s;
+}
+
+std::string EscapeXmlText(std::string_view bytes)
+{
+    return NeedsEscape(bytes) ? Escaped(std::string(bytes)) : std::string(bytes);
+}
+
+WString EscapeXmlText(const WString& text)
+{
+    return NeedsEscape(text) ? Escaped(text) : text;
+}
+
+void CXmlWriter::StartTag(std::string_view name)
+{
+    file.PutByte('<');
+    WriteBytes(file, name);
+    file.PutByte('>');
+}
+
+void CXmlWriter::EndTag(std::string_view name)
+{
+    WriteBytes(file, "</");
+    WriteBytes(file, name);
+    file.PutByte('>');
+}
+
+void CXmlWriter::BeginElement(std::string_view name)
+{
+    StartTag(name);
+}
+
+void CXmlWriter::BeginList(std::string_view name, int count)
+{
+    char buffer[24];
+    file.PutByte('<');
+    WriteBytes(file, name);
+    WriteBytes(file, " Count=\"");
+    WriteBytes(file, DecimalText(buffer, count));
+    WriteBytes(file, "\">");
+}
+
+void CXmlWriter::EndElement(std::string_view name)
+{
+    EndTag(name);
+    WriteBytes(file, "\r\n");
+}
+
+void CXmlWriter::WriteInt(std::string_view name, int32_t value)
+{
+    char buffer[24];
+    StartTag(name);
+    WriteBytes(file, DecimalText(buffer, value));
+    EndTag(name);
+}
+
+void CXmlWriter::WriteDouble(std::string_view name, double value)
+{
+    StartTag(name);
+    WriteBytes(file, XmlDoubleText(value));
+    EndTag(name);
+}
+
+void CXmlWriter::WriteString(std::string_view name, std::string_view s)
+{
+    StartTag(name);
+    if (NeedsEscape(s))
+        WriteBytes(file, Escaped(std::string(s)));
+    else
+        WriteBytes(file, s);
+    EndTag(name);
+}
+
+void CXmlWriter::WriteWString(std::string_view name, const WString& s)
+{
+    StartTag(name);
+    if (NeedsEscape(s))
+        WriteUtf8(file, Escaped(s));
+    else
+        WriteUtf8(file, s);
+    EndTag(name);
+}
+
+void CXmlWriter::WriteGuid(std::string_view name, const GUID& g)
+{
+    StartTag(name);
+    WriteBytes(file, GuidText(g));
+    EndTag(name);
+}
+
+void CXmlWriter::Base64(const uint8_t* data, size_t count)
+{
+    auto put = [&](unsigned sixBits) { file.PutByte(kBase64Alphabet[sixBits & 63]); };
+    size_t i = 0;
+    int groups = 0;
+    for (; i + 3 <= count; i += 3) {
+        unsigned b0 = data[i], b1 = data[i + 1], b2 = data[i + 2];
+        put(b0 >> 2);
+        put(((b0 & 3) << 4) | (b1 >> 4));
+        put(((b1 & 15) << 2) | (b2 >> 6));
+        put(b2 & 63);
+        if (++groups == kGroupsPerLine) {
+            WriteBytes(file, "\r\n");
+            groups = 0;
+        }
+    }
+    if (count - i == 1) {
+        unsigned b0 = data[i];
+        put(b0 >> 2);
+        put((b0 & 3) << 4);
+        WriteBytes(file, "==");
+    } else if (count - i == 2) {
+        unsigned b0 = data[i], b1 = data[i + 1];
+        put(b0 >> 2);
+        put(((b0 & 3) << 4) | (b1 >> 4));
+        put((b1 & 15) << 2);
+        file.PutByte('=');
+    }
+}
+
+void CXmlWriter::Block(std::string_view name, const uint8_t* data, size_t count)
+{
+    WriteBytes(file, "\r\n");
+    StartTag(name);
+    Base64(data, count);
+    EndTag(name);
+}
+
+void CXmlWriter::WriteByteBlock(std::string_view name, int count, const uint8_t* data)
+{
+    Block(name, data, count > 0 && data ? size_t(count) : 0);
+}
+
+void CXmlWriter::WriteShortBlock(std::string_view name, int count, const int16_t* data)
+{
+    std::vector<uint8_t> bytes;
+    if (count > 0 && data) {
+        bytes.reserve(size_t(count) * 2);
+        for (int i = 0; i < count; ++i) {
+            uint16_t v = uint16_t(data[i]);
+            bytes.push_back(uint8_t(v));
+            bytes.push_back(uint8_t(v >> 8));
+        }
+    }
+    Block(name, bytes.data(), bytes.size());
+}
+
+void CXmlWriter::WriteIntBlock(std::string_view name, int count, const int32_t* data)
+{
+    std::vector<uint8_t> bytes;
+    if (count > 0 && data) {
+        bytes.reserve(size_t(count) * 4);
+        for (int i = 0; i < count; ++i) {
+            uint32_t v = uint32_t(data[i]);
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.push_back(uint8_t(v >> shift));
+        }
+    }
+    Block(name, bytes.data(), bytes.size());
+}
