@@ -52,6 +52,8 @@ void CCanvas::Create(int width, int height)
 
 void CCanvas::SetZoom(int num, int den)
 {
+    // A fraction that is not positive would turn every coordinate into nonsense.
+    if (num <= 0 || den <= 0) return;
     m_bZoomed = num != den;
     m_fZoom = static_cast<float>(static_cast<double>(num) / den);
     m_nZoomNum = num;

@@ -64,6 +64,7 @@ public:
     template <class Window>
     void Create(int width, int height, Window*) { Create(width, height); }
 
+    // num / den, both positive; anything else leaves the zoom as it was.
     void SetZoom(int num, int den);
     float GetZoom() const { return m_fZoom; }
     int GetZoomNum() const { return m_nZoomNum; }

@@ -64,7 +64,7 @@ TEST(Canvas, CreateWithoutAreaLeavesNoPicture)
     }
 }
 
-TEST(Canvas, SetZoomGivesFactorAndZoomedFlag)
+TEST(Canvas, SetZoomGivesFactorAndFlagAndRefusesNonPositive)
 {
     struct Case { int num, den; float zoom; bool zoomed; };
     for (const Case& c : {Case{1, 8, 0.125f, true}, Case{4, 4, 1.0f, false}, Case{8, 1, 8.0f, true},
@@ -75,6 +75,9 @@ TEST(Canvas, SetZoomGivesFactorAndZoomedFlag)
         EXPECT_EQ(canvas.IsZoomed(), c.zoomed);
         EXPECT_EQ(canvas.GetZoomNum(), c.num);
         EXPECT_EQ(canvas.GetZoomDen(), c.den);
+        canvas.SetZoom(1, 0);
+        canvas.SetZoom(-2, 1);
+        EXPECT_EQ(canvas.GetZoom(), c.zoom);
     }
 }
 
