@@ -33,10 +33,14 @@ public:
     int GetByte() final;
     void ReadBlock(uint8_t* bytes, int n) override;
 
+    // A write stream destroyed without Close abandons its bytes: the file it would replace stays as it was.
     ~CBinaryFile() override;
+    // Writing goes to a new file beside `path`; Close puts it in place only when every byte got there.
     virtual HRESULT OpenWrite(const WString& path, int bufferSize);
     virtual HRESULT OpenRead(const WString& path, int bufferSize);
     virtual HRESULT Close();
+    // Closes without saving: a write stream's bytes are thrown away and its target left untouched.
+    void Abandon();
 
     HRESULT Seek(int offset);
     int Tell() const { return bufferStart + index; }
@@ -54,6 +58,8 @@ protected:
 
 private:
     void Refill();       // reading: the buffer from bufferStart
+    void FillBuffer();   // reading: the bytes of the file from bufferStart
+    void Release();      // back to the closed state
     bool FlushBuffer();  // writing: the waiting bytes
     std::string targetPath;  // writing: the file that Close replaces
     std::string tempPath;    // writing: the file the bytes go to until then
@@ -95,6 +101,8 @@ inline int CBinaryFile::GetByte()
 
 inline void CBinaryFile::PutByte(int b)
 {
+    if (!writing)
+        return;  // closed, or open for reading
     buffer[index++] = uint8_t(b);
     if (index >= capacity)
         FlushBuffer();

@@ -1,0 +1,243 @@
+// Host file layer on POSIX descriptors: names, case-blind lookup, reads, writes and safe replacement.
+#include "io/hostfile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace hostfile {
+
+namespace {
+
+bool Exists(const std::string& name)
+{
+    struct stat st;
+    return lstat(name.c_str(), &st) == 0;
+}
+
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = uint8_t(a[i]), y = uint8_t(b[i]);
+        if (x >= 'a' && x <= 'z') x = uint8_t(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = uint8_t(y - 'a' + 'A');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// The entry of `dir` that equals `component` without regard to case; the first in byte order when
+// several do, so that the choice does not depend on the directory's order.
+std::string FindCaseless(const std::string& dir, const std::string& component)
+{
+    std::string best;
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
+        return best;
+    while (dirent* e = readdir(d)) {
+        std::string entry = e->d_name;
+        if (SameIgnoringAsciiCase(entry, component) && (best.empty() || entry < best))
+            best = entry;
+    }
+    closedir(d);
+    return best;
+}
+
+void AppendUtf8(std::string& s, char32_t c)
+{
+    if (c < 0x80) {
+        s.push_back(char(c));
+    } else if (c < 0x800) {
+        s.push_back(char(0xC0 | (c >> 6)));
+        s.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        s.push_back(char(0xE0 | (c >> 12)));
+        s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        s.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        s.push_back(char(0xF0 | (c >> 18)));
+        s.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        s.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+std::string OsName(const WString& path)
+{
+    bool wide = false;
+    for (char16_t u : path)
+        wide = wide || u >= 0x100;
+    std::string s;
+    if (!wide) {
+        s = Narrow(path);
+    } else {
+        for (size_t i = 0; i < path.size(); ++i) {
+            char32_t c = path[i];
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < path.size() && path[i + 1] >= 0xDC00 && path[i + 1] < 0xE000)
+                c = 0x10000 + ((c - 0xD800) << 10) + (path[++i] - 0xDC00);
+            AppendUtf8(s, c);
+        }
+    }
+    for (char& c : s)
+        if (c == '\\')
+            c = '/';
+    return s;
+}
+
+std::string Locate(const std::string& name)
+{
+    if (name.empty() || Exists(name))
+        return name;
+    std::string result = name[0] == '/' ? "/" : "";
+    bool matching = true;
+    size_t pos = 0;
+    while (pos <= name.size()) {
+        size_t end = name.find('/', pos);
+        if (end == std::string::npos)
+            end = name.size();
+        std::string component = name.substr(pos, end - pos);
+        pos = end + 1;
+        if (component.empty())
+            continue;
+        std::string dir = result;
+        std::string candidate = result.empty() || result.back() == '/' ? result + component : result + "/" + component;
+        if (matching && component != "." && component != ".." && !Exists(candidate)) {
+            std::string found = FindCaseless(dir, component);
+            if (found.empty())
+                matching = false;  // nothing below a missing component exists either
+            else
+                candidate = candidate.substr(0, candidate.size() - component.size()) + found;
+        }
+        result = candidate;
+    }
+    if (!name.empty() && name.back() == '/' && (result.empty() || result.back() != '/'))
+        result += '/';
+    return result;
+}
+
+WString FindOnDisk(const WString& path)
+{
+    return Widen(Locate(OsName(path)));
+}
+
+int OpenRead(const std::string& name, int64_t* length)
+{
+    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    *length = st.st_size;
+    return fd;
+}
+
+int ReadAt(int fd, uint8_t* bytes, int n, int64_t offset)
+{
+    int got = 0;
+    while (got < n) {
+        ssize_t r = pread(fd, bytes + got, size_t(n - got), off_t(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += int(r);
+    }
+    return got;
+}
+
+bool WriteAt(int fd, const uint8_t* bytes, int n, int64_t offset)
+{
+    int done = 0;
+    while (done < n) {
+        ssize_t r = pwrite(fd, bytes + done, size_t(n - done), off_t(offset + done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        done += int(r);
+    }
+    return true;
+}
+
+bool SyncAndClose(int fd)
+{
+    bool ok = fsync(fd) == 0 || errno == EINVAL;
+    return Close(fd) && ok;
+}
+
+bool Close(int fd)
+{
+    // Linux releases the descriptor even when close reports EINTR, so it is not retried.
+    return close(fd) == 0;
+}
+
+int CreateBeside(const std::string& name, std::string* target, std::string* temp)
+{
+    if (name.empty() || name.back() == '/')
+        return -1;
+    std::string real = name;
+    struct stat st;
+    bool replacing = stat(name.c_str(), &st) == 0;
+    if (replacing) {
+        if (!S_ISREG(st.st_mode) || access(name.c_str(), W_OK) != 0)
+            return -1;
+        if (char* resolved = realpath(name.c_str(), nullptr)) {
+            real = resolved;
+            std::free(resolved);
+        }
+    }
+    size_t slash = real.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : real.substr(0, slash + 1);
+    std::string base = real.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (base.size() > 160)
+        base.resize(160);  // room for the suffix within the longest name a directory takes
+
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = dir + "." + base + ".gesso-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        // 0666 lets the umask give a new file the user's usual permissions.
+        int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        if (replacing && fchmod(fd, st.st_mode & 07777) != 0) {
+            close(fd);
+            unlink(candidate.c_str());
+            return -1;
+        }
+        *target = real;
+        *temp = candidate;
+        return fd;
+    }
+    return -1;
+}
+
+bool Replace(const std::string& temp, const std::string& target)
+{
+    if (rename(temp.c_str(), target.c_str()) == 0)
+        return true;
+    Discard(temp);
+    return false;
+}
+
+void Discard(const std::string& temp)
+{
+    if (!temp.empty())
+        unlink(temp.c_str());
+}
+
+}  // namespace hostfile

@@ -1,0 +1,45 @@
+// Host file layer: the program's paths as POSIX file names, read and written through descriptors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "io/wstring.h"
+
+namespace hostfile {
+
+// The OS name of a path: every '\' becomes '/', and each code unit is one byte of the name (the
+// UTF-8 bytes of a non-ASCII name). A path holding a code unit of 256 or above cannot be such bytes;
+// it is encoded as UTF-8 instead of losing those characters.
+std::string OsName(const WString& path);
+
+// Where `name` lies on disk: `name` itself when it exists, else each component matched without regard
+// to ASCII case (stored references are upper case, this file system is not). Components that match
+// nothing are kept as written, so a new file keeps its name.
+std::string Locate(const std::string& name);
+
+// The path as found on disk, in the program's form (one code unit per byte of the name).
+WString FindOnDisk(const WString& path);
+
+// A regular file opened for reading, or -1. *length gets its size.
+int OpenRead(const std::string& name, int64_t* length);
+
+// Reads up to n bytes at offset; returns how many arrived (fewer at the end of the file or on error).
+int ReadAt(int fd, uint8_t* bytes, int n, int64_t offset);
+// Writes all n bytes at offset.
+bool WriteAt(int fd, const uint8_t* bytes, int n, int64_t offset);
+// Pushes the written bytes to the disk, then closes.
+bool SyncAndClose(int fd);
+bool Close(int fd);
+
+// Saving never writes into the file it replaces. CreateBeside opens a new file in the target's
+// directory (a symbolic link is followed to the file it names) and returns its descriptor or -1;
+// *target gets the file that Replace will put it over, *temp its own name. It refuses a target that
+// is not a regular file or that the user may not write. The new file takes the replaced file's
+// permission bits, or the user's usual ones (umask) when there is none.
+int CreateBeside(const std::string& name, std::string* target, std::string* temp);
+// Renames temp over target; on failure temp is removed and the target stays as it was.
+bool Replace(const std::string& temp, const std::string& target);
+void Discard(const std::string& temp);
+
+}  // namespace hostfile
