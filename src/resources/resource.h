@@ -249,7 +249,6 @@
 #define IDC_CONV_BLOCKHEIGHT        1158
 #define IDC_CONV_CHARSET            1159
 #define IDC_CONV_BROWSE             1160
-#define IDC_CONV_ADDTASK            1161
 // Create New File
 #define IDC_NEWFILE_PALETTE         1162
 #define IDC_NEWFILE_BITMAP          1163
