@@ -1,0 +1,211 @@
+// Frames and their bars: CFrameWnd, the multiple-document main frame CMDIFrameWnd with its
+// dockable toolbars and status bar, and the child frame CMDIChildWnd. The Qt host implements them.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/doctemplate.h"
+#include "host/view.h"
+
+class CDocument;
+class CControlBar;
+class CToolBar;
+class CStatusBar;
+class CMDIFrameWnd;
+
+// Dock bars of a frame.
+constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;
+constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;
+constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;
+constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E;
+
+// A menu item's state as the frame shows it, for tests and the help window.
+struct CMenuItemState {
+    bool found = false;
+    bool enabled = false;
+    bool checked = false;
+    CString text;          // as in the menu resource, '&' and '\t' included
+};
+
+class CFrameWnd : public CWnd {
+public:
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    // Makes the frame's window from resource id (title, menu, accelerators) and its client.
+    virtual bool LoadFrame(UINT idResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* parent = nullptr, CCreateContext* context = nullptr);
+    // Makes what fills the frame; the default makes one view from the context.
+    virtual bool OnCreateClient(CCreateContext* context);
+    CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
+    bool IsFrameWnd() const override { return true; }
+
+    virtual CView* GetActiveView() const { return m_pActiveView; }
+    virtual void SetActiveView(CView* view, bool notify = true);
+    virtual CDocument* GetActiveDocument();
+    // The frame whose view is active: the active child of a main frame, else this one.
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+    virtual void InitialUpdateFrame(CDocument* doc, bool makeVisible);
+    virtual void ActivateFrame(int cmdShow = -1);
+    virtual void OnUpdateFrameTitle(bool addToTitle);
+    // Asked when the user closes the frame; the default asks the document, then destroys it.
+    virtual void OnClose();
+
+    // Control bars.
+    void EnableDocking(DWORD dockStyle);
+    void DockControlBar(CControlBar* bar, UINT dockBarId = 0, const CRect* rect = nullptr);
+    void ShowControlBar(CControlBar* bar, bool show, bool delay);
+    CControlBar* GetControlBar(UINT id) const;
+    void RecalcLayout();
+    // The text of the status bar's message pane; null gives the idle message.
+    void SetMessageText(const char* text);
+
+    // Views go first, then the frame, then (for a top-level frame) the application.
+    bool OnCmdMsg(UINT id, CmdCode code, CCmdUI* cmdUI) override;
+    // Asks the routing chain for the state of every menu item, toolbar button and status pane.
+    virtual void UpdateCmdUIs();
+    CMenuItemState GetMenuItemState(UINT id) const;
+    // Top-level titles of the menu bar shown now.
+    std::vector<CString> GetMenuBarTitles() const;
+    // Carries out a command as if chosen from the menu.
+    bool SendCommand(UINT id);
+
+    struct Impl;
+    Impl* GetImpl() const { return m_pImpl.get(); }
+
+protected:
+    int OnCreate(CCreateContext* context) override;
+    void PostNcDestroy() override;
+    void OnViewToolbar();
+    void OnUpdateViewToolbar(CCmdUI* cmdUI);
+    void OnViewStatusBar();
+    void OnUpdateViewStatusBar(CCmdUI* cmdUI);
+    void OnNextPane();
+    void OnPrevPane();
+    void OnUpdateNextPane(CCmdUI* cmdUI);
+    void OnContextHelp();
+
+    CView* m_pActiveView = nullptr;
+    UINT m_nIDResource = 0;
+    std::unique_ptr<Impl> m_pImpl;
+    friend class CControlBar;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The main frame of a multiple-document application: a menu bar, toolbars, a status bar and an
+// area of child frames. With no child active it shows its own menu, else the child's.
+class CMDIFrameWnd : public CFrameWnd {
+public:
+    CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
+    bool LoadFrame(UINT idResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
+    bool OnCreateClient(CCreateContext* context) override;
+
+    class CMDIChildWnd* MDIGetActive() const;
+    void MDIActivate(CWnd* child);
+    void MDICascade();
+    void MDITile();
+    void MDIIconArrange();
+    void MDINext();
+    std::vector<class CMDIChildWnd*> GetChildFrames() const;
+
+    CFrameWnd* GetActiveFrame() override;
+    CView* GetActiveView() const override;
+    bool OnCmdMsg(UINT id, CmdCode code, CCmdUI* cmdUI) override;
+    void OnUpdateFrameTitle(bool addToTitle) override;
+    void OnClose() override;
+
+protected:
+    void OnWindowNew();
+    void OnWindowCascade();
+    void OnWindowTile();
+    void OnWindowArrange();
+    void OnUpdateMDIWindowCmd(CCmdUI* cmdUI);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// A document window inside the main frame.
+class CMDIChildWnd : public CFrameWnd {
+public:
+    CMDIChildWnd();
+    ~CMDIChildWnd() override;
+    // parent is the main frame (null: the application's main window).
+    bool LoadFrame(UINT idResource, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
+    CMDIFrameWnd* GetMDIFrame() const;
+    void MDIActivate();
+    void MDIDestroy();
+    void ActivateFrame(int cmdShow = -1) override;
+    void OnUpdateFrameTitle(bool addToTitle) override;
+    bool DestroyWindow() override;
+
+protected:
+    void OnWindowSplit();
+    void OnUpdateWindowSplit(CCmdUI* cmdUI);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// A bar docked to a frame's edge: toolbars and the status bar.
+class CControlBar : public CWnd {
+public:
+    CControlBar();
+    ~CControlBar() override;
+    void EnableDocking(DWORD dockStyle);
+    void SetBarStyle(DWORD style);
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    // Asks target's chain for the state of every item; unhandled items are disabled.
+    virtual void OnUpdateCmdUI(CFrameWnd* target) = 0;
+
+    struct Impl;
+    Impl* GetImpl() const { return m_pImpl.get(); }
+
+protected:
+    bool CreateBar(CWnd* parent, DWORD style, UINT id, bool statusBar);
+    void PostNcDestroy() override {}
+
+    DWORD m_dwStyle = 0;
+    DWORD m_dwDockStyle = 0;
+    std::unique_ptr<Impl> m_pImpl;
+    friend class CFrameWnd;
+};
+
+class CToolBar : public CControlBar {
+public:
+    bool Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
+    bool CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
+                  CRect borders = CRect(0, 0, 0, 0), UINT id = AFX_IDW_TOOLBAR);
+    // Buttons, images and tooltips from toolbar resource id.
+    bool LoadToolBar(UINT id);
+    int GetCount() const { return static_cast<int>(m_buttons.size()); }
+    UINT GetItemID(int index) const { return m_buttons[index]; }   // 0 for a gap
+    int CommandToIndex(UINT id) const;
+    bool IsButtonEnabled(int index) const;
+    bool IsButtonChecked(int index) const;
+    void OnUpdateCmdUI(CFrameWnd* target) override;
+
+private:
+    std::vector<UINT> m_buttons;
+};
+
+class CStatusBar : public CControlBar {
+public:
+    bool Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT id = AFX_IDW_STATUS_BAR);
+    // The panes in order; ID_SEPARATOR (0) is the stretchable message pane. Each other pane is as
+    // wide as the string of its id.
+    bool SetIndicators(const UINT* ids, int count);
+    int GetCount() const { return static_cast<int>(m_ids.size()); }
+    UINT GetItemID(int index) const { return m_ids[index]; }
+    int CommandToIndex(UINT id) const;
+    bool SetPaneText(int index, const char* text);
+    CString GetPaneText(int index) const;
+    void OnUpdateCmdUI(CFrameWnd* target) override;
+
+private:
+    std::vector<UINT> m_ids;
+    std::vector<CString> m_texts;
+};

@@ -1,0 +1,43 @@
+// CListCtrl: a list control in report style, rows of texts under column headings. Its rows live
+// here; the platform's widget shows them.
+#pragma once
+
+#include <vector>
+
+#include "host/wnd.h"
+
+constexpr int LVCFMT_LEFT = 0;
+constexpr int LVCFMT_RIGHT = 1;
+constexpr int LVCFMT_CENTER = 2;
+
+class CListCtrl : public CWnd {
+public:
+    struct Column {
+        CString heading;
+        int format = LVCFMT_LEFT;
+        int width = 50;
+    };
+
+    // Inserts a column before col (appends past the end); returns its index.
+    int InsertColumn(int col, const char* heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
+    bool DeleteColumn(int col);
+    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    const Column& GetColumn(int col) const { return m_columns[col]; }
+
+    // Inserts a row before item (appends past the end) with its first text; returns its index.
+    int InsertItem(int item, const char* text);
+    bool SetItemText(int item, int subItem, const char* text);
+    CString GetItemText(int item, int subItem) const;
+    int GetItemCount() const { return static_cast<int>(m_rows.size()); }
+    bool DeleteItem(int item);
+    bool DeleteAllItems();
+
+protected:
+    void PostNcDestroy() override {}
+
+private:
+    void Changed();
+
+    std::vector<Column> m_columns;
+    std::vector<std::vector<CString>> m_rows;
+};

@@ -1,0 +1,26 @@
+// Entry points of the Qt host, in plain C++: running the application, and driving it offscreen.
+#pragma once
+
+#include "host/framework.h"
+
+// Makes the QApplication if there is none, installs the Qt window platform, services, profile
+// store and canvas text renderer. Safe to call more than once.
+void AfxQtInitialize(int argc = 0, char** argv = nullptr);
+
+// Runs the application: InitInstance, then the event loop until the main frame closes, then
+// ExitInstance. Returns the program's exit code.
+int AfxWinMain(CWinApp& app, int argc, char** argv);
+
+// Handles pending events for about ms milliseconds (0: what is pending now).
+void AfxPumpMessages(int ms = 0);
+
+// Asks the routing chain for the state of every menu item, button and pane now, as the idle
+// timer does.
+void AfxIdleUpdate();
+
+// Real input events sent to a window's widget, as a user would make them.
+enum class MouseEventKind { LButtonDown, LButtonUp, LButtonDblClk, RButtonDown, RButtonUp, RButtonDblClk, MouseMove };
+void AfxSendMouseEvent(CWnd* wnd, MouseEventKind kind, CPoint client, UINT keyFlags = 0);
+void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text = "", UINT keyFlags = 0);
+// Resizes a top-level window (frame or main frame) so that tests know its size.
+void AfxResizeWindow(CWnd* wnd, int cx, int cy);
