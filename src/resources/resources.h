@@ -145,7 +145,8 @@ struct DialogControl {
     int id = IDC_STATIC;                  // IDC_STATIC for labels and frames nobody addresses
     ControlKind kind = ControlKind::Static;
     const char* text = "";                // label with '&' mnemonic, or the initial text
-    int x = 0, y = 0, cx = 0, cy = 0;     // dialog units from the dialog's client top left
+    int x = 0, y = 0, cx = 0, cy = 0;     // dialog units from the client top left; a combo box's cy is
+                                          // its closed height, the host sizes the list that drops
     uint32_t style = kStyleNone;          // ControlStyle bits
     std::span<const char* const> items{}; // initial items of a combo box or list box
 };
