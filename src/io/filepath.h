@@ -1,4 +1,5 @@
 // A file path split into drive, directory, name and extension, and references between files.
+// Both '\' and '/' separate directories; a path of this host has no drive.
 #pragma once
 
 #include <string_view>
@@ -26,8 +27,10 @@ public:
     WString extension;  // from the last dot, the dot included
 };
 
-// The reference a file stored at `base` writes for the file at `target` (both full paths).
+// The reference a file stored at `base` writes for the file at `target` (both full paths), with '\'
+// between its directories.
 WString MakeReference(const WString& base, const WString& target);
-// The full path, upper-cased, that reference `ref` read from the file at `base` stands for.
+// The full path, upper-cased, that reference `ref` read from the file at `base` stands for, written
+// with the base's separator.
 WString ResolveReference(const WString& base, const WString& ref);
 WString ResolveReference(const WString& base, std::string_view ref);

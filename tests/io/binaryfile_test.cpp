@@ -404,12 +404,12 @@ TEST(Utf8Stream, TokensEndAtStopCharactersAndBadBytes)
         {"ab", ">", "", u"ab", 0},
         {" a \r\nb=", "=", " \r\n", u"ab", '='},
         // Characters from U+0100 up are never delimiters, whatever the set's bytes.
-        {"\xC4\x80=", "\x80\xC4", "", u"\u0100", '='},
+        {"\xC4\x80=", "\x80\xC4=", "", u"\u0100", '='},
     };
     for (const Case& c : cases) {
         MemoryStream s(c.bytes);
         int last = -5;
-        EXPECT_EQ(ReadUtf8Token(s, std::string(c.stop) + (c.last == '=' ? "=" : ""), c.skip, &last), c.token) << c.bytes;
+        EXPECT_EQ(ReadUtf8Token(s, c.stop, c.skip, &last), c.token) << c.bytes;
         EXPECT_EQ(last, c.last) << c.bytes;
     }
     MemoryStream s("abc>def");
