@@ -1,0 +1,27 @@
+// Anything a tiled map can take its blocks from: a character set or another tiled map.
+#pragma once
+
+#include "canvas/canvas.h"
+#include "io/guid.h"
+#include "model/dataobject.h"
+#include "model/mapcell.h"
+
+class CPaletteData;
+
+class CBlockSource : public CDataObject {
+public:
+    CBlockSource(const GUID& guid, const GUID& typeGuid);
+
+    // Draws block cell.block with its top-left pixel at model position (x, y) into the canvas that
+    // covers the view rectangle left, top, right, bottom, with the cell's palette offset and flips.
+    virtual void DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
+                           const CMapCell& cell, const CPaletteData& palette) const = 0;
+    // The palette the source brings with it, or none.
+    virtual const CPaletteData* GetPalette() const { return nullptr; }
+
+    GUID systemtype;       // the target system; "Unknown" at construction
+    int32_t grid1x = 8;    // small grid in pixels
+    int32_t grid1y = 8;
+    int32_t grid2x = 16;   // large grid: the size of one block
+    int32_t grid2y = 16;
+};

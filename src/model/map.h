@@ -1,0 +1,62 @@
+// Tiled maps: one grid of cells, and the animated map document with its block sources.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/blocksource.h"
+#include "model/mapcell.h"
+#include "model/palette.h"
+
+class CMapData : public CDataObject {
+public:
+    CMapData();
+    CMapData(const CMapData& other);
+    CMapData& operator=(const CMapData& other);
+
+    // Frees the cells and allocates w x h zero cells when that is positive and within the limits.
+    void SetSize(int w, int h);
+    // New zero cells that keep the overlapping top-left region.
+    void Resize(int w, int h);
+    CMapCell& At(int column, int row) { return cells[size_t(row) * size_t(sizex) + size_t(column)]; }
+    const CMapCell& At(int column, int row) const { return cells[size_t(row) * size_t(sizex) + size_t(column)]; }
+
+    HRESULT WriteXml(CXmlWriter& w) override;
+    HRESULT ReadXml(CXmlReader& r) override;
+
+    int32_t sizex = 0;  // width in cells
+    int32_t sizey = 0;  // height in cells
+    std::vector<CMapCell> cells;  // row by row from the top-left cell
+};
+
+class CMapAnimation : public CBlockSource {
+public:
+    CMapAnimation();
+    CMapAnimation(const CMapAnimation&) = delete;
+    CMapAnimation& operator=(const CMapAnimation&) = delete;
+    ~CMapAnimation() override;
+
+    HRESULT WriteXml(CXmlWriter& w) override;
+    HRESULT ReadXml(CXmlReader& r) override;
+    HRESULT SaveFile(const CFilePath& path) override;
+    HRESULT LoadFile(const CFilePath& path) override;
+    void DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
+                   const CMapCell& cell, const CPaletteData& palette) const override;
+    const CPaletteData* GetPalette() const override { return &palette; }
+
+    // Makes the block and attribute sources from their files; returns 0.
+    HRESULT BuildFromFiles(const CFilePath& blockFile, const CFilePath& attributeFile, int blocksX, int blocksY);
+
+    std::vector<CMapData> maps;                     // the frames
+    CPaletteData palette;                           // colours of the blocks
+    std::unique_ptr<CBlockSource> blockSource;      // the blocks the cells show
+    std::unique_ptr<CBlockSource> attributeSource;  // the blocks that show the attributes
+    CPaletteData attributePalette;
+    CFilePath extraFilePath;                        // only the map file formats use it
+    double speed = 15.0;                            // playback rate in hertz
+};
+
+// The sixteen colours of the Commodore 64, the default attribute palette.
+extern const uint32_t kAttributeColours[16];
+
+bool IsMapExtension(const CFilePath& path);

@@ -1,0 +1,94 @@
+// Object maps: frames of sprites, boxes and paths over a background picture.
+#pragma once
+
+#include <vector>
+
+#include "canvas/geometry.h"
+#include "model/charset.h"
+#include "model/palette.h"
+
+class CPathPoint : public CDataObject {
+public:
+    CPathPoint();
+    HRESULT WriteXml(CXmlWriter& w) override;
+    HRESULT ReadXml(CXmlReader& r) override;
+    int32_t x = 0, y = 0, z = 0;
+};
+
+class CPath : public CDataObject {
+public:
+    CPath();
+    HRESULT WriteXml(CXmlWriter& w) override;
+    HRESULT ReadXml(CXmlReader& r) override;
+    std::vector<CPathPoint> points;
+    int32_t type = 0;
+    int32_t objdefn = 0;  // the definition that follows the path
+    double speed = 1.0;   // hertz
+};
+
+class CSprite : public CDataObject {
+public:
+    CSprite();
+    HRESULT WriteXml(CXmlWriter& w) override;
+    HRESULT ReadXml(CXmlReader& r) override;
+    int32_t x = 0, y = 0, z = 0;  // where the definition's reference point is drawn
+    int32_t objdefn = 0;          // index of the sprite definition
+    int32_t paletteoffset = 0;
+    int32_t special = 0;          // bit 0 vertical flip, bit 1 horizontal flip, bit 2 priority
+    int32_t attribute = 0;
+};
+
+class CBox : public CDataObject {
+public:
+    CBox();
+    HRESULT WriteXml(CXmlWriter& w) override;
+    HRESULT ReadXml(CXmlReader& r) override;
+    int32_t x = 0, y = 0, z = 0;                    // corner
+    int32_t sizex = 0, sizey = 0, sizez = 0;        // extent
+    int32_t offsetx = 0, offsety = 0, offsetz = 0;  // reference point, relative to the corner
+    int32_t type = 0;
+    int32_t shape = 0;  // 0 Normal, 1 Oblique, 2 Isometric
+};
+
+class CFrame : public CDataObject {
+public:
+    CFrame();
+    HRESULT WriteXml(CXmlWriter& w) override;
+    HRESULT ReadXml(CXmlReader& r) override;
+
+    void SetSelection(bool sprites, bool boxes, bool paths);
+    CDataObject* FirstSelected();
+    CDataObject* SelectPrevious();
+    CDataObject* SelectNext();
+    // The object under (x, y), moving on from the current selection so that clicks cycle.
+    CDataObject* HitTest(const CCharSet& definitions, int x, int y, bool boxesOnly);
+    // Right and bottom included; empty when nothing is selected.
+    CRect SelectionBounds() const;
+
+    std::vector<CSprite> sprites;
+    std::vector<CBox> boxes;
+    std::vector<CPath> paths;
+};
+
+class CAnimation : public CDataObject {
+public:
+    CAnimation();
+    HRESULT WriteXml(CXmlWriter& w) override;
+    HRESULT ReadXml(CXmlReader& r) override;
+    HRESULT SaveFile(const CFilePath& path) override;
+    HRESULT LoadFile(const CFilePath& path) override;
+
+    // Rebuilds the definitions and their palette from the sprite files; returns 0.
+    HRESULT LoadSpriteDefinitions();
+
+    std::vector<CFrame> frames;
+    CCharSet definitions;     // definition n is character n
+    CPaletteData palette;     // colours of the definitions
+    int32_t gridx = 8;
+    int32_t gridy = 8;
+    CFilePath background;     // the picture or map shown behind the objects
+    std::vector<CFilePath> spriteFiles;
+    double speed = 6.0;
+};
+
+bool IsObjectMapExtension(const CFilePath& path);

@@ -1,0 +1,46 @@
+// A colour table of 0x00RRGGBB entries with colour ranges: palettes, and part of bitmaps and maps.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/dataobject.h"
+
+struct CColourRange {
+    int32_t first = 0;   // index of the first colour
+    int32_t last = 0;    // index of the last colour
+    int32_t rate = 0;    // cycling speed, in the units of the IFF colour-range chunk
+    int32_t active = 0;  // flags word of that chunk; nonzero means active
+    friend bool operator==(const CColourRange&, const CColourRange&) = default;
+};
+
+class CPaletteData : public CDataObject {
+public:
+    static constexpr uint32_t kUnsetColour = 0xFFFF00FFu;  // opaque magenta fills unused entries
+
+    CPaletteData();
+    CPaletteData(const CPaletteData& other);
+    CPaletteData& operator=(const CPaletteData& other);
+    ~CPaletteData() override;
+
+    // Frees the table; count = n and at least 256 entries, all magenta. The ranges stay.
+    void SetSize(int n);
+    void SetColours(int n, const uint32_t* values);
+    // 256 generated colours: entry i = (47i mod 256, 123i mod 256, 197i mod 256).
+    void MakeDefault();
+    // Colour i, or magenta for an index outside the table.
+    uint32_t ColourAt(int64_t i) const { return i >= 0 && i < capacity ? colours[i] : kUnsetColour; }
+
+    HRESULT WriteXml(CXmlWriter& w) override;
+    HRESULT ReadXml(CXmlReader& r) override;
+    HRESULT SaveFile(const CFilePath& path) override;
+    HRESULT LoadFile(const CFilePath& path) override;
+
+    std::unique_ptr<uint32_t[]> colours;  // capacity entries; none at construction
+    int32_t count = 0;                     // colours in use
+    int32_t capacity = 0;                  // count, but at least 256; 0 at construction
+    std::vector<CColourRange> ranges;
+};
+
+bool IsPaletteFileExtension(const CFilePath& path);
