@@ -32,7 +32,7 @@ public:
     std::map<std::pair<std::string, std::string>, std::string> m_values;
 };
 
-// The most recently used files, newest first, without repeats (compared without regard to case).
+// The most recently used files, newest first, without repeats.
 class CRecentFileList {
 public:
     CRecentFileList(int size, const char* section = "Recent File List", const char* entryFormat = "File%d");

@@ -21,7 +21,7 @@ class CDC : public CCanvasTarget {
 public:
     ~CDC() override = default;
 
-    // The area to repaint, in logical coordinates.
+    // The area to repaint, in logical coordinates; the whole device while no clip is set.
     CRect GetClipBox() const;
     // Where device point (0, 0) lies: the scroll view sets it to minus its scroll position.
     CPoint SetViewportOrg(CPoint origin);
@@ -39,9 +39,9 @@ public:
     void SetDeviceSize(CSize size) { m_sizeDevice = size; }
 
 protected:
-    // Copies width x height pixels (0x00RRGGBB, rows top-down) to the device rectangle's top-left,
-    // clipped to the device rectangle.
-    virtual void DrawImage(const CRect& device, const uint32_t* bits, int width, int height) = 0;
+    // Copies device's size of pixels (0x00RRGGBB, rows top-down, stride words a row) to device;
+    // already clipped to the context.
+    virtual void DrawImage(const CRect& device, const uint32_t* bits, int stride) = 0;
     virtual void FillDevice(const CRect& device, uint32_t colour) = 0;
 
     CPoint m_ptViewportOrg;
@@ -59,7 +59,7 @@ public:
     int Height() const { return m_nHeight; }
 
 protected:
-    void DrawImage(const CRect& device, const uint32_t* bits, int width, int height) override;
+    void DrawImage(const CRect& device, const uint32_t* bits, int stride) override;
     void FillDevice(const CRect& device, uint32_t colour) override;
 
 private:
