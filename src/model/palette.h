@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/dataobject.h"
+#include "model/fileformat.h"
 
 struct CColourRange {
     int32_t first = 0;   // index of the first colour
@@ -25,6 +26,7 @@ public:
     ~CPaletteData() override;
 
     // Frees the table; count = n and at least 256 entries, all magenta. The ranges stay.
+    // A count beyond the colour-table limit is refused: the table becomes 256 magenta entries, count 0.
     void SetSize(int n);
     void SetColours(int n, const uint32_t* values);
     // 256 generated colours: entry i = (47i mod 256, 123i mod 256, 197i mod 256).
@@ -44,3 +46,5 @@ public:
 };
 
 bool IsPaletteFileExtension(const CFilePath& path);
+// The formats a palette is loaded from and saved to, in the order their extensions are tested.
+std::span<const CFileFormat<CPaletteData>> PaletteFormats();

@@ -1,0 +1,46 @@
+// One row of a model's table of file formats, and the load and save dispatch over such a table.
+#pragma once
+
+#include <span>
+
+#include "io/filepath.h"
+#include "io/result.h"
+
+// The rows are tested in order. A row matches by its extension, or, when it has none, by its test
+// (a group of extensions handled alike, such as every picture a character set can be cut from).
+template <class T>
+struct CFileFormat {
+    const char* extension;                     // with its dot; null for a row matched by `matches`
+    bool (*matches)(const CFilePath& path);    // used when extension is null
+    HRESULT (*load)(T& object, const CFilePath& path);  // null: the format is not read
+    HRESULT (*save)(T& object, const CFilePath& path);  // null: the format is not written
+
+    bool Matches(const CFilePath& path) const
+    {
+        return extension ? path.ExtensionIs(std::string_view(extension)) : matches && matches(path);
+    }
+};
+
+// Records the path, then calls the loader of the first matching row that reads; with none, the path
+// is emptied again and the answer is E_NOTIMPL.
+template <class T>
+HRESULT LoadByExtension(T& object, std::span<const CFileFormat<T>> formats, const CFilePath& path)
+{
+    object.filePath = path;
+    for (const CFileFormat<T>& row : formats)
+        if (row.load && row.Matches(path))
+            return row.load(object, path);
+    object.filePath.Clear();
+    return E_NOTIMPL;
+}
+
+template <class T>
+HRESULT SaveByExtension(T& object, std::span<const CFileFormat<T>> formats, const CFilePath& path)
+{
+    object.filePath = path;
+    for (const CFileFormat<T>& row : formats)
+        if (row.save && row.Matches(path))
+            return row.save(object, path);
+    object.filePath.Clear();
+    return E_NOTIMPL;
+}
