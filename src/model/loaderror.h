@@ -1,0 +1,33 @@
+// The one sentence the editor and gesso-cli show when a file cannot be opened or saved.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "io/filepath.h"
+#include "io/result.h"
+
+enum class FileOperation { Open, Save };
+
+// A reader or writer that can say more than E_FAIL leaves a short reason before it returns, in
+// lower case and without a full stop: "8-bit RLE with a 1-bit palette is not read". The last one
+// left wins. Callers clear it before they load or save, and LoadErrorMessage takes it, so a reason
+// left by an earlier file never shows under another.
+void SetFileErrorReason(std::string_view reason);
+void ClearFileErrorReason();
+const std::string& FileErrorReason();
+
+// One sentence, naming the file, for a failed open or save; empty for a success code.
+//   Open:  Cannot open "a.bmp": there is no such file.
+//          Cannot open "a.bmp": it is not a file of that kind.
+//          Cannot open "a.txt": unknown extension ".txt".
+//   Save:  Cannot write "out.bmp": permission denied.
+//          Cannot save "out.txt": unknown extension ".txt" for this kind of document.
+// E_FAIL covers both a file that cannot be opened and one of the wrong kind, so for an open the file
+// is looked at to tell the two apart; for a save, the folder and the file are looked at for a reason.
+// A reason left by the reader or writer is used when the file itself shows none. The reason is
+// taken: it is cleared by this call.
+std::string LoadErrorMessage(HRESULT hr, FileOperation op, const CFilePath& path);
+
+// The file's name as shown in messages: the path as the host file system spells it.
+std::string DisplayName(const CFilePath& path);
