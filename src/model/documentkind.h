@@ -1,0 +1,30 @@
+// Which kind of document a file opens as, decided alike by the editor and gesso-cli.
+#pragma once
+
+#include <span>
+
+#include "io/filepath.h"
+#include "io/wstring.h"
+
+enum class DocumentKind { None, Palette, Bitmap, Map, ObjectMap };
+
+// ".xml" by its root element ("Palette", "Animation", "MapAnimation", "Bitmap", any case of letters);
+// otherwise by extension: palette files, then object maps, then tiled maps, then pictures and
+// character sets (a character set opens as a picture of its characters). Anything else is None, and
+// so is an XML file that cannot be read or whose root is another element.
+DocumentKind ChooseDocumentKind(const CFilePath& path);
+
+// The text of the root start tag of an XML file: what lies between the first "<" after the
+// declaration and the next ">". Empty when the file cannot be opened or ends before that ">".
+// A root tag with attributes gives its whole text, which names no document kind.
+WString ReadRootElementName(const CFilePath& path);
+
+// "palette", "bitmap", "map", "objectmap" or "none".
+const char* DocumentKindName(DocumentKind kind);
+
+// The XML root elements that open as documents, in the order they are compared.
+struct CRootElementKind {
+    const char* element;
+    DocumentKind kind;
+};
+std::span<const CRootElementKind> RootElementKinds();
