@@ -1,10 +1,12 @@
 // Object maps: frames of sprites, boxes and paths over a background picture.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "canvas/geometry.h"
 #include "model/charset.h"
+#include "model/fileformat.h"
 #include "model/palette.h"
 
 class CPathPoint : public CDataObject {
@@ -91,4 +93,7 @@ public:
     double speed = 6.0;
 };
 
+// The object map's file formats in the order LoadFile and SaveFile test them.
+std::span<const CFileFormat<CAnimation>> AnimationFormats();
+// ".box" or ".frk": the files that open as object maps by their extension alone.
 bool IsObjectMapExtension(const CFilePath& path);

@@ -1,0 +1,471 @@
+// The object-map model: animations of frames holding sprites, boxes and paths, with their XML.
+#include "model/objectmap.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "formats/objectmapfile.h"
+#include "model/bitmap.h"
+#include "model/loadguard.h"
+#include "model/typeregistry.h"
+#include "xml/xmlreader.h"
+#include "xml/xmlwriter.h"
+
+namespace {
+
+HRESULT LoadAnimationXml(CAnimation& a, const CFilePath& path)
+{
+    HRESULT hr = a.LoadXml(path);
+    return hr == S_OK ? a.LoadSpriteDefinitions() : hr;
+}
+
+const CFileFormat<CAnimation> kAnimationFormats[] = {
+    {".xml", nullptr, LoadAnimationXml, [](CAnimation& a, const CFilePath& f) { return a.SaveXml(f); }},
+    {".box", nullptr, LoadBoxFile, [](CAnimation& a, const CFilePath& f) { return SaveBoxFile(a, f); }},
+    {".frk", nullptr, LoadFrkFile, [](CAnimation& a, const CFilePath& f) { return SaveFrkFile(a, f); }},
+};
+
+// Reads a list of child objects. The count is the list's number of child elements, which the file
+// itself bounds, so a count attribute claiming more (or less) is never believed.
+template <class T>
+void ReadList(CXmlReader& r, std::string_view listName, std::vector<T>& items)
+{
+    int n = r.OpenList(listName);
+    items.clear();
+    for (int i = 0; i < n; ++i) {
+        items.emplace_back();
+        items.back().ReadXml(r);
+    }
+    r.CloseElement(listName);
+}
+
+template <class T>
+void WriteList(CXmlWriter& w, std::string_view listName, std::vector<T>& items)
+{
+    w.BeginList(listName, int(items.size()));
+    for (T& item : items)
+        item.WriteXml(w);
+    w.EndElement(listName);
+}
+
+enum class Kind { None, Sprite, Box, Path };
+
+Kind KindOf(const CDataObject* object)
+{
+    if (!object)
+        return Kind::None;
+    if (object->typeGuid == kTypeSprite)
+        return Kind::Sprite;
+    if (object->typeGuid == kTypeBox)
+        return Kind::Box;
+    if (object->typeGuid == kTypePath)
+        return Kind::Path;
+    return Kind::None;
+}
+
+template <class T>
+int FirstSelectedIndex(const std::vector<T>& items)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].selected)
+            return int(i);
+    return -1;
+}
+
+// The neighbour of the first selected object in its list, wrapping at either end.
+template <class T>
+CDataObject* Neighbour(std::vector<T>& items, int step)
+{
+    int n = int(items.size());
+    int i = FirstSelectedIndex(items);
+    if (n == 0 || i < 0)
+        return nullptr;
+    return &items[size_t(((i + step) % n + n) % n)];
+}
+
+// Ranks that make repeated clicks on overlapping objects move on from the current selection.
+constexpr int kRankOtherKind = 10;
+constexpr int kRankSelf = 60;
+constexpr int kRankBefore = 70;
+constexpr int kRankAfter = 80;
+
+int Rank(Kind selectedKind, int selectedIndex, Kind kind, int index)
+{
+    if (selectedKind != kind)
+        return kRankOtherKind;
+    if (index > selectedIndex)
+        return kRankAfter;
+    return index < selectedIndex ? kRankBefore : kRankSelf;
+}
+
+bool InSpan(int64_t v, int64_t start, int64_t size)
+{
+    return v >= start && v < start + size;
+}
+
+// Whether the sprite's definition shows a pixel other than 0 at (x, y).
+bool SpriteCovers(const CSprite& s, const CCharSet& definitions, int x, int y)
+{
+    if (s.objdefn < 0 || size_t(s.objdefn) >= definitions.characters.size())
+        return false;
+    const CCharacter& d = definitions.characters[size_t(s.objdefn)];
+    int64_t left = int64_t(s.x) - d.offsetx;
+    int64_t top = int64_t(s.y) - d.offsety;
+    if (!InSpan(x, left, d.sizex) || !InSpan(y, top, d.sizey))
+        return false;
+    if (d.pixels.size() != size_t(d.sizex) * size_t(d.sizey))
+        return false;
+    int64_t column = x - left;
+    int64_t row = y - top;
+    if (s.special & 2)
+        column = d.sizex - 1 - column;
+    if (s.special & 1)
+        row = d.sizey - 1 - row;
+    return d.Pixel(int(column), int(row)) != 0;
+}
+
+}  // namespace
+
+std::span<const CFileFormat<CAnimation>> AnimationFormats()
+{
+    return kAnimationFormats;
+}
+
+bool IsObjectMapExtension(const CFilePath& path)
+{
+    // Every format of the table but the program's own XML, which the document tells by its root.
+    for (const CFileFormat<CAnimation>& row : kAnimationFormats)
+        if (row.extension != std::string_view(".xml") && row.Matches(path))
+            return true;
+    return false;
+}
+
+// Points.
+
+CPathPoint::CPathPoint() : CDataObject(GUID{}, kTypePoint) {}
+
+HRESULT CPathPoint::WriteXml(CXmlWriter& w)
+{
+    w.BeginElement("Point");
+    w.WriteInt("x", x);
+    w.WriteInt("y", y);
+    w.WriteInt("z", z);
+    w.EndElement("Point");
+    return S_OK;
+}
+
+HRESULT CPathPoint::ReadXml(CXmlReader& r)
+{
+    r.OpenElement("Point");
+    x = r.ReadInt("x", 0);
+    y = r.ReadInt("y", 0);
+    z = r.ReadInt("z", 0);
+    r.CloseElement("Point");
+    return S_OK;
+}
+
+// Paths.
+
+CPath::CPath() : CDataObject(GUID{}, kTypePath) {}
+
+HRESULT CPath::WriteXml(CXmlWriter& w)
+{
+    w.BeginElement("Path");
+    w.WriteInt("type", type);
+    w.WriteInt("objdefn", objdefn);
+    w.WriteDouble("speed", speed);
+    WriteList(w, "Points", points);
+    w.EndElement("Path");
+    return S_OK;
+}
+
+HRESULT CPath::ReadXml(CXmlReader& r)
+{
+    r.OpenElement("Path");
+    type = r.ReadInt("type", 0);
+    objdefn = r.ReadInt("objdefn", 0);
+    speed = r.ReadDouble("speed", 0);
+    ReadList(r, "Points", points);
+    r.CloseElement("Path");
+    return S_OK;
+}
+
+// Sprites.
+
+CSprite::CSprite() : CDataObject(GUID{}, kTypeSprite) {}
+
+HRESULT CSprite::WriteXml(CXmlWriter& w)
+{
+    w.BeginElement("Sprite");
+    CDataObject::WriteXml(w);  // the only model object that keeps its comment and script
+    w.WriteInt("x", x);
+    w.WriteInt("y", y);
+    w.WriteInt("z", z);
+    w.WriteInt("objdefn", objdefn);
+    w.WriteInt("paletteoffset", paletteoffset);
+    w.WriteInt("special", special);
+    w.WriteInt("attribute", attribute);
+    w.EndElement("Sprite");
+    return S_OK;
+}
+
+HRESULT CSprite::ReadXml(CXmlReader& r)
+{
+    r.OpenElement("Sprite");
+    CDataObject::ReadXml(r);
+    x = r.ReadInt("x", 0);
+    y = r.ReadInt("y", 0);
+    z = r.ReadInt("z", 0);
+    objdefn = r.ReadInt("objdefn", 0);
+    paletteoffset = r.ReadInt("paletteoffset", 0);
+    special = r.ReadInt("special", 0);
+    attribute = r.ReadInt("attribute", 0);
+    r.CloseElement("Sprite");
+    return S_OK;
+}
+
+// Boxes.
+
+CBox::CBox() : CDataObject(GUID{}, kTypeBox) {}
+
+HRESULT CBox::WriteXml(CXmlWriter& w)
+{
+    w.BeginElement("Box");
+    w.WriteInt("x", x);
+    w.WriteInt("y", y);
+    w.WriteInt("z", z);
+    w.WriteInt("sizex", sizex);
+    w.WriteInt("sizey", sizey);
+    w.WriteInt("sizez", sizez);
+    w.WriteInt("offsetx", offsetx);
+    w.WriteInt("offsety", offsety);
+    w.WriteInt("offsetz", offsetz);
+    w.WriteInt("type", type);
+    w.WriteInt("shape", shape);
+    w.EndElement("Box");
+    return S_OK;
+}
+
+HRESULT CBox::ReadXml(CXmlReader& r)
+{
+    r.OpenElement("Box");
+    x = r.ReadInt("x", 0);
+    y = r.ReadInt("y", 0);
+    z = r.ReadInt("z", 0);
+    sizex = r.ReadInt("sizex", 0);
+    sizey = r.ReadInt("sizey", 0);
+    sizez = r.ReadInt("sizez", 0);
+    offsetx = r.ReadInt("offsetx", 0);
+    offsety = r.ReadInt("offsety", 0);
+    offsetz = r.ReadInt("offsetz", 0);
+    type = r.ReadInt("type", 0);
+    shape = r.ReadInt("shape", 0);
+    r.CloseElement("Box");
+    return S_OK;
+}
+
+// Frames.
+
+CFrame::CFrame() : CDataObject(GUID{}, kTypeFrame) {}
+
+HRESULT CFrame::WriteXml(CXmlWriter& w)
+{
+    w.BeginElement("Frame");
+    WriteList(w, "Sprites", sprites);
+    WriteList(w, "Boxes", boxes);
+    WriteList(w, "Paths", paths);
+    w.EndElement("Frame");
+    return S_OK;
+}
+
+HRESULT CFrame::ReadXml(CXmlReader& r)
+{
+    r.OpenElement("Frame");
+    ReadList(r, "Sprites", sprites);
+    ReadList(r, "Boxes", boxes);
+    ReadList(r, "Paths", paths);
+    r.CloseElement("Frame");
+    return S_OK;
+}
+
+void CFrame::SetSelection(bool spritesSelected, bool boxesSelected, bool pathsSelected)
+{
+    for (CSprite& s : sprites)
+        s.selected = spritesSelected;
+    for (CBox& b : boxes)
+        b.selected = boxesSelected;
+    for (CPath& p : paths)
+        p.selected = pathsSelected;
+}
+
+CDataObject* CFrame::FirstSelected()
+{
+    if (int i = FirstSelectedIndex(sprites); i >= 0)
+        return &sprites[size_t(i)];
+    if (int i = FirstSelectedIndex(boxes); i >= 0)
+        return &boxes[size_t(i)];
+    if (int i = FirstSelectedIndex(paths); i >= 0)
+        return &paths[size_t(i)];
+    return nullptr;
+}
+
+CDataObject* CFrame::SelectPrevious()
+{
+    switch (KindOf(FirstSelected())) {
+    case Kind::Sprite: return Neighbour(sprites, -1);
+    case Kind::Box: return Neighbour(boxes, -1);
+    case Kind::Path: return Neighbour(paths, -1);
+    case Kind::None: break;
+    }
+    if (!sprites.empty())
+        return &sprites.front();
+    if (!boxes.empty())
+        return &boxes.front();
+    return paths.empty() ? nullptr : &paths.front();
+}
+
+CDataObject* CFrame::SelectNext()
+{
+    switch (KindOf(FirstSelected())) {
+    case Kind::Sprite: return Neighbour(sprites, 1);
+    case Kind::Box: return Neighbour(boxes, 1);
+    case Kind::Path: return Neighbour(paths, 1);
+    case Kind::None: break;
+    }
+    if (!sprites.empty())
+        return &sprites.front();
+    if (!boxes.empty())
+        return &boxes.front();
+    return paths.empty() ? nullptr : &paths.front();
+}
+
+CDataObject* CFrame::HitTest(const CCharSet& definitions, int x, int y, bool boxesOnly)
+{
+    CDataObject* s = FirstSelected();
+    Kind selectedKind = KindOf(s);
+    int selectedIndex = -1;
+    switch (selectedKind) {
+    case Kind::Sprite: selectedIndex = FirstSelectedIndex(sprites); break;
+    case Kind::Box: selectedIndex = FirstSelectedIndex(boxes); break;
+    case Kind::Path: selectedIndex = FirstSelectedIndex(paths); break;
+    case Kind::None: break;
+    }
+
+    CDataObject* best = nullptr;
+    int bestRank = 0;
+    auto consider = [&](CDataObject* c, Kind kind, int index) {
+        int rank = Rank(selectedKind, selectedIndex, kind, index);
+        if (rank > bestRank) {  // the first found wins among equal ranks
+            best = c;
+            bestRank = rank;
+        }
+    };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const CBox& b = boxes[i];
+        if (InSpan(x, b.x, b.sizex) && InSpan(y, b.y, b.sizey))
+            consider(&boxes[i], Kind::Box, int(i));
+    }
+    if (!boxesOnly)
+        for (size_t i = 0; i < sprites.size(); ++i)
+            if (SpriteCovers(sprites[i], definitions, x, y))
+                consider(&sprites[i], Kind::Sprite, int(i));
+    return best;
+}
+
+CRect CFrame::SelectionBounds() const
+{
+    int left = std::numeric_limits<int>::max(), top = left;
+    int right = std::numeric_limits<int>::min(), bottom = right;
+    bool any = false;
+    auto add = [&](int64_t px, int64_t py) {
+        // Points are kept in 32 bits; a box's reference point is clamped to them.
+        int ix = int(std::clamp<int64_t>(px, INT32_MIN, INT32_MAX));
+        int iy = int(std::clamp<int64_t>(py, INT32_MIN, INT32_MAX));
+        left = std::min(left, ix);
+        top = std::min(top, iy);
+        right = std::max(right, ix);
+        bottom = std::max(bottom, iy);
+        any = true;
+    };
+    for (const CSprite& s : sprites)
+        if (s.selected)
+            add(s.x, s.y);
+    for (const CBox& b : boxes)
+        if (b.selected)
+            add(int64_t(b.x) + b.offsetx, int64_t(b.y) + b.offsety);
+    for (const CPath& p : paths)
+        if (p.selected)
+            for (const CPathPoint& pt : p.points)
+                add(pt.x, pt.y);
+    return any ? CRect(left, top, right, bottom) : CRect();
+}
+
+// Animations.
+
+CAnimation::CAnimation() : CDataObject(GUID{}, kTypeAnimation) {}
+
+HRESULT CAnimation::WriteXml(CXmlWriter& w)
+{
+    w.BeginElement("Animation");
+    w.WriteInt("gridx", gridx);
+    w.WriteInt("gridy", gridy);
+    w.WriteDouble("speed", speed);
+    w.WriteWString("background", background.Join());
+    w.BeginList("SpriteDefnFiles", int(spriteFiles.size()));
+    for (const CFilePath& file : spriteFiles)
+        w.WriteWString("spritefile", file.Join());
+    w.EndElement("SpriteDefnFiles");
+    WriteList(w, "Frames", frames);
+    w.EndElement("Animation");
+    return S_OK;
+}
+
+HRESULT CAnimation::ReadXml(CXmlReader& r)
+{
+    r.OpenElement("Animation");
+    gridx = r.ReadInt("gridx", 0);
+    gridy = r.ReadInt("gridy", 0);
+    speed = r.ReadDouble("speed", 0);
+    background.Split(r.ReadWString("background", WString()));
+    int n = r.OpenList("SpriteDefnFiles");
+    spriteFiles.clear();
+    for (int i = 0; i < n; ++i)
+        spriteFiles.emplace_back(r.ReadWString("spritefile", WString()));
+    r.CloseElement("SpriteDefnFiles");
+    ReadList(r, "Frames", frames);
+    r.CloseElement("Animation");
+    return S_OK;
+}
+
+HRESULT CAnimation::SaveFile(const CFilePath& path)
+{
+    return SaveByExtension(*this, AnimationFormats(), path);
+}
+
+HRESULT CAnimation::LoadFile(const CFilePath& path)
+{
+    return LoadByExtension(*this, AnimationFormats(), path);
+}
+
+HRESULT CAnimation::LoadSpriteDefinitions()
+{
+    definitions.characters.clear();
+    for (size_t i = 0; i < spriteFiles.size(); ++i) {
+        const CFilePath& file = spriteFiles[i];
+        bool add = i > 0;
+        // A sprite file that leads back to one being loaded further up is left out, not followed.
+        CLoadGuard guard(file);
+        if (!guard.Entered())
+            continue;
+        if (file.ExtensionIs(".box"))
+            definitions.LoadFromBox(file, &palette, add);
+        else if (file.ExtensionIs(".pxp"))
+            LoadPxpFile(definitions, file, &palette, add);
+        else if (!add && IsBitmapExtension(file))
+            // Cut on the picture's grid; its colours become the definitions' colours, or sprites
+            // cut from a picture would be drawn through whatever palette was there before.
+            definitions.LoadFromBitmap(file, &palette, false);
+    }
+    return S_OK;  // a file that cannot be read only leaves fewer definitions
+}
