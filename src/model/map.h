@@ -2,9 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "model/blocksource.h"
+#include "model/fileformat.h"
 #include "model/mapcell.h"
 #include "model/palette.h"
 
@@ -14,9 +16,11 @@ public:
     CMapData(const CMapData& other);
     CMapData& operator=(const CMapData& other);
 
-    // Frees the cells and allocates w x h zero cells when that is positive and within the limits.
+    // Frees the cells and allocates w x h zero cells when that is positive and within the limits;
+    // a negative or too large size leaves the map empty, 0 x 0.
     void SetSize(int w, int h);
-    // New zero cells that keep the overlapping top-left region.
+    // New zero cells that keep the overlapping top-left region; a negative or too large size
+    // leaves the map as it was.
     void Resize(int w, int h);
     CMapCell& At(int column, int row) { return cells[size_t(row) * size_t(sizex) + size_t(column)]; }
     const CMapCell& At(int column, int row) const { return cells[size_t(row) * size_t(sizex) + size_t(column)]; }
@@ -44,7 +48,8 @@ public:
                    const CMapCell& cell, const CPaletteData& palette) const override;
     const CPaletteData* GetPalette() const override { return &palette; }
 
-    // Makes the block and attribute sources from their files; returns 0.
+    // Makes the block and attribute sources from their files; returns 0. An ".xml" file is taken
+    // by its root element: "MapAnimation" is a map, "Bitmap" a picture, anything else a "Font".
     HRESULT BuildFromFiles(const CFilePath& blockFile, const CFilePath& attributeFile, int blocksX, int blocksY);
 
     std::vector<CMapData> maps;                     // the frames
@@ -60,3 +65,5 @@ public:
 extern const uint32_t kAttributeColours[16];
 
 bool IsMapExtension(const CFilePath& path);
+// The formats a tiled map is loaded from and saved to, in the order their extensions are tested.
+std::span<const CFileFormat<CMapAnimation>> MapFormats();

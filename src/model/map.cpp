@@ -1,0 +1,385 @@
+// Tiled maps: one grid of cells, the animated map with its block sources, and their file formats.
+#include "model/map.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "formats/mapfile.h"
+#include "model/bitmap.h"
+#include "model/charset.h"
+#include "model/documentkind.h"
+#include "model/limits.h"
+#include "model/loadguard.h"
+#include "model/typeregistry.h"
+#include "xml/xmlreader.h"
+#include "xml/xmlwriter.h"
+
+const uint32_t kAttributeColours[16] = {
+    0xFF000000, 0xFFFFFFFF, 0xFFA00000, 0xFF10D0D0, 0xFFFF00FF, 0xFF00A000, 0xFF2020FF, 0xFFE0E000,
+    0xFFF07000, 0xFF603000, 0xFFFF2060, 0xFF404040, 0xFF808080, 0xFF40FF40, 0xFF8080FF, 0xFFC0C0C0,
+};
+
+namespace {
+
+constexpr int kCellBytes = 16;            // four 32-bit fields, lowest byte first
+constexpr uint32_t kMissingBlock = 0xFFFF00FF;  // a block beyond the map block source
+
+const CFileFormat<CMapAnimation> kMapFormats[] = {
+    {".xml", nullptr, [](CMapAnimation& m, const CFilePath& f) { return m.LoadXml(f); },
+     [](CMapAnimation& m, const CFilePath& f) { return m.SaveXml(f); }},
+    {".map", nullptr, [](CMapAnimation& m, const CFilePath& f) { return LoadMapFile(m, f); },
+     [](CMapAnimation& m, const CFilePath& f) { return SaveMapFile(m, f); }},
+    {".blk", nullptr, [](CMapAnimation& m, const CFilePath& f) { return LoadMapFile(m, f); },
+     [](CMapAnimation& m, const CFilePath& f) { return SaveMapFile(m, f); }},
+};
+
+int32_t LittleEndian32(const uint8_t* p)
+{
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+// Grid divisions of a block source: a grid1 value below 1 counts as 1, so a file that leaves it out
+// or writes 0 cannot divide by zero.
+int CellsPer(int32_t grid2, int32_t grid1)
+{
+    return grid2 / std::max<int32_t>(grid1, 1);
+}
+
+enum class SourceKind { None, Map, CharSet, Picture };
+
+// What kind of block source a file makes.
+SourceKind KindOf(const CFilePath& path)
+{
+    if (path.name.empty())
+        return SourceKind::None;
+    if (IsMapExtension(path))
+        return SourceKind::Map;
+    if (IsCharSetExtension(path))
+        return SourceKind::CharSet;
+    if (IsBitmapExtension(path))
+        return SourceKind::Picture;
+    if (path.ExtensionIs(std::string_view(".xml"))) {
+        WString root = ToUpper(ReadRootElementName(path));
+        if (root == u"MAPANIMATION")
+            return SourceKind::Map;
+        if (root == u"BITMAP")
+            return SourceKind::Picture;
+        return SourceKind::CharSet;  // "Font", and whatever else gives an empty set
+    }
+    return SourceKind::None;
+}
+
+// Fills the model rectangle [x0, x1) x [y0, y1), zoomed, into the canvas that covers the view
+// rectangle from (left, top), clipped to that rectangle and to the canvas.
+void FillModelRect(CCanvas& canvas, int left, int top, int right, int bottom, int64_t x0, int64_t y0,
+                   int64_t x1, int64_t y1, uint32_t colour)
+{
+    uint32_t* bits = canvas.GetBits();
+    if (!bits)
+        return;
+    const int64_t num = canvas.GetZoomNum(), den = canvas.GetZoomDen();
+    const CSize size = canvas.GetSize();
+    int64_t cx0 = std::max<int64_t>(x0 * num / den - left, 0);
+    int64_t cy0 = std::max<int64_t>(y0 * num / den - top, 0);
+    int64_t cx1 = std::min<int64_t>({x1 * num / den - left, int64_t(right) - left, size.cx});
+    int64_t cy1 = std::min<int64_t>({y1 * num / den - top, int64_t(bottom) - top, size.cy});
+    for (int64_t cy = cy0; cy < cy1; ++cy)
+        std::fill(bits + cy * size.cx + cx0, bits + cy * size.cx + std::max(cx0, cx1), colour);
+}
+
+// A model coordinate held within the int range of DrawBlock's arguments.
+int ClampToInt(int64_t v)
+{
+    return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+// ---- CMapData ----
+
+CMapData::CMapData() : CDataObject(GUID{}, kTypeMap) {}
+
+CMapData::CMapData(const CMapData& other)
+    : CDataObject(other.guid, kTypeMap), sizex(other.sizex), sizey(other.sizey), cells(other.cells)
+{
+}
+
+CMapData& CMapData::operator=(const CMapData& other)
+{
+    if (this == &other)
+        return *this;
+    CDataObject::operator=(other);
+    sizex = other.sizex;
+    sizey = other.sizey;
+    cells = other.cells;
+    return *this;
+}
+
+void CMapData::SetSize(int w, int h)
+{
+    cells.clear();
+    cells.shrink_to_fit();
+    if (!SizeWithinLimits(w, h)) {
+        sizex = sizey = 0;
+        return;
+    }
+    sizex = w;
+    sizey = h;
+    cells.resize(size_t(w) * size_t(h));
+}
+
+void CMapData::Resize(int w, int h)
+{
+    if (!SizeWithinLimits(w, h))
+        return;
+    std::vector<CMapCell> fresh(size_t(w) * size_t(h));
+    const int keepW = std::min(w, sizex), keepH = std::min(h, sizey);
+    for (int r = 0; r < keepH; ++r)
+        std::copy_n(cells.begin() + ptrdiff_t(size_t(r) * size_t(sizex)), keepW,
+                    fresh.begin() + ptrdiff_t(size_t(r) * size_t(w)));
+    cells = std::move(fresh);
+    sizex = w;
+    sizey = h;
+}
+
+HRESULT CMapData::WriteXml(CXmlWriter& w)
+{
+    w.BeginElement("Map");
+    w.WriteInt("sizex", sizex);
+    w.WriteInt("sizey", sizey);
+    w.WriteInt("blockbytes", kCellBytes);
+    // The cells' fields as 32-bit values lowest byte first are the same bytes as the cells written
+    // byte by byte, and their count stays within an int for every map the limits allow.
+    std::vector<int32_t> fields;
+    fields.reserve(cells.size() * 4);
+    for (const CMapCell& c : cells)
+        fields.insert(fields.end(), {c.block, c.paletteOffset, c.flags, c.attribute});
+    w.WriteIntBlock("Data", int(fields.size()), fields.data());
+    w.EndElement("Map");
+    return S_OK;
+}
+
+HRESULT CMapData::ReadXml(CXmlReader& r)
+{
+    r.OpenElement("Map");
+    int w = r.ReadInt("sizex", 0);
+    int h = r.ReadInt("sizey", 0);
+    SetSize(w, h);
+    int bytesPerCell = r.ReadInt("blockbytes", 0);
+    std::vector<uint8_t> data = r.ReadByteBlock("Data");
+    if (bytesPerCell == kCellBytes && data.size() / kCellBytes >= cells.size()) {
+        const uint8_t* p = data.data();
+        for (CMapCell& c : cells) {
+            c.block = LittleEndian32(p);
+            c.paletteOffset = LittleEndian32(p + 4);
+            c.flags = LittleEndian32(p + 8);
+            c.attribute = LittleEndian32(p + 12);
+            p += kCellBytes;
+        }
+    }
+    r.CloseElement("Map");
+    return S_OK;
+}
+
+// ---- CMapAnimation ----
+
+CMapAnimation::CMapAnimation() : CBlockSource(GUID{}, kTypeMap) {}
+
+CMapAnimation::~CMapAnimation() = default;
+
+HRESULT CMapAnimation::WriteXml(CXmlWriter& w)
+{
+    w.BeginElement("MapAnimation");
+    w.WriteGuid("systemtype", systemtype);
+    w.WriteInt("grid1x", grid1x);
+    w.WriteInt("grid1y", grid1y);
+    w.WriteInt("grid2x", grid2x);
+    w.WriteInt("grid2y", grid2y);
+    w.WriteDouble("speed", speed);
+    w.WriteWString("blockfile", blockSource ? blockSource->filePath.Join() : WString());
+    w.WriteWString("attributefile", attributeSource ? attributeSource->filePath.Join() : WString());
+    palette.WriteXml(w);
+    w.BeginList("Maps", int(maps.size()));
+    for (CMapData& map : maps)
+        map.WriteXml(w);
+    w.EndElement("Maps");
+    w.EndElement("MapAnimation");
+    return S_OK;
+}
+
+HRESULT CMapAnimation::ReadXml(CXmlReader& r)
+{
+    r.OpenElement("MapAnimation");
+    systemtype = r.ReadGuid("systemtype");
+    grid1x = r.ReadInt("grid1x", 0);
+    grid1y = r.ReadInt("grid1y", 0);
+    grid2x = r.ReadInt("grid2x", 0);
+    grid2y = r.ReadInt("grid2y", 0);
+    speed = r.ReadDouble("speed", 0);
+    WString blockFile = r.ReadWString("blockfile", WString());
+    WString attributeFile = r.ReadWString("attributefile", WString());
+    if (!blockSource)
+        BuildFromFiles(CFilePath(blockFile), CFilePath(attributeFile), CellsPer(grid2x, grid1x),
+                       CellsPer(grid2y, grid1y));
+    palette.ReadXml(r);
+    // The count is the number of child elements, which the file itself bounds.
+    int n = r.OpenList("Maps");
+    maps.clear();
+    for (int i = 0; i < n; ++i) {
+        maps.emplace_back();
+        maps.back().ReadXml(r);
+    }
+    r.CloseElement("Maps");
+    r.CloseElement("MapAnimation");
+    return S_OK;
+}
+
+HRESULT CMapAnimation::SaveFile(const CFilePath& path)
+{
+    return SaveByExtension(*this, MapFormats(), path);
+}
+
+HRESULT CMapAnimation::LoadFile(const CFilePath& path)
+{
+    // A map may name itself as its blocks, directly or through other maps: such a file is not
+    // entered again. The path stays recorded so that the reference survives the next save.
+    CLoadGuard guard(path);
+    if (!guard.Entered()) {
+        filePath = path;
+        return E_FAIL;
+    }
+    return LoadByExtension(*this, MapFormats(), path);
+}
+
+HRESULT CMapAnimation::BuildFromFiles(const CFilePath& blockFile, const CFilePath& attributeFile, int blocksX,
+                                      int blocksY)
+{
+    // Loading results are not examined: a source whose file cannot be read stays, empty, and keeps
+    // the file's name.
+    switch (KindOf(blockFile)) {
+    case SourceKind::Map: {
+        auto source = std::make_unique<CMapAnimation>();
+        source->LoadFile(blockFile);
+        blockSource = std::move(source);
+        break;
+    }
+    case SourceKind::CharSet: {
+        auto source = std::make_unique<CCharSet>();
+        source->LoadFile(blockFile);
+        blockSource = std::move(source);
+        break;
+    }
+    case SourceKind::Picture: {
+        // What the set's own loader does with a picture, for an ".xml" picture too.
+        auto source = std::make_unique<CCharSet>();
+        source->LoadFromBitmap(blockFile, nullptr, false);
+        blockSource = std::move(source);
+        break;
+    }
+    case SourceKind::None:
+        break;
+    }
+    if (blockSource && !blockFile.name.empty()) {
+        systemtype = blockSource->systemtype;
+        grid1x = blockSource->grid2x;
+        grid1y = blockSource->grid2y;
+        grid2x = ClampToInt(int64_t(blocksX) * grid1x);
+        grid2y = ClampToInt(int64_t(blocksY) * grid1y);
+    }
+
+    switch (KindOf(attributeFile)) {
+    case SourceKind::Map: {
+        auto source = std::make_unique<CMapAnimation>();
+        source->LoadFile(attributeFile);
+        attributePalette = source->palette;
+        attributeSource = std::move(source);
+        break;
+    }
+    case SourceKind::Picture: {
+        auto source = std::make_unique<CCharSet>();
+        source->LoadFromBitmap(attributeFile, &attributePalette, false);
+        attributeSource = std::move(source);
+        break;
+    }
+    case SourceKind::CharSet: {
+        auto source = std::make_unique<CCharSet>();
+        source->LoadFile(attributeFile);
+        attributeSource = std::move(source);
+        attributePalette = palette;
+        break;
+    }
+    case SourceKind::None:
+        break;
+    }
+    if (!attributeSource) {
+        auto source = std::make_unique<CCharSet>();
+        source->MakeHexDigits();
+        attributeSource = std::move(source);
+    }
+    if (attributePalette.count == 0)
+        attributePalette.SetColours(16, kAttributeColours);
+    return S_OK;
+}
+
+void CMapAnimation::DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
+                              const CMapCell& cell, const CPaletteData& drawPalette) const
+{
+    if (maps.empty() || !blockSource)
+        return;
+    const CMapData& m = maps.front();
+    const int64_t cellW = std::max<int32_t>(grid1x, 1), cellH = std::max<int32_t>(grid1y, 1);
+    const int64_t cw = CellsPer(grid2x, grid1x), ch = CellsPer(grid2y, grid1y);
+    if (cw <= 0 || ch <= 0)
+        return;
+    // Block b is the band of rows b * ch to b * ch + ch - 1 of the first map.
+    const int64_t b = cell.block;
+    if (b < 0 || (b + 1) * ch > m.sizey) {
+        FillModelRect(canvas, left, top, right, bottom, x, y, int64_t(x) + grid2x, int64_t(y) + grid2y,
+                      kMissingBlock);
+        return;
+    }
+    const bool vflip = cell.flags & CMapCell::kVFlip, hflip = cell.flags & CMapCell::kHFlip;
+    // Columns of a block wider than the map lie beyond it too; with a horizontal flip they come first.
+    const int64_t realColumns = std::min<int64_t>(cw, m.sizex);
+    const int64_t firstReal = hflip ? cw - realColumns : 0;
+    if (realColumns < cw) {
+        int64_t missingLeft = hflip ? 0 : realColumns;
+        int64_t missingRight = hflip ? cw - realColumns : cw;
+        FillModelRect(canvas, left, top, right, bottom, x + missingLeft * cellW, y, x + missingRight * cellW,
+                      y + ch * cellH, kMissingBlock);
+    }
+    const int64_t num = canvas.GetZoomNum(), den = canvas.GetZoomDen();
+    for (int64_t i = 0; i < ch; ++i) {
+        const int64_t cy = y + i * cellH;
+        if (cy * num / den >= bottom)
+            break;
+        if ((cy + cellH) * num / den <= top)
+            continue;
+        const int64_t row = b * ch + (vflip ? ch - 1 - i : i);
+        for (int64_t j = firstReal; j < firstReal + realColumns; ++j) {
+            const int64_t cx = x + j * cellW;
+            if (cx * num / den >= right)
+                break;
+            if ((cx + cellW) * num / den <= left)
+                continue;
+            const int64_t column = hflip ? cw - 1 - j : j;
+            CMapCell inner = m.cells[size_t(row * m.sizex + column)];
+            inner.paletteOffset = int32_t(uint32_t(inner.paletteOffset) + uint32_t(cell.paletteOffset));
+            inner.flags ^= cell.flags & (CMapCell::kVFlip | CMapCell::kHFlip);
+            // Colour 0 stays clear through the inner blocks when the caller asks for it.
+            inner.flags |= cell.flags & CMapCell::kTransparent;
+            blockSource->DrawBlock(canvas, left, top, right, bottom, ClampToInt(cx), ClampToInt(cy), inner,
+                                   drawPalette);
+        }
+    }
+}
+
+bool IsMapExtension(const CFilePath& path)
+{
+    return path.ExtensionIs(std::string_view(".map")) || path.ExtensionIs(std::string_view(".blk"));
+}
+
+std::span<const CFileFormat<CMapAnimation>> MapFormats()
+{
+    return kMapFormats;
+}

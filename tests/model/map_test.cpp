@@ -1,0 +1,420 @@
+// Tests of the tiled map: cells, resizing, the XML elements, the block sources and drawing a map as blocks.
+#include "model/map.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "model/charset.h"
+#include "model/typeregistry.h"
+#include "xml/memorystream.h"
+#include "xml/xmlreader.h"
+#include "xml/xmlwriter.h"
+
+namespace {
+
+constexpr uint32_t kMagenta = 0xFFFF00FF;
+constexpr uint32_t kGrey = 0x808080;  // a fresh canvas
+
+CFilePath TempFile(const std::string& name)
+{
+    return CFilePath(Widen(testing::TempDir() + "gesso-map-" + std::to_string(getpid()) + "-" + name));
+}
+
+std::string MapXml(CMapData& map)
+{
+    CMemoryStream out;
+    CXmlWriter w(out);
+    map.WriteXml(w);
+    return out.bytes;
+}
+
+void ReadMapXml(CMapData& map, const std::string& text)
+{
+    CMemoryStream in(text);
+    CXmlReader r(in);
+    map.ReadXml(r);
+}
+
+void ReadAnimationXml(CMapAnimation& map, const std::string& text)
+{
+    CMemoryStream in(text);
+    CXmlReader r(in);
+    map.ReadXml(r);
+}
+
+CMapCell Cell(int32_t block, int32_t paletteOffset = 0, int32_t flags = 0, int32_t attribute = 0)
+{
+    return {block, paletteOffset, flags, attribute};
+}
+
+// An 8 x 8 character set saved as XML, the kind of file a map takes its blocks from.
+CFilePath WriteFont(const std::string& name, const GUID& system, int count)
+{
+    CCharSet font;
+    font.systemtype = system;
+    font.characters.resize(size_t(count));
+    for (CCharacter& c : font.characters)
+        c.Resize(8, 8, 4);
+    CFilePath path = TempFile(name);
+    EXPECT_EQ(font.SaveFile(path), S_OK);
+    return path;
+}
+
+}  // namespace
+
+TEST(MapData, ResizeKeepsTheTopLeftRegionAndZeroesTheRest)
+{
+    CMapData map;
+    map.SetSize(4, 3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            map.At(c, r) = Cell(10 * r + c, r, c, 1);
+    map.Resize(2, 5);
+    ASSERT_EQ(map.sizex, 2);
+    ASSERT_EQ(map.sizey, 5);
+    ASSERT_EQ(map.cells.size(), 10u);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(map.At(c, r), r < 3 ? Cell(10 * r + c, r, c, 1) : CMapCell{}) << c << "," << r;
+}
+
+TEST(MapData, ResizeBeyondTheLimitsLeavesTheMapAsItWas)
+{
+    CMapData map;
+    map.SetSize(2, 2);
+    map.At(1, 1) = Cell(7);
+    for (auto [w, h] : {std::pair{-1, 4}, {40000, 1}, {32768, 32768}}) {
+        map.Resize(w, h);
+        EXPECT_EQ(map.sizex, 2);
+        EXPECT_EQ(map.At(1, 1), Cell(7));
+    }
+}
+
+TEST(MapData, TwoByOneMapWritesThirtyTwoBytesOfDataAndReadsThemBack)
+{
+    CMapData map;
+    map.SetSize(2, 1);
+    map.At(0, 0) = Cell(0x12345678, -1, 3, 9);
+    map.At(1, 0) = Cell(-2, 16, 8, INT_MIN);
+    std::string xml = MapXml(map);
+    EXPECT_NE(xml.find("<blockbytes>16</blockbytes>"), std::string::npos);
+    size_t open = xml.find("<Data>"), close = xml.find("</Data>");
+    ASSERT_NE(open, std::string::npos);
+    ASSERT_NE(close, std::string::npos);
+    std::string base64 = xml.substr(open + 6, close - open - 6);
+    std::erase_if(base64, [](char c) { return c == '\r' || c == '\n'; });
+    EXPECT_EQ(base64.size(), 44u);
+    // The first field of the first cell, lowest byte first.
+    EXPECT_EQ(base64.substr(0, 7), "eFY0Ev/");
+
+    CMapData back;
+    ReadMapXml(back, xml);
+    EXPECT_EQ(back.sizex, 2);
+    EXPECT_EQ(back.sizey, 1);
+    EXPECT_EQ(back.cells, map.cells);
+}
+
+struct SizeCase {
+    const char* name;
+    std::string xml;
+    int sizex, sizey;  // expected
+    bool cellsRead;
+};
+
+class MapDataReadXml : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(MapDataReadXml, UntrustedSizesAndDataAreChecked)
+{
+    const SizeCase& c = GetParam();
+    CMapData map;
+    map.SetSize(3, 3);
+    ReadMapXml(map, c.xml);
+    EXPECT_EQ(map.sizex, c.sizex);
+    EXPECT_EQ(map.sizey, c.sizey);
+    ASSERT_EQ(map.cells.size(), size_t(c.sizex) * size_t(c.sizey));
+    if (!map.cells.empty()) {
+        EXPECT_EQ(map.cells[0].block, c.cellsRead ? 1 : 0);
+    }
+}
+
+// "AQAAAAAAAAAAAAAAAAAAAA==" is one cell of block 1.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapDataReadXml,
+    testing::Values(
+        SizeCase{"OneCell", "<Map><sizex>1</sizex><sizey>1</sizey><blockbytes>16</blockbytes>"
+                            "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 1, 1, true},
+        SizeCase{"ShortDataKeepsTheSize", "<Map><sizex>2</sizex><sizey>1</sizey><blockbytes>16</blockbytes>"
+                                          "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 2, 1, false},
+        SizeCase{"OtherCellSize", "<Map><sizex>1</sizex><sizey>1</sizey><blockbytes>8</blockbytes>"
+                                  "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 1, 1, false},
+        SizeCase{"NegativeSides", "<Map><sizex>-3</sizex><sizey>-2</sizey></Map>", 0, 0, false},
+        SizeCase{"OneNegativeSide", "<Map><sizex>-3</sizex><sizey>2</sizey></Map>", 0, 0, false},
+        SizeCase{"TooWide", "<Map><sizex>40000</sizex><sizey>1</sizey></Map>", 0, 0, false},
+        SizeCase{"TooManyCells", "<Map><sizex>32768</sizex><sizey>32768</sizey></Map>", 0, 0, false},
+        SizeCase{"OverflowingProduct", "<Map><sizex>2147483647</sizex><sizey>2147483647</sizey></Map>", 0, 0,
+                 false}),
+    [](const testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+
+TEST(MapData, MegadriveCellsPackBackToTheirValuesThroughTheMap)
+{
+    const CSystemRecord* megadrive = TypeRegistry().FindSystem(kSystemMegadrive);
+    ASSERT_NE(megadrive, nullptr);
+    struct {
+        uint32_t value;
+        CMapCell cell;
+    } cases[] = {
+        {0x2805, Cell(5, 16, 2, 7)},
+        {0xC9FF, Cell(0x1FF, 32, 6, 7)},
+        {0x1A05, Cell(0x205, 0, 3, 7)},
+    };
+    CMapData map;
+    map.SetSize(3, 1);
+    for (int i = 0; i < 3; ++i) {
+        map.At(i, 0).attribute = 7;  // not a packed field: left alone
+        map.At(i, 0).Unpack(cases[i].value, megadrive);
+        EXPECT_EQ(map.At(i, 0), cases[i].cell) << i;
+    }
+    CMapData back;
+    ReadMapXml(back, MapXml(map));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(back.At(i, 0).Pack(megadrive), cases[i].value) << i;
+}
+
+TEST(MapAnimation, RoundTripKeepsFramesCellsAndSettings)
+{
+    CMapAnimation map;
+    map.systemtype = kSystemMegadrive;
+    map.grid1x = 8;
+    map.grid1y = 4;
+    map.grid2x = 32;
+    map.grid2y = 16;
+    map.speed = 12.5;
+    const uint32_t colours[] = {0x000000, 0xFF8000, 0x00FF00};
+    map.palette.SetColours(3, colours);
+    map.maps.resize(2);
+    map.maps[0].SetSize(3, 2);
+    map.maps[0].At(2, 1) = Cell(-5, 48, 15, 200);
+    map.maps[1].SetSize(1, 4);
+    map.maps[1].At(0, 3) = Cell(65535, 1, 4, -1);
+    const CFilePath path = TempFile("round.xml");
+    ASSERT_EQ(map.SaveFile(path), S_OK);
+
+    CMapAnimation back;
+    ASSERT_EQ(back.LoadFile(path), S_OK);
+    EXPECT_EQ(back.systemtype, kSystemMegadrive);
+    EXPECT_EQ(back.grid1x, 8);
+    EXPECT_EQ(back.grid1y, 4);
+    EXPECT_EQ(back.grid2x, 32);
+    EXPECT_EQ(back.grid2y, 16);
+    EXPECT_DOUBLE_EQ(back.speed, 12.5);
+    ASSERT_EQ(back.palette.count, 3);
+    EXPECT_EQ(back.palette.ColourAt(1), 0xFF8000u);
+    ASSERT_EQ(back.maps.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(back.maps[i].sizex, map.maps[i].sizex);
+        EXPECT_EQ(back.maps[i].sizey, map.maps[i].sizey);
+        EXPECT_EQ(back.maps[i].cells, map.maps[i].cells) << i;
+    }
+    // No block file: no blocks, and the hexadecimal attribute blocks.
+    EXPECT_EQ(back.blockSource, nullptr);
+    EXPECT_NE(back.attributeSource, nullptr);
+}
+
+TEST(MapAnimation, UnknownExtensionIsRefusedAndForgetsThePath)
+{
+    CMapAnimation map;
+    EXPECT_EQ(map.SaveFile(TempFile("map.txt")), E_NOTIMPL);
+    EXPECT_TRUE(map.filePath.IsEmpty());
+    EXPECT_EQ(map.LoadFile(TempFile("map.gif")), E_NOTIMPL);
+    EXPECT_TRUE(map.filePath.IsEmpty());
+    EXPECT_TRUE(IsMapExtension(CFilePath(u"a/b.MAP")));
+    EXPECT_TRUE(IsMapExtension(CFilePath(u"b.blk")));
+    EXPECT_FALSE(IsMapExtension(CFilePath(u"b.xml")));
+}
+
+TEST(MapAnimation, BuildingOnAnEightByEightCharacterSet)
+{
+    const CFilePath font = WriteFont("blocks8.xml", kSystemMegadrive, 3);
+    CMapAnimation map;
+    ASSERT_EQ(map.BuildFromFiles(font, CFilePath(), 2, 2), S_OK);
+    auto* blocks = dynamic_cast<const CCharSet*>(map.blockSource.get());
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_EQ(blocks->characters.size(), 3u);
+    EXPECT_EQ(blocks->filePath.Join(), font.Join());
+    EXPECT_EQ(map.systemtype, kSystemMegadrive);
+    EXPECT_EQ(map.grid1x, 8);
+    EXPECT_EQ(map.grid1y, 8);
+    EXPECT_EQ(map.grid2x, 16);
+    EXPECT_EQ(map.grid2y, 16);
+
+    auto* attributes = dynamic_cast<const CCharSet*>(map.attributeSource.get());
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(attributes->characters.size(), 256u);
+    EXPECT_EQ(attributes->systemtype, kSystemCommodore64);
+    ASSERT_EQ(map.attributePalette.count, 16);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(map.attributePalette.ColourAt(i), kAttributeColours[i]) << i;
+}
+
+TEST(MapAnimation, BlockFileIsWrittenAndReadBackWithTheMap)
+{
+    const CFilePath font = WriteFont("blocks-ref.xml", kSystemUnknown, 2);
+    CMapAnimation map;
+    map.BuildFromFiles(font, CFilePath(), 2, 2);
+    map.maps.resize(1);
+    map.maps[0].SetSize(2, 2);
+    const CFilePath path = TempFile("with-blocks.xml");
+    ASSERT_EQ(map.SaveFile(path), S_OK);
+
+    CMapAnimation back;
+    ASSERT_EQ(back.LoadFile(path), S_OK);
+    ASSERT_NE(back.blockSource, nullptr);
+    EXPECT_EQ(back.blockSource->filePath.Join(), font.Join());
+    EXPECT_EQ(back.systemtype, kSystemUnknown);
+    EXPECT_EQ(back.grid2x, 16);
+}
+
+TEST(MapAnimation, SmallGridOfZeroCountsAsOne)
+{
+    const CFilePath font = WriteFont("blocks-grid0.xml", kSystemUnknown, 1);
+    CMapAnimation map;
+    ReadAnimationXml(map, "<MapAnimation><grid1x>0</grid1x><grid1y>0</grid1y><grid2x>2</grid2x>"
+                          "<grid2y>3</grid2y><blockfile>" + Narrow(font.Join()) + "</blockfile></MapAnimation>");
+    ASSERT_NE(map.blockSource, nullptr);
+    EXPECT_EQ(map.grid1x, 8);
+    EXPECT_EQ(map.grid2x, 2 * 8);
+    EXPECT_EQ(map.grid2y, 3 * 8);
+}
+
+// Blocks made of the cells of another map. The inner blocks are characters of one pixel whose value
+// is their own number, so each canvas pixel tells which cell of the block map was drawn.
+class MapBlockSource : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto chars = std::make_unique<CCharSet>();
+        chars->grid2x = chars->grid2y = 1;
+        chars->characters.resize(64);
+        for (int i = 0; i < 64; ++i) {
+            chars->characters[size_t(i)].Resize(1, 1, 8);
+            chars->characters[size_t(i)].pixels[0] = i;
+        }
+        blocks.blockSource = std::move(chars);
+        blocks.grid1x = blocks.grid1y = 1;  // cells of one pixel
+        blocks.grid2x = blocks.grid2y = 2;  // blocks of 2 x 2 cells
+        blocks.maps.resize(1);
+        blocks.maps[0].SetSize(2, 6);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 2; ++c)
+                blocks.maps[0].At(c, r) = Cell(10 * r + c);
+        std::vector<uint32_t> colours(256);
+        for (uint32_t i = 0; i < 256; ++i)
+            colours[i] = Colour(i);
+        palette.SetColours(256, colours.data());
+    }
+
+    static uint32_t Colour(uint32_t value) { return 0x00400000 + value; }
+
+    std::vector<uint32_t> Draw(const CMapCell& cell, int width, int height, int num = 1, int den = 1,
+                               int left = 0, int top = 0)
+    {
+        CCanvas canvas;
+        canvas.Create(width, height);
+        canvas.SetZoom(num, den);
+        blocks.DrawBlock(canvas, left, top, left + width, top + height, 0, 0, cell, palette);
+        return {canvas.GetBits(), canvas.GetBits() + width * height};
+    }
+
+    CMapAnimation blocks;
+    CPaletteData palette;
+};
+
+TEST_F(MapBlockSource, BlocksAreBandsOfRowsAndFlipsMirrorThem)
+{
+    const uint32_t G = kGrey, M = kMagenta;
+    auto C = [](uint32_t v) { return Colour(v); };
+    struct {
+        const char* name;
+        int grid2x;
+        CMapCell cell;
+        std::vector<uint32_t> pixels;  // 3 x 2
+    } cases[] = {
+        {"Block2UsesRows4And5", 2, Cell(2), {C(40), C(41), G, C(50), C(51), G}},
+        {"Block3LiesBeyondTheMap", 2, Cell(3), {M, M, G, M, M, G}},
+        {"NegativeBlockLiesBeyondTheMap", 2, Cell(-1), {M, M, G, M, M, G}},
+        {"HorizontalFlipTakesColumn1First", 2, Cell(1, 0, CMapCell::kHFlip), {C(21), C(20), G, C(31), C(30), G}},
+        {"BothFlipsTurnTheBlock", 2, Cell(1, 0, 3), {C(31), C(30), G, C(21), C(20), G}},
+        {"PaletteOffsetIsAdded", 2, Cell(0, 100), {C(100), C(101), G, C(110), C(111), G}},
+        {"TransparencyReachesTheInnerBlocks", 2, Cell(0, 0, CMapCell::kTransparent), {G, C(1), G, C(10), C(11), G}},
+        {"ColumnsBeyondTheMapAreMagenta", 3, Cell(0), {C(0), C(1), M, C(10), C(11), M}},
+        {"FlippedColumnsBeyondTheMapComeFirst", 3, Cell(0, 0, CMapCell::kHFlip), {M, C(1), C(0), M, C(11), C(10)}},
+    };
+    for (const auto& c : cases) {
+        blocks.grid2x = c.grid2x;
+        EXPECT_EQ(Draw(c.cell, 3, 2), c.pixels) << c.name;
+    }
+}
+
+TEST_F(MapBlockSource, ZoomedBlockLandsOnItsViewPixels)
+{
+    // At 2/1 the block's second column covers view columns 2 and 3: canvas columns 0 and 1 here.
+    const uint32_t G = kGrey, a = Colour(41), b = Colour(51);
+    EXPECT_EQ(Draw(Cell(2), 4, 4, 2, 1, 2, 0),
+              (std::vector<uint32_t>{a, a, G, G, a, a, G, G, b, b, G, G, b, b, G, G}));
+}
+
+TEST_F(MapBlockSource, SmallGridOfZeroCountsAsOneWhenDrawing)
+{
+    blocks.grid1x = blocks.grid1y = 0;
+    EXPECT_EQ(Draw(Cell(1), 2, 2), (std::vector<uint32_t>{Colour(20), Colour(21), Colour(30), Colour(31)}));
+}
+
+// Maps whose block file is a map that leads back to the first: "a" names itself, or "a" names "b"
+// which names "a".
+class SelfReferencingBlocks : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(SelfReferencingBlocks, LoadingStopsAtAFileAlreadyBeingLoaded)
+{
+    const std::vector<std::string>& names = GetParam();
+    const size_t n = names.size();
+    std::vector<CFilePath> paths;
+    for (const std::string& name : names)
+        paths.push_back(TempFile("loop-" + std::to_string(n) + "-" + name + ".xml"));
+    for (size_t i = 0; i < n; ++i) {
+        CMapAnimation map;
+        auto next = std::make_unique<CMapAnimation>();
+        next->filePath = paths[(i + 1) % n];
+        map.blockSource = std::move(next);
+        map.maps.resize(1);
+        map.maps[0].SetSize(int(i) + 1, 1);
+        ASSERT_EQ(map.SaveFile(paths[i]), S_OK);
+    }
+
+    CMapAnimation first;
+    ASSERT_EQ(first.LoadFile(paths[0]), S_OK);
+    // Each file is loaded once; the reference back to the first is kept but not followed.
+    const CMapAnimation* level = &first;
+    for (size_t depth = 0; depth < n; ++depth) {
+        ASSERT_EQ(level->maps.size(), 1u) << depth;
+        EXPECT_EQ(level->maps[0].sizex, int(depth) + 1);
+        level = dynamic_cast<const CMapAnimation*>(level->blockSource.get());
+        ASSERT_NE(level, nullptr) << depth;
+        EXPECT_EQ(level->filePath.Join(), paths[(depth + 1) % n].Join());
+    }
+    EXPECT_TRUE(level->maps.empty());
+    EXPECT_EQ(level->blockSource, nullptr);
+
+    // Saving the first map again still names its block file.
+    ASSERT_EQ(first.SaveFile(paths[0]), S_OK);
+    CMapAnimation again;
+    ASSERT_EQ(again.LoadFile(paths[0]), S_OK);
+    ASSERT_NE(again.blockSource, nullptr);
+    EXPECT_EQ(again.blockSource->filePath.Join(), paths[1 % n].Join());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SelfReferencingBlocks,
+                         testing::Values(std::vector<std::string>{"a"}, std::vector<std::string>{"a", "b"}));
