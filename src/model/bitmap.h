@@ -2,7 +2,10 @@
 #pragma once
 
 #include "model/character.h"
+#include "model/fileformat.h"
 #include "model/palette.h"
+
+class CCharSet;
 
 class CBitmapData : public CDataObject {
 public:
@@ -15,6 +18,9 @@ public:
 
     // Lays out the characters of a character-set file on a sheet 16 characters wide.
     HRESULT LoadCharSetAsBitmap(const CFilePath& path);
+    // The same sheet from a set in memory, cells of the first character's size; E_FAIL, and the
+    // bitmap unchanged, for a set without characters or a sheet beyond the picture limits.
+    HRESULT LayOutCharSet(const CCharSet& set);
 
     CPaletteData palette;
     CCharacter image;
@@ -22,4 +28,7 @@ public:
     int32_t gridy = 16;
 };
 
+// The picture formats, not ".xml".
 bool IsBitmapExtension(const CFilePath& path);
+// The formats a bitmap is loaded from and saved to, in the order their extensions are tested.
+std::span<const CFileFormat<CBitmapData>> BitmapFormats();

@@ -5,6 +5,7 @@
 
 #include "model/blocksource.h"
 #include "model/character.h"
+#include "model/fileformat.h"
 
 class CPaletteData;
 
@@ -30,3 +31,5 @@ public:
 };
 
 bool IsCharSetExtension(const CFilePath& path);
+// The formats a character set is loaded from and saved to, in the order their extensions are tested.
+std::span<const CFileFormat<CCharSet>> CharSetFormats();

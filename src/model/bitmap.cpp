@@ -1,0 +1,129 @@
+// CBitmapData: a picture with its palette and grid, its XML element "Bitmap" and its file formats.
+#include "model/bitmap.h"
+
+#include <algorithm>
+
+#include "formats/bmp.h"
+#include "formats/iffpicture.h"
+#include "formats/pcx.h"
+#include "formats/png.h"
+#include "formats/tga.h"
+#include "model/charset.h"
+#include "model/limits.h"
+#include "model/typeregistry.h"
+#include "xml/xmlreader.h"
+#include "xml/xmlwriter.h"
+
+namespace {
+
+constexpr int kSheetColumns = 16;  // characters across a character-set sheet
+
+HRESULT LoadXmlRow(CBitmapData& b, const CFilePath& path) { return b.LoadXml(path); }
+HRESULT SaveXmlRow(CBitmapData& b, const CFilePath& path) { return b.SaveXml(path); }
+HRESULT LoadCharSetRow(CBitmapData& b, const CFilePath& path) { return b.LoadCharSetAsBitmap(path); }
+
+// The format units take the bitmap they write as const; the table's rows take it as it comes.
+template <HRESULT (*Save)(const CBitmapData&, const CFilePath&)>
+HRESULT SaveRow(CBitmapData& b, const CFilePath& path)
+{
+    return Save(b, path);
+}
+
+constexpr CFileFormat<CBitmapData> kBitmapFormats[] = {
+    {".xml", nullptr, LoadXmlRow, SaveXmlRow},
+    {".lbm", nullptr, LoadIffPicture, SaveRow<SaveIlbm>},
+    {".pbm", nullptr, LoadIffPicture, SaveRow<SavePbm>},
+    {".bbm", nullptr, LoadIffPicture, SaveRow<SavePbm>},
+    {".pcx", nullptr, LoadPcx, SaveRow<SavePcx>},
+    {".tga", nullptr, LoadTga, SaveRow<SaveTga>},
+    {".bmp", nullptr, LoadBmp, SaveRow<SaveBmp>},
+    {".png", nullptr, LoadPng, SaveRow<SavePng>},
+    // Character sets open as a sheet of their characters and cannot be saved from a bitmap.
+    {nullptr, IsCharSetExtension, LoadCharSetRow, nullptr},
+};
+
+}  // namespace
+
+CBitmapData::CBitmapData() : CDataObject(GUID{}, kTypeBitmap) {}
+
+HRESULT CBitmapData::WriteXml(CXmlWriter& w)
+{
+    w.BeginElement("Bitmap");
+    w.WriteInt("gridx", gridx);
+    w.WriteInt("gridy", gridy);
+    palette.WriteXml(w);
+    image.WriteXml(w);
+    w.EndElement("Bitmap");
+    return S_OK;
+}
+
+HRESULT CBitmapData::ReadXml(CXmlReader& r)
+{
+    r.OpenElement("Bitmap");
+    gridx = r.ReadInt("gridx", 0);
+    gridy = r.ReadInt("gridy", 0);
+    palette.ReadXml(r);
+    image.ReadXml(r);
+    r.CloseElement("Bitmap");
+    return S_OK;
+}
+
+HRESULT CBitmapData::SaveFile(const CFilePath& path)
+{
+    return SaveByExtension(*this, BitmapFormats(), path);
+}
+
+HRESULT CBitmapData::LoadFile(const CFilePath& path)
+{
+    return LoadByExtension(*this, BitmapFormats(), path);
+}
+
+HRESULT CBitmapData::LoadCharSetAsBitmap(const CFilePath& path)
+{
+    CCharSet set;
+    HRESULT hr = set.LoadFile(path);
+    if (FAILED(hr))
+        return hr;
+    HRESULT laid = LayOutCharSet(set);
+    return FAILED(laid) ? laid : hr;
+}
+
+HRESULT CBitmapData::LayOutCharSet(const CCharSet& set)
+{
+    const int64_t n = int64_t(set.characters.size());
+    if (n <= 0)
+        return E_FAIL;
+    const CCharacter& first = set.characters.front();
+    const int64_t w = first.sizex, h = first.sizey;
+    const int64_t sheetWidth = kSheetColumns * w, sheetHeight = (n + kSheetColumns - 1) / kSheetColumns * h;
+    if (sheetWidth <= 0 || sheetHeight <= 0 || !SizeWithinLimits(sheetWidth, sheetHeight))
+        return E_FAIL;
+
+    image.Resize(int(sheetWidth), int(sheetHeight), first.numplanes);
+    palette.MakeDefault();
+    // Every cell is the first character's size; a character of another size gives the part of it
+    // that overlaps the cell, each pixel at its own place, and leaves the rest of the cell 0.
+    for (int64_t i = 0; i < n; ++i) {
+        const CCharacter& c = set.characters[size_t(i)];
+        const int64_t x0 = (i % kSheetColumns) * w, y0 = (i / kSheetColumns) * h;
+        const int64_t cw = std::min<int64_t>(w, c.sizex), ch = std::min<int64_t>(h, c.sizey);
+        if (cw <= 0 || ch <= 0 || c.pixels.size() < size_t(c.sizex) * size_t(c.sizey))
+            continue;
+        for (int64_t j = 0; j < ch; ++j)
+            std::copy_n(c.Row(int(j)), cw, image.Row(int(y0 + j)) + x0);
+    }
+    return S_OK;
+}
+
+bool IsBitmapExtension(const CFilePath& path)
+{
+    for (const CFileFormat<CBitmapData>& row : kBitmapFormats)
+        if (row.extension && row.load != LoadXmlRow && row.Matches(path))
+            return true;
+    return false;
+}
+
+std::span<const CFileFormat<CBitmapData>> BitmapFormats()
+{
+    return kBitmapFormats;
+}

@@ -1,0 +1,292 @@
+// CCharSet: a set of characters, its XML element "Font", its file formats, its drawing into the
+// canvas and the ways of cutting it from a picture, from boxes or making it from nothing.
+#include "model/charset.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "formats/charsetfile.h"
+#include "formats/objectmapfile.h"
+#include "model/bitmap.h"
+#include "model/limits.h"
+#include "model/objectmap.h"
+#include "model/palette.h"
+#include "model/typeregistry.h"
+#include "xml/xmlreader.h"
+#include "xml/xmlwriter.h"
+
+namespace {
+
+HRESULT LoadXmlRow(CCharSet& set, const CFilePath& path) { return set.LoadXml(path); }
+HRESULT SaveXmlRow(CCharSet& set, const CFilePath& path) { return set.SaveXml(path); }
+HRESULT LoadCharSetRow(CCharSet& set, const CFilePath& path) { return LoadCharSetFile(set, path); }
+HRESULT SaveCharSetRow(CCharSet& set, const CFilePath& path) { return SaveCharSetFile(set, path); }
+HRESULT LoadBoxRow(CCharSet& set, const CFilePath& path) { return set.LoadFromBox(path, nullptr, false); }
+HRESULT LoadPictureRow(CCharSet& set, const CFilePath& path) { return set.LoadFromBitmap(path, nullptr, false); }
+
+constexpr CFileFormat<CCharSet> CharSetRow(const char* extension)
+{
+    return {extension, nullptr, LoadCharSetRow, SaveCharSetRow};
+}
+
+constexpr CFileFormat<CCharSet> kCharSetFormats[] = {
+    {".xml", nullptr, LoadXmlRow, SaveXmlRow},
+    CharSetRow(".chr"),
+    CharSetRow(".set"),
+    CharSetRow(".gbc"),
+    CharSetRow(".sf2"),
+    CharSetRow(".sf4"),
+    CharSetRow(".mch"),
+    CharSetRow(".gch"),
+    CharSetRow(".sch"),
+    CharSetRow(".sf8"),
+    CharSetRow(".sfb"),
+    {".box", nullptr, LoadBoxRow, nullptr},
+    {nullptr, IsBitmapExtension, LoadPictureRow, nullptr},
+};
+
+// Digit glyphs of the hex-digit set: 8 rows of 4 columns, the top row in the high nibble, and the
+// leftmost column in bit 3 of its nibble.
+constexpr uint32_t kHexGlyphs[16] = {
+    0x0EAAAAAE, 0x0C44444E, 0x0EA2488E, 0x0EA242AE, 0x0AAAE222, 0x0E88E22E, 0x0E88EAAE, 0x0E224444,
+    0x0EAAEAAE, 0x0EAAE22E, 0x0EAAEAAA, 0x0CAACAAC, 0x0EA888AE, 0x0CAAAAAC, 0x0E88E88E, 0x0E88E888,
+};
+
+// The span [first, last] of k for which the run of `span` canvas pixels starting at origin + k * span
+// touches [0, limit), with k below count; empty when last < first.
+void VisibleRuns(int64_t origin, int64_t span, int64_t limit, int64_t count, int64_t& first, int64_t& last)
+{
+    first = origin >= 0 ? 0 : -origin / span;
+    last = limit - 1 - origin < 0 ? -1 : std::min(count - 1, (limit - 1 - origin) / span);
+}
+
+}  // namespace
+
+CCharSet::CCharSet() : CBlockSource(GUID{}, kTypeFont)
+{
+    grid1x = grid1y = 1;
+    grid2x = grid2y = 8;
+}
+
+HRESULT CCharSet::WriteXml(CXmlWriter& w)
+{
+    w.BeginElement("Font");
+    w.WriteGuid("systemtype", systemtype);
+    w.WriteInt("grid1x", grid1x);
+    w.WriteInt("grid1y", grid1y);
+    w.WriteInt("grid2x", grid2x);
+    w.WriteInt("grid2y", grid2y);
+    w.BeginList("Characters", int(characters.size()));
+    for (CCharacter& c : characters)
+        c.WriteXml(w);
+    w.EndElement("Characters");
+    w.EndElement("Font");
+    return S_OK;
+}
+
+HRESULT CCharSet::ReadXml(CXmlReader& r)
+{
+    r.OpenElement("Font");
+    systemtype = r.ReadGuid("systemtype");
+    grid1x = r.ReadInt("grid1x", 0);
+    grid1y = r.ReadInt("grid1y", 0);
+    grid2x = r.ReadInt("grid2x", 0);
+    grid2y = r.ReadInt("grid2y", 0);
+    int n = r.OpenList("Characters");
+    characters.clear();
+    // More characters than a set may hold leave it empty rather than building them all.
+    if (n <= kMaxCharacters) {
+        characters.resize(size_t(std::max(n, 0)));
+        for (CCharacter& c : characters)
+            c.ReadXml(r);
+    }
+    r.CloseElement("Characters");
+    r.CloseElement("Font");
+    return S_OK;
+}
+
+HRESULT CCharSet::SaveFile(const CFilePath& path)
+{
+    return SaveByExtension(*this, CharSetFormats(), path);
+}
+
+HRESULT CCharSet::LoadFile(const CFilePath& path)
+{
+    return LoadByExtension(*this, CharSetFormats(), path);
+}
+
+void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
+                         const CMapCell& cell, const CPaletteData& palette) const
+{
+    if (uint32_t(cell.block) >= characters.size())
+        return;
+    const CCharacter& c = characters[size_t(cell.block)];
+    const int64_t w = c.sizex, h = c.sizey;
+    uint32_t* bits = canvas.GetBits();
+    if (!bits || w <= 0 || h <= 0 || c.pixels.size() < size_t(w * h))
+        return;
+
+    const int64_t num = canvas.GetZoomNum(), den = canvas.GetZoomDen();
+    const int64_t stride = canvas.GetSize().cx;
+    // The view rectangle never reaches past the picture, but a caller's rectangle is not trusted.
+    const int64_t width = std::min<int64_t>(int64_t(right) - left, stride);
+    const int64_t height = std::min<int64_t>(int64_t(bottom) - top, canvas.GetSize().cy);
+    if (width <= 0 || height <= 0)
+        return;
+
+    // Canvas position of the character's top-left; each drawn source pixel covers num x num.
+    const int64_t originX = int64_t(x) * num / den - left;
+    const int64_t originY = int64_t(y) * num / den - top;
+    const int64_t columns = (w + den - 1) / den, rows = (h + den - 1) / den;
+    int64_t firstColumn, lastColumn, firstRow, lastRow;
+    VisibleRuns(originX, num, width, columns, firstColumn, lastColumn);
+    VisibleRuns(originY, num, height, rows, firstRow, lastRow);
+    if (lastColumn < firstColumn || lastRow < firstRow)
+        return;
+
+    // Values are colours for a true-colour character, and for any character when the palette has
+    // too few colours to be one; otherwise they are indexes from the cell's palette offset on.
+    const bool valuesAreColours = c.HoldsColours() || palette.count < 2;
+    const bool zeroIsClear = !valuesAreColours && (cell.flags & CMapCell::kTransparent);
+    const bool vflip = cell.flags & CMapCell::kVFlip, hflip = cell.flags & CMapCell::kHFlip;
+
+    // One source row's colours for the visible columns, worked out once and then written to
+    // every canvas row it covers.
+    thread_local std::vector<uint32_t> line;
+    thread_local std::vector<uint8_t> opaque;
+    const size_t runs = size_t(lastColumn - firstColumn + 1);
+    line.resize(runs);
+    opaque.resize(runs);
+
+    for (int64_t k = firstRow; k <= lastRow; ++k) {
+        const int64_t m = k * den;
+        const int32_t* source = c.pixels.data() + (vflip ? h - 1 - m : m) * w;
+        for (size_t i = 0; i < runs; ++i) {
+            const int64_t n = (firstColumn + int64_t(i)) * den;
+            const int32_t v = source[hflip ? w - 1 - n : n];
+            opaque[i] = !(zeroIsClear && v == 0);
+            line[i] = valuesAreColours ? uint32_t(v) : palette.ColourAt(int64_t(cell.paletteOffset) + v);
+        }
+        const int64_t rowBegin = std::max<int64_t>(originY + k * num, 0);
+        const int64_t rowEnd = std::min(originY + (k + 1) * num, height);
+        for (int64_t cy = rowBegin; cy < rowEnd; ++cy) {
+            uint32_t* out = bits + cy * stride;
+            for (size_t i = 0; i < runs; ++i) {
+                if (!opaque[i])
+                    continue;
+                const int64_t runStart = originX + (firstColumn + int64_t(i)) * num;
+                const int64_t from = std::max<int64_t>(runStart, 0), to = std::min(runStart + num, width);
+                std::fill(out + from, out + to, line[i]);
+            }
+        }
+    }
+}
+
+HRESULT CCharSet::LoadFromBitmap(const CFilePath& path, CPaletteData* palette, bool append)
+{
+    filePath = path;
+    CBitmapData picture;
+    HRESULT hr = picture.LoadFile(path);
+    if (FAILED(hr))
+        return hr;
+    if (palette)
+        *palette = picture.palette;
+
+    const int64_t gx = picture.gridx, gy = picture.gridy;
+    if (gx < 1 || gy < 1)
+        return E_FAIL;
+    const CCharacter& image = picture.image;
+    if (image.pixels.size() < size_t(std::max(image.sizex, 0)) * size_t(std::max(image.sizey, 0)))
+        return E_FAIL;
+    const int64_t cols = image.sizex / gx, rows = image.sizey / gy;
+    const int64_t n = cols * rows;
+    const size_t base = append ? characters.size() : 0;
+    if (n <= 0 || int64_t(base) + n > kMaxCharacters)
+        return E_FAIL;
+
+    characters.resize(base + size_t(n));
+    grid2x = int32_t(gx);
+    grid2y = int32_t(gy);
+    for (int64_t i = 0; i < n; ++i) {
+        CCharacter& c = characters[base + size_t(i)];
+        c.Resize(int(gx), int(gy), image.numplanes);
+        const int64_t x0 = (i % cols) * gx, y0 = (i / cols) * gy;
+        for (int64_t j = 0; j < gy; ++j)
+            std::copy_n(image.Row(int(y0 + j)) + x0, gx, c.Row(int(j)));
+    }
+    return hr;
+}
+
+HRESULT CCharSet::LoadFromBox(const CFilePath& path, CPaletteData* palette, bool append)
+{
+    filePath = path;
+    const size_t base = append ? characters.size() : 0;
+    // A box file that names itself among its sprite files is stopped where sprite files are loaded.
+    CAnimation boxes;
+    LoadBoxFile(boxes, path);
+    if (boxes.background.name.empty() || !IsBitmapExtension(boxes.background))
+        return S_OK;
+    CBitmapData picture;
+    picture.LoadFile(boxes.background);
+    if (palette)
+        *palette = picture.palette;
+
+    const std::vector<CBox> none;
+    const std::vector<CBox>& list = boxes.frames.empty() ? none : boxes.frames.front().boxes;
+    const size_t count = std::min(list.size(), size_t(std::max<int64_t>(kMaxCharacters - int64_t(base), 0)));
+    characters.resize(base + count);
+
+    const CCharacter& image = picture.image;
+    // Boxes name their own sizes; all of them together get no more pixels than one picture may hold.
+    int64_t budget = kMaxElements;
+    for (size_t i = 0; i < count; ++i) {
+        const CBox& box = list[i];
+        CCharacter& c = characters[base + i];
+        const int64_t area = SizeWithinLimits(box.sizex, box.sizey) ? int64_t(box.sizex) * box.sizey : 0;
+        if (area > budget) {
+            c.Resize(0, 0, image.numplanes);
+            continue;
+        }
+        budget -= area;
+        c.Resize(box.sizex, box.sizey, image.numplanes);
+        // Only the part of the box that lies on the picture is copied; the rest stays 0.
+        const int64_t x0 = std::max<int64_t>(box.x, 0), x1 = std::min<int64_t>(int64_t(box.x) + c.sizex, image.sizex);
+        const int64_t y0 = std::max<int64_t>(box.y, 0), y1 = std::min<int64_t>(int64_t(box.y) + c.sizey, image.sizey);
+        for (int64_t py = y0; py < y1 && x0 < x1; ++py)
+            std::copy(image.Row(int(py)) + x0, image.Row(int(py)) + x1, c.Row(int(py - box.y)) + (x0 - box.x));
+    }
+    return S_OK;
+}
+
+void CCharSet::MakeHexDigits()
+{
+    systemtype = kSystemCommodore64;
+    characters.assign(256, CCharacter());
+    for (int n = 0; n < 256; ++n) {
+        CCharacter& c = characters[size_t(n)];
+        c.Resize(8, 8, 1);
+        if (n == 0)
+            continue;
+        const uint32_t high = kHexGlyphs[n >> 4], low = kHexGlyphs[n & 15];
+        for (int r = 0; r < 8; ++r) {
+            const int shift = (7 - r) * 4;
+            for (int col = 0; col < 4; ++col) {
+                c.Row(r)[col] = (high >> shift >> (3 - col)) & 1;
+                c.Row(r)[4 + col] = (low >> shift >> (3 - col)) & 1;
+            }
+        }
+    }
+}
+
+bool IsCharSetExtension(const CFilePath& path)
+{
+    for (const CFileFormat<CCharSet>& row : kCharSetFormats)
+        if (row.load == LoadCharSetRow && row.Matches(path))
+            return true;
+    return false;
+}
+
+std::span<const CFileFormat<CCharSet>> CharSetFormats()
+{
+    return kCharSetFormats;
+}

@@ -1,0 +1,336 @@
+// Tests of characters and character sets: XML, sizes from files, cutting pictures, drawing, hex digits.
+#include "model/charset.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+#include "model/bitmap.h"
+#include "model/palette.h"
+#include "model/typeregistry.h"
+#include "xml/memorystream.h"
+#include "xml/xmlreader.h"
+#include "xml/xmlwriter.h"
+
+namespace {
+
+std::string TempPath(const std::string& name)
+{
+    return testing::TempDir() + "gesso-charset-" + std::to_string(getpid()) + "-" + name;
+}
+
+CFilePath PathOf(const std::string& name) { return CFilePath(Widen(name)); }
+
+CCharacter Character(int w, int h, int planes, std::vector<int32_t> values)
+{
+    CCharacter c;
+    c.Resize(w, h, planes);
+    c.pixels = std::move(values);
+    return c;
+}
+
+void ReadXmlText(CDataObject& object, const std::string& text)
+{
+    CMemoryStream in(text);
+    CXmlReader r(in);
+    object.ReadXml(r);
+}
+
+TEST(CharSet, XmlFileRoundTripKeepsEveryCharacter)
+{
+    CCharSet set;
+    set.systemtype = kSystemMegadrive;
+    set.grid1x = 1, set.grid1y = 2, set.grid2x = 8, set.grid2y = 16;
+    set.characters.push_back(Character(3, 2, 4, {0, 1, 2, 13, 14, 255}));
+    set.characters.back().offsetx = -3;
+    set.characters.back().offsety = 7;
+    set.characters.push_back(Character(2, 1, 24, {0x00123456, int32_t(0xFFABCDEF)}));
+
+    std::string path = TempPath("set.xml");
+    ASSERT_EQ(set.SaveFile(PathOf(path)), S_OK);
+    CCharSet back;
+    back.characters.resize(5);
+    ASSERT_EQ(back.LoadFile(PathOf(path)), S_OK);
+    unlink(path.c_str());
+
+    EXPECT_EQ(back.systemtype, kSystemMegadrive);
+    EXPECT_EQ(back.grid1y, 2);
+    EXPECT_EQ(back.grid2y, 16);
+    ASSERT_EQ(back.characters.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const CCharacter &a = set.characters[i], &b = back.characters[i];
+        EXPECT_EQ(b.sizex, a.sizex);
+        EXPECT_EQ(b.sizey, a.sizey);
+        EXPECT_EQ(b.numplanes, a.numplanes);
+        EXPECT_EQ(b.offsetx, a.offsetx);
+        EXPECT_EQ(b.offsety, a.offsety);
+        EXPECT_EQ(b.pixels, a.pixels);
+    }
+}
+
+TEST(Character, ValuesKeepOnlyTheirLowByteBelowNinePlanes)
+{
+    CCharacter c = Character(2, 1, 8, {0x1FF, -1});
+    CMemoryStream out;
+    CXmlWriter w(out);
+    c.WriteXml(w);
+    EXPECT_NE(out.bytes.find("<data1>"), std::string::npos);
+    CCharacter back;
+    ReadXmlText(back, out.bytes);
+    EXPECT_EQ(back.pixels, (std::vector<int32_t>{0xFF, 0xFF}));
+}
+
+TEST(Character, DataBlockFillsOnlyWhenItFits)
+{
+    // "AQID" is the bytes 1 2 3.
+    struct {
+        const char* xml;
+        std::vector<int32_t> pixels;
+    } cases[] = {
+        {"<Character><sizex>2</sizex><sizey>2</sizey><numplanes>8</numplanes><data1>AQID</data1></Character>",
+         {1, 2, 3, 0}},
+        {"<Character><sizex>1</sizex><sizey>2</sizey><numplanes>8</numplanes><data1>AQID</data1></Character>",
+         {0, 0}},
+        {"<Character><sizex>2</sizex><sizey>1</sizey><numplanes>32</numplanes><data1>AQID</data1></Character>",
+         {0, 0}},
+    };
+    for (const auto& c : cases) {
+        CCharacter ch;
+        ReadXmlText(ch, c.xml);
+        EXPECT_EQ(ch.pixels, c.pixels) << c.xml;
+    }
+}
+
+TEST(Character, SizesBeyondTheLimitsLeaveItEmpty)
+{
+    const char* sizes[][2] = {{"-1", "-1"}, {"-3", "5"}, {"40000", "1"}, {"20000", "20000"}, {"2147483647", "2"},
+                              {"99999999999", "1"}};
+    for (const auto& s : sizes) {
+        CCharacter c = Character(2, 2, 8, {1, 2, 3, 4});
+        ReadXmlText(c, std::string("<Character><sizex>") + s[0] + "</sizex><sizey>" + s[1] +
+                           "</sizey><numplanes>8</numplanes><data1>AQID</data1></Character>");
+        EXPECT_EQ(c.sizex, 0) << s[0] << " x " << s[1];
+        EXPECT_EQ(c.sizey, 0) << s[0] << " x " << s[1];
+        EXPECT_TRUE(c.pixels.empty()) << s[0] << " x " << s[1];
+    }
+}
+
+TEST(Character, ResizeKeepingKeepsTheOverlappingTopLeft)
+{
+    CCharacter c = Character(3, 2, 4, {1, 2, 3, 4, 5, 6});
+    c.offsetx = 5;
+    c.ResizeKeeping(2, 3);
+    EXPECT_EQ(c.pixels, (std::vector<int32_t>{1, 2, 4, 5, 0, 0}));
+    EXPECT_EQ(c.numplanes, 4);
+    EXPECT_EQ(c.offsetx, 5);
+}
+
+// Saves a w x h picture with grid g x g whose pixel (x, y) is (7x + 3y) mod 256.
+std::string SavePicture(const std::string& name, int w, int h, int g)
+{
+    CBitmapData picture;
+    picture.gridx = picture.gridy = g;
+    picture.palette.SetColours(3, std::vector<uint32_t>{0x10, 0x20, 0x30}.data());
+    picture.image.Resize(w, h, 8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.image.Row(y)[x] = (7 * x + 3 * y) % 256;
+    std::string path = TempPath(name);
+    EXPECT_EQ(picture.SaveFile(PathOf(path)), S_OK);
+    return path;
+}
+
+TEST(CharSet, LoadFromBitmapCutsWholeTilesLeftToRightThenDown)
+{
+    struct {
+        int w, h, count;
+    } cases[] = {{32, 24, 12}, {20, 8, 2}, {23, 15, 2}};
+    for (const auto& c : cases) {
+        std::string path = SavePicture("tiles.xml", c.w, c.h, 8);
+        CCharSet set;
+        CPaletteData colours;
+        ASSERT_EQ(set.LoadFromBitmap(PathOf(path), &colours, false), S_OK);
+        unlink(path.c_str());
+        ASSERT_EQ(int(set.characters.size()), c.count) << c.w << " x " << c.h;
+        EXPECT_EQ(set.grid2x, 8);
+        EXPECT_EQ(set.grid2y, 8);
+        EXPECT_EQ(colours.count, 3);
+        int cols = c.w / 8;
+        for (int i = 0; i < c.count; ++i)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    ASSERT_EQ(set.characters[i].Pixel(x, y), (7 * (i % cols * 8 + x) + 3 * (i / cols * 8 + y)) % 256)
+                        << "character " << i;
+    }
+}
+
+TEST(CharSet, LoadFromBitmapAppendsAfterTheExistingCharacters)
+{
+    std::string path = SavePicture("append.xml", 16, 8, 8);
+    CCharSet set;
+    set.MakeHexDigits();
+    ASSERT_EQ(set.LoadFromBitmap(PathOf(path), nullptr, true), S_OK);
+    unlink(path.c_str());
+    ASSERT_EQ(set.characters.size(), 258u);
+    EXPECT_EQ(set.characters[255].numplanes, 1);
+    EXPECT_EQ(set.characters[257].Pixel(0, 0), 56);
+}
+
+TEST(CharSet, LoadFromBitmapRefusesAGridOrPictureThatGivesNoTile)
+{
+    struct {
+        int w, h, grid;
+    } cases[] = {{32, 24, 0}, {32, 24, -8}, {4, 24, 8}, {0, 0, 8}};
+    for (const auto& c : cases) {
+        std::string path = SavePicture("nogrid.xml", c.w, c.h, c.grid);
+        CCharSet set;
+        set.characters.resize(3);
+        EXPECT_EQ(set.LoadFromBitmap(PathOf(path), nullptr, false), E_FAIL) << c.w << " grid " << c.grid;
+        EXPECT_EQ(set.characters.size(), 3u);
+        EXPECT_EQ(set.grid2x, 8);
+        unlink(path.c_str());
+    }
+    CCharSet set;
+    EXPECT_TRUE(FAILED(set.LoadFromBitmap(PathOf(TempPath("missing.bmp")), nullptr, false)));
+}
+
+TEST(CharSet, MakeHexDigitsShowsEachNumberInTwoDigits)
+{
+    CCharSet set;
+    set.MakeHexDigits();
+    EXPECT_EQ(set.systemtype, kSystemCommodore64);
+    ASSERT_EQ(set.characters.size(), 256u);
+    EXPECT_EQ(set.characters[0].pixels, std::vector<int32_t>(64, 0));
+    const char* rows[8] = {"00000000", "11101110", "10101010", "00101010",
+                           "01001110", "00101010", "10101010", "11101010"};
+    const CCharacter& c = set.characters[0x3A];
+    EXPECT_EQ(c.numplanes, 1);
+    for (int y = 0; y < 8; ++y) {
+        std::string row;
+        for (int x = 0; x < 8; ++x)
+            row += char('0' + c.Pixel(x, y));
+        EXPECT_EQ(row, rows[y]) << "row " << y;
+    }
+}
+
+TEST(CharSet, ExtensionsOutsideTheTablesAreRefused)
+{
+    CCharSet set;
+    set.filePath = PathOf("/a/old.xml");
+    EXPECT_EQ(set.LoadFile(PathOf("/a/tiles.txt")), E_NOTIMPL);
+    EXPECT_TRUE(set.filePath.IsEmpty());
+    EXPECT_EQ(set.SaveFile(PathOf("/a/tiles.bmp")), E_NOTIMPL);
+    EXPECT_EQ(set.SaveFile(PathOf("/a/tiles.box")), E_NOTIMPL);
+    for (const char* name : {"a.chr", "a.SET", "a.gbc", "a.sf2", "a.sf4", "a.mch", "a.gch", "a.sch", "a.sf8", "a.sfb"})
+        EXPECT_TRUE(IsCharSetExtension(PathOf(name))) << name;
+    for (const char* name : {"a.xml", "a.box", "a.bmp", "a.chr.txt"})
+        EXPECT_FALSE(IsCharSetExtension(PathOf(name))) << name;
+}
+
+// Drawing: a 4 x 4 character whose values are 0 to 15 row by row, drawn into an 8 x 8 canvas with a
+// palette of 256 colours. Expected canvases are written one character per pixel: '.' the canvas's
+// grey, '0' to 'F' palette colours 0 to 15, 'w' to 'z' colours 252 to 255, 'M' magenta.
+constexpr uint32_t kGrey = 0x808080;
+uint32_t PaletteColour(int i) { return 0x00A00000u + uint32_t(i); }
+
+uint32_t Expected(char ch)
+{
+    if (ch == '.')
+        return kGrey;
+    if (ch == 'M')
+        return CPaletteData::kUnsetColour;
+    if (ch >= 'w' && ch <= 'z')
+        return PaletteColour(252 + (ch - 'w'));
+    return PaletteColour(ch <= '9' ? ch - '0' : ch - 'A' + 10);
+}
+
+struct DrawCase {
+    const char* name;
+    int num, den;
+    int x, y;
+    CMapCell cell;
+    CRect view;
+    const char* canvas[8];
+};
+
+class CharSetDrawing : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(CharSetDrawing, DrawsTheCharacterWhereAndAsTheCellSays)
+{
+    const DrawCase& d = GetParam();
+    CCharSet set;
+    set.characters.push_back(Character(4, 4, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    CPaletteData palette;
+    palette.SetSize(256);
+    for (int i = 0; i < 256; ++i)
+        palette.colours[i] = PaletteColour(i);
+    CCanvas canvas;
+    canvas.Create(8, 8);
+    canvas.SetZoom(d.num, d.den);
+
+    set.DrawBlock(canvas, d.view.left, d.view.top, d.view.right, d.view.bottom, d.x, d.y, d.cell, palette);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(canvas.GetBits()[y * 8 + x], Expected(d.canvas[y][x])) << "pixel " << x << ", " << y;
+}
+
+constexpr CRect kWhole{0, 0, 8, 8};
+
+INSTANTIATE_TEST_SUITE_P(
+    ZoomFlipsAndColours, CharSetDrawing,
+    testing::Values(
+        DrawCase{"Plain", 1, 1, 1, 1, {}, kWhole,
+                 {"........", ".0123...", ".4567...", ".89AB...", ".CDEF...", "........", "........", "........"}},
+        DrawCase{"BothFlipsTurnItHalfway", 1, 1, 0, 0, {0, 0, 3, 0}, kWhole,
+                 {"FEDC....", "BA98....", "7654....", "3210....", "........", "........", "........", "........"}},
+        DrawCase{"VerticalFlip", 1, 1, 0, 0, {0, 0, 1, 0}, kWhole,
+                 {"CDEF....", "89AB....", "4567....", "0123....", "........", "........", "........", "........"}},
+        DrawCase{"ZeroIsClear", 1, 1, 0, 0, {0, 0, 8, 0}, kWhole,
+                 {".123....", "4567....", "89AB....", "CDEF....", "........", "........", "........", "........"}},
+        DrawCase{"ZoomInClipsAtTheRight", 2, 1, 2, 0, {}, kWhole,
+                 {"....0011", "....0011", "....4455", "....4455", "....8899", "....8899", "....CCDD", "....CCDD"}},
+        DrawCase{"ZoomOutTakesEverySecondPixel", 1, 2, 2, 2, {}, kWhole,
+                 {"........", ".02.....", ".8A.....", "........", "........", "........", "........", "........"}},
+        DrawCase{"ZoomOutWithHorizontalFlip", 1, 2, 2, 2, {0, 0, 2, 0}, kWhole,
+                 {"........", ".31.....", ".B9.....", "........", "........", "........", "........", "........"}},
+        DrawCase{"ViewRectangleShiftsAndClips", 1, 1, 1, 1, {}, CRect{2, 1, 10, 9},
+                 {"123.....", "567.....", "9AB.....", "DEF.....", "........", "........", "........", "........"}},
+        DrawCase{"SmallViewRectangleClips", 1, 1, 0, 0, {}, CRect{0, 0, 3, 2},
+                 {"012.....", "456.....", "........", "........", "........", "........", "........", "........"}},
+        DrawCase{"IndexBelowTheTableIsMagenta", 1, 1, 0, 0, {0, -1, 0, 0}, kWhole,
+                 {"M012....", "3456....", "789A....", "BCDE....", "........", "........", "........", "........"}},
+        DrawCase{"IndexBeyondTheTableIsMagenta", 1, 1, 0, 0, {0, 252, 0, 0}, kWhole,
+                 {"wxyz....", "MMMM....", "MMMM....", "MMMM....", "........", "........", "........", "........"}},
+        DrawCase{"BlockBeyondTheSetDrawsNothing", 1, 1, 0, 0, {1, 0, 0, 0}, kWhole,
+                 {"........", "........", "........", "........", "........", "........", "........", "........"}}),
+    [](const testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
+
+TEST(CharSet, TrueColourValuesAreDrawnAsColoursWhateverThePalette)
+{
+    CCharSet set;
+    set.characters.push_back(Character(2, 1, 24, {0x00123456, 0}));  // a true-colour character
+    set.characters.push_back(Character(2, 1, 8, {0x05, 0}));        // indexes
+    CPaletteData rich, poor;
+    rich.MakeDefault();
+    poor.SetColours(1, std::vector<uint32_t>{0x777777}.data());
+    struct {
+        int block;
+        const CPaletteData& palette;
+        uint32_t first, second;
+    } cases[] = {
+        {0, rich, 0x00123456, 0},         // values as colours, and 0 is black even with flag 8
+        {0, poor, 0x00123456, 0},
+        {1, poor, 0x05, 0},               // too few colours: the values themselves
+        {1, rich, rich.colours[5], kGrey},  // indexes, with 0 clear under flag 8
+    };
+    for (const auto& c : cases) {
+        CCanvas canvas;
+        canvas.Create(2, 1);
+        set.DrawBlock(canvas, 0, 0, 2, 1, 0, 0, CMapCell{c.block, 0, CMapCell::kTransparent, 0}, c.palette);
+        EXPECT_EQ(canvas.GetBits()[0], c.first) << "block " << c.block;
+        EXPECT_EQ(canvas.GetBits()[1], c.second) << "block " << c.block;
+    }
+}
+
+}  // namespace
