@@ -58,6 +58,18 @@ DocumentKind ChooseDocumentKind(const CFilePath& path)
     return DocumentKind::None;
 }
 
+std::unique_ptr<CDataObject> MakeDocumentModel(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Palette: return std::make_unique<CPaletteData>();
+    case DocumentKind::Bitmap: return std::make_unique<CBitmapData>();
+    case DocumentKind::Map: return std::make_unique<CMapAnimation>();
+    case DocumentKind::ObjectMap: return std::make_unique<CAnimation>();
+    case DocumentKind::None: break;
+    }
+    return nullptr;
+}
+
 const char* DocumentKindName(DocumentKind kind)
 {
     switch (kind) {

@@ -1,10 +1,12 @@
 // Which kind of document a file opens as, decided alike by the editor and gesso-cli.
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "io/filepath.h"
 #include "io/wstring.h"
+#include "model/dataobject.h"
 
 enum class DocumentKind { None, Palette, Bitmap, Map, ObjectMap };
 
@@ -18,6 +20,9 @@ DocumentKind ChooseDocumentKind(const CFilePath& path);
 // declaration and the next ">". Empty when the file cannot be opened or ends before that ">".
 // A root tag with attributes gives its whole text, which names no document kind.
 WString ReadRootElementName(const CFilePath& path);
+
+// A new, empty model of the kind a document of this kind shows, or none for None.
+std::unique_ptr<CDataObject> MakeDocumentModel(DocumentKind kind);
 
 // "palette", "bitmap", "map", "objectmap" or "none".
 const char* DocumentKindName(DocumentKind kind);

@@ -1,0 +1,53 @@
+// gesso-cli convert: open a file as the editor does and save its model under another name.
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/open.h"
+#include "model/loaderror.h"
+
+namespace {
+
+constexpr COptionSpec kConvertOptions[] = {{"--charset", false}, {"--grid", true}};
+
+}  // namespace
+
+int RunConvert(std::span<char* const> args)
+{
+    CArguments a;
+    std::string error;
+    if (!ParseArguments(args, kConvertOptions, &a, &error))
+        return UsageError("convert", error);
+    if (a.files.size() != 2)
+        return UsageError("convert", "convert takes one input file and one output file");
+    std::optional<CGridSize> grid;
+    if (auto text = a.Value("--grid")) {
+        CGridSize g{};
+        if (!ParseGrid(*text, &g.width, &g.height))
+            return UsageError("convert", "--grid takes a width and a height in pixels, as 8,8");
+        if (!a.Has("--charset"))
+            return UsageError("convert", "--grid applies only with --charset");
+        grid = g;
+    }
+    CFilePath in, out;
+    in.SetNarrow(a.files[0]);
+    out.SetNarrow(a.files[1]);
+
+    ClearFileErrorReason();
+    if (a.Has("--charset")) {
+        CCharSet set;
+        if (HRESULT hr = OpenCharSet(in, grid, &set); FAILED(hr))
+            return FileError(hr, FileOperation::Open, in);
+        ClearFileErrorReason();
+        if (HRESULT hr = set.SaveFile(out); FAILED(hr))
+            return FileError(hr, FileOperation::Save, out);
+        return kExitSuccess;
+    }
+    COpenedDocument doc;
+    if (HRESULT hr = OpenDocument(in, &doc); FAILED(hr))
+        return FileError(hr, FileOperation::Open, in);
+    ClearFileErrorReason();
+    if (HRESULT hr = doc.model->SaveFile(out); FAILED(hr))
+        return FileError(hr, FileOperation::Save, out);
+    return kExitSuccess;
+}

@@ -1,0 +1,121 @@
+// gesso-cli --help, its extension lists walked from the same format tables the models load and save by.
+#include "cli/help.h"
+
+#include <span>
+#include <vector>
+
+#include "cli/commands.h"
+#include "model/bitmap.h"
+#include "model/charset.h"
+#include "model/documentkind.h"
+#include "model/map.h"
+#include "model/objectmap.h"
+#include "model/palette.h"
+
+namespace {
+
+// One row of a model's table without its model type.
+struct CFormatRow {
+    const char* extension;
+    bool (*matches)(const CFilePath& path);
+    bool read;
+    bool written;
+};
+
+struct CFormatTable {
+    const char* title;
+    std::vector<CFormatRow> rows;
+};
+
+template <class T>
+CFormatTable Table(const char* title, std::span<const CFileFormat<T>> formats)
+{
+    CFormatTable table{title, {}};
+    for (const CFileFormat<T>& f : formats)
+        table.rows.push_back({f.extension, f.matches, f.load != nullptr, f.save != nullptr});
+    return table;
+}
+
+std::vector<CFormatTable> Tables()
+{
+    return {
+        Table("palette", PaletteFormats()),
+        Table("bitmap", BitmapFormats()),
+        Table("map", MapFormats()),
+        Table("objectmap", AnimationFormats()),
+        Table("--charset", CharSetFormats()),
+    };
+}
+
+// A row that stands for a group of extensions (every picture, every character-set file) lists those
+// of the other tables' extensions that its test accepts.
+std::vector<const char*> RowExtensions(const CFormatRow& row, const std::vector<CFormatTable>& tables)
+{
+    if (row.extension)
+        return {row.extension};
+    std::vector<const char*> found;
+    for (const CFormatTable& t : tables)
+        for (const CFormatRow& other : t.rows) {
+            if (!other.extension)
+                continue;
+            CFilePath probe(Widen(std::string("file") + other.extension));
+            bool seen = false;
+            for (const char* e : found)
+                seen = seen || std::string_view(e) == other.extension;
+            if (!seen && row.matches && row.matches(probe))
+                found.push_back(other.extension);
+        }
+    return found;
+}
+
+void AppendWrapped(std::string& text, const char* title, const std::vector<std::string>& items)
+{
+    constexpr size_t kIndent = 14, kWidth = 96;
+    std::string line = "  " + std::string(title);
+    line.resize(kIndent, ' ');
+    for (const std::string& item : items) {
+        if (line.size() > kIndent && line.size() + 1 + item.size() > kWidth) {
+            text += line + "\n";
+            line.assign(kIndent, ' ');
+        }
+        if (line.size() > kIndent)
+            line += ' ';
+        line += item;
+    }
+    text += line + "\n";
+}
+
+}  // namespace
+
+std::string HelpText()
+{
+    std::string text = "Usage:\n";
+    for (const char* command : {"convert", "info"})
+        text += std::string("  gesso-cli ") + CommandSynopsis(command) + "\n";
+    text += "  gesso-cli --help\n"
+            "\n"
+            "convert  opens IN as the editor would and saves that model as OUT, in the format OUT's\n"
+            "         extension names. With --charset IN is read as a character set; --grid W,H cuts\n"
+            "         a picture into characters of W x H pixels instead of on its own grid.\n"
+            "info     prints one JSON object that describes IN.\n"
+            "\n"
+            "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong command line.\n"
+            "\n"
+            "Extensions, in the order they are tested (r read, w written):\n";
+    const std::vector<CFormatTable> tables = Tables();
+    for (const CFormatTable& t : tables) {
+        std::vector<std::string> items;
+        for (const CFormatRow& row : t.rows)
+            for (const char* ext : RowExtensions(row, tables))
+                items.push_back(std::string(ext) + " " + (row.read ? "r" : "") + (row.written ? "w" : ""));
+        AppendWrapped(text, t.title, items);
+    }
+    text += "\nAn .xml file opens by its root element:\n ";
+    const char* sep = " ";
+    for (const CRootElementKind& root : RootElementKinds()) {
+        text += std::string(sep) + root.element + " (" + DocumentKindName(root.kind) + ")";
+        sep = ", ";
+    }
+    text += ".\n";
+    return text;
+}

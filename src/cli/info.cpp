@@ -1,0 +1,175 @@
+// gesso-cli info: what a file holds, as one JSON object on stdout.
+#include <cstdio>
+#include <optional>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/json.h"
+#include "cli/open.h"
+#include "io/binaryfile.h"
+#include "model/bitmap.h"
+#include "model/map.h"
+#include "model/objectmap.h"
+#include "model/palette.h"
+#include "model/typeregistry.h"
+
+namespace {
+
+constexpr COptionSpec kInfoOptions[] = {{"--charset", false}, {"--grid", true}};
+
+// Every member, null where it does not apply to the kind of file.
+struct CInfo {
+    const char* kind = "none";
+    std::optional<int64_t> width, height, planes, colours, ranges, frames, characters;
+    std::optional<int64_t> sprites, boxes, paths;
+    std::optional<std::pair<int64_t, int64_t>> grid, block;
+    std::optional<std::string> system;
+};
+
+void AddPair(CJsonObject& json, const char* key, const std::optional<std::pair<int64_t, int64_t>>& v)
+{
+    if (v)
+        json.Add(key, {v->first, v->second});
+    else
+        json.AddNull(key);
+}
+
+std::string Json(const CInfo& info, const CFilePath& path)
+{
+    CJsonObject json;
+    json.Add("file", DisplayName(path));
+    json.Add("kind", info.kind);
+    json.Add("width", info.width);
+    json.Add("height", info.height);
+    json.Add("planes", info.planes);
+    json.Add("colours", info.colours);
+    json.Add("ranges", info.ranges);
+    json.Add("frames", info.frames);
+    AddPair(json, "grid", info.grid);
+    AddPair(json, "block", info.block);
+    json.Add("system", info.system);
+    json.Add("characters", info.characters);
+    json.Add("sprites", info.sprites);
+    json.Add("boxes", info.boxes);
+    json.Add("paths", info.paths);
+    return json.Text();
+}
+
+void DescribePalette(const CPaletteData& palette, CInfo& info)
+{
+    info.colours = palette.count;
+    info.ranges = int64_t(palette.ranges.size());
+}
+
+std::optional<std::string> SystemName(const GUID& system)
+{
+    if (const CSystemRecord* record = TypeRegistry().FindSystem(system))
+        return record->name;
+    return std::nullopt;
+}
+
+// The set's own values; the size and depth are those of its first character.
+void DescribeCharSet(const CCharSet& set, CInfo& info)
+{
+    info.kind = "charset";
+    info.characters = int64_t(set.characters.size());
+    if (!set.characters.empty()) {
+        info.width = set.characters.front().sizex;
+        info.height = set.characters.front().sizey;
+        info.planes = set.characters.front().numplanes;
+    }
+    info.grid = {set.grid2x, set.grid2y};
+    info.block = {set.grid1x, set.grid1y};
+    info.system = SystemName(set.systemtype);
+}
+
+void Describe(const CDataObject& model, CInfo& info)
+{
+    if (auto* palette = dynamic_cast<const CPaletteData*>(&model)) {
+        DescribePalette(*palette, info);
+    } else if (auto* bitmap = dynamic_cast<const CBitmapData*>(&model)) {
+        info.width = bitmap->image.sizex;
+        info.height = bitmap->image.sizey;
+        info.planes = bitmap->image.numplanes;
+        DescribePalette(bitmap->palette, info);
+        info.frames = 1;
+        info.grid = {bitmap->gridx, bitmap->gridy};
+    } else if (auto* map = dynamic_cast<const CMapAnimation*>(&model)) {
+        if (!map->maps.empty()) {
+            info.width = map->maps.front().sizex;
+            info.height = map->maps.front().sizey;
+        }
+        DescribePalette(map->palette, info);
+        info.frames = int64_t(map->maps.size());
+        info.grid = {map->grid2x, map->grid2y};
+        info.block = {map->grid1x, map->grid1y};
+        info.system = SystemName(map->systemtype);
+        if (auto* blocks = dynamic_cast<const CCharSet*>(map->blockSource.get())) {
+            info.characters = int64_t(blocks->characters.size());
+            if (!blocks->characters.empty())
+                info.planes = blocks->characters.front().numplanes;
+        }
+    } else if (auto* objects = dynamic_cast<const CAnimation*>(&model)) {
+        DescribePalette(objects->palette, info);
+        info.frames = int64_t(objects->frames.size());
+        info.grid = {objects->gridx, objects->gridy};
+        info.characters = int64_t(objects->definitions.characters.size());
+        const CFrame empty;
+        const CFrame& first = objects->frames.empty() ? empty : objects->frames.front();
+        info.sprites = int64_t(first.sprites.size());
+        info.boxes = int64_t(first.boxes.size());
+        info.paths = int64_t(first.paths.size());
+    }
+}
+
+bool CanBeRead(const CFilePath& path)
+{
+    CBinaryFile file;
+    return SUCCEEDED(file.OpenRead(path.Join(), 16));
+}
+
+}  // namespace
+
+int RunInfo(std::span<char* const> args)
+{
+    CArguments a;
+    std::string error;
+    if (!ParseArguments(args, kInfoOptions, &a, &error))
+        return UsageError("info", error);
+    if (a.files.size() != 1)
+        return UsageError("info", "info takes one file");
+    std::optional<CGridSize> grid;
+    if (auto text = a.Value("--grid")) {
+        CGridSize g{};
+        if (!ParseGrid(*text, &g.width, &g.height))
+            return UsageError("info", "--grid takes a width and a height in pixels, as 8,8");
+        if (!a.Has("--charset"))
+            return UsageError("info", "--grid applies only with --charset");
+        grid = g;
+    }
+    CFilePath in;
+    in.SetNarrow(a.files[0]);
+
+    ClearFileErrorReason();
+    CInfo info;
+    if (a.Has("--charset")) {
+        CCharSet set;
+        if (HRESULT hr = OpenCharSet(in, grid, &set); FAILED(hr))
+            return FileError(hr, FileOperation::Open, in);
+        DescribeCharSet(set, info);
+    } else {
+        COpenedDocument doc;
+        HRESULT hr = OpenDocument(in, &doc);
+        // A file that opens as no document is described as such; one that cannot be read is not.
+        if (doc.kind == DocumentKind::None && CanBeRead(in)) {
+            ClearFileErrorReason();
+        } else if (FAILED(hr)) {
+            return FileError(hr, FileOperation::Open, in);
+        } else {
+            info.kind = DocumentKindName(doc.kind);
+            Describe(*doc.model, info);
+        }
+    }
+    std::printf("%s\n", Json(info, in).c_str());
+    return kExitSuccess;
+}

@@ -1,0 +1,63 @@
+// gesso-cli: converts and describes the editor's files from the command line.
+#include <cstdio>
+#include <cstring>
+#include <span>
+
+#include "cli/commands.h"
+#include "cli/help.h"
+
+namespace {
+
+struct CCommand {
+    const char* name;
+    const char* synopsis;  // after "gesso-cli "
+    int (*run)(std::span<char* const> args);
+};
+
+// One row per command; a new command (render) is one more row.
+constexpr CCommand kCommands[] = {
+    {"convert", "convert [--charset] [--grid W,H] IN OUT", RunConvert},
+    {"info", "info [--charset] [--grid W,H] IN", RunInfo},
+};
+
+}  // namespace
+
+const char* CommandSynopsis(const char* command)
+{
+    for (const CCommand& c : kCommands)
+        if (std::strcmp(c.name, command) == 0)
+            return c.synopsis;
+    return "";
+}
+
+int UsageError(const char* command, const std::string& message)
+{
+    std::fprintf(stderr, "gesso-cli: %s\nUsage: gesso-cli %s\n", message.c_str(), CommandSynopsis(command));
+    return kExitUsage;
+}
+
+int FileError(HRESULT hr, FileOperation op, const CFilePath& path)
+{
+    std::fprintf(stderr, "gesso-cli: %s\n", LoadErrorMessage(hr, op, path).c_str());
+    return kExitFailure;
+}
+
+int main(int argc, char** argv)
+{
+    std::span<char* const> args(argv, size_t(argc));
+    if (args.size() < 2) {
+        std::fputs(HelpText().c_str(), stderr);
+        return kExitUsage;
+    }
+    const std::string_view command = args[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(HelpText().c_str(), stdout);
+        return kExitSuccess;
+    }
+    for (const CCommand& c : kCommands)
+        if (command == c.name)
+            return c.run(args.subspan(2));
+    std::fprintf(stderr, "gesso-cli: unknown command \"%.*s\"; gesso-cli --help lists them\n", int(command.size()),
+                 command.data());
+    return kExitUsage;
+}

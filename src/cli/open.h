@@ -1,0 +1,27 @@
+// Opening a file for gesso-cli: as the editor opens a document, or as a character set.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "io/filepath.h"
+#include "io/result.h"
+#include "model/charset.h"
+#include "model/documentkind.h"
+
+struct CGridSize {
+    int width;
+    int height;
+};
+
+struct COpenedDocument {
+    DocumentKind kind = DocumentKind::None;
+    std::unique_ptr<CDataObject> model;  // none when the kind is None
+};
+
+// The kind the editor would choose, and its model loaded with LoadFile. A file that opens as no
+// kind fails: E_NOTIMPL for an extension that names none, E_FAIL for an XML file whose root names none.
+HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened);
+
+// CCharSet::LoadFile; a picture is cut on `grid` instead of its own grid when one is given.
+HRESULT OpenCharSet(const CFilePath& path, std::optional<CGridSize> grid, CCharSet* set);
