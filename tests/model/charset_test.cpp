@@ -116,6 +116,18 @@ TEST(Character, SizesBeyondTheLimitsLeaveItEmpty)
     }
 }
 
+TEST(CharSet, MoreCharactersThanASetMayHoldLeaveItEmpty)
+{
+    std::string many;
+    for (int i = 0; i < 65537; ++i)
+        many += "<Character></Character>";
+    CCharSet set;
+    set.characters.resize(2);
+    ReadXmlText(set, "<Font><grid2x>8</grid2x><Characters>" + many + "</Characters></Font>");
+    EXPECT_TRUE(set.characters.empty());
+    EXPECT_EQ(set.grid2x, 8);
+}
+
 TEST(Character, ResizeKeepingKeepsTheOverlappingTopLeft)
 {
     CCharacter c = Character(3, 2, 4, {1, 2, 3, 4, 5, 6});
