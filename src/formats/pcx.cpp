@@ -1,12 +1,385 @@
-// PCX reader and writer.
+// PCX reader and writer: indexed pictures of 1 to 8 bits, packed or in bit planes, and 24-bit colour.
 #include "formats/pcx.h"
 
-HRESULT LoadPcx(CBitmapData&, const CFilePath&)
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "io/binaryfile.h"
+#include "model/bitmap.h"
+#include "model/limits.h"
+#include "model/loaderror.h"
+
+namespace {
+
+constexpr int kBufferSize = 4096;
+constexpr int kHeaderSize = 128;
+constexpr uint8_t kManufacturer = 10;      // first byte of every file
+constexpr uint8_t kVersionFixedEga = 0;    // the standard EGA colours, none in the header
+constexpr uint8_t kVersionHeaderPalette = 2;
+constexpr uint8_t kVersionNoPalette = 3;   // also the standard EGA colours
+constexpr uint8_t kVersionCurrent = 5;     // 256-colour pictures carry their palette at the end
+constexpr uint8_t kEncodingNone = 0;
+constexpr uint8_t kEncodingRle = 1;
+constexpr uint8_t kPaletteColour = 1;      // palette-type field: colour or black and white
+constexpr uint8_t kEndPaletteMark = 12;    // byte before the 256 triples at the end
+constexpr int kEndPaletteColours = 256;
+constexpr int kEndPaletteBytes = 1 + 3 * kEndPaletteColours;
+constexpr int kHeaderColours = 16;
+constexpr uint8_t kCountBits = 0xC0;       // both top bits set: a repeat count in the low six
+constexpr int kMaxRun = 63;
+constexpr uint16_t kResolutionX = 320;
+constexpr uint16_t kResolutionY = 200;
+constexpr int kDefaultGrid = 8;
+constexpr int kColourPlanes = 24;          // planes of a true-colour image
+
+// Header fields, offsets as in the file.
+enum : int {
+    kOffManufacturer = 0,
+    kOffVersion = 1,
+    kOffEncoding = 2,
+    kOffBitsPerPixel = 3,
+    kOffXMin = 4,
+    kOffYMin = 6,
+    kOffXMax = 8,
+    kOffYMax = 10,
+    kOffHRes = 12,
+    kOffVRes = 14,
+    kOffColours = 16,
+    kOffPlanes = 65,
+    kOffBytesPerLine = 66,
+    kOffPaletteType = 68,
+};
+
+// The colours of EGA adapters, for files that name no colours of their own.
+constexpr std::array<uint32_t, 16> kEgaColours = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+
+void PutU16(uint8_t* p, uint32_t v)
 {
-    return E_NOTIMPL;  // TODO: not written yet.
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
 }
 
-HRESULT SavePcx(const CBitmapData&, const CFilePath&)
+uint32_t Triple(const uint8_t* p) { return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]; }
+
+HRESULT Refuse(const std::string& reason)
 {
-    return E_NOTIMPL;  // TODO: not written yet.
+    SetFileErrorReason(reason);
+    return E_FAIL;
+}
+
+// How the pixels of a file are laid out, worked out from its header before anything changes.
+struct Layout {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;  // per plane
+    int planes = 0;
+    int bytesPerLine = 0;  // per plane, padding included
+    bool trueColour = false;
+    int indexBits = 0;     // bits of an indexed pixel, over all planes
+    int64_t LineBytes() const { return int64_t(bytesPerLine) * planes; }
+};
+
+// Repeat counts may run on into the next row: such files exist, and other readers take them so.
+struct RunDecoder {
+    CIffFile& file;
+    int64_t remaining;  // bytes of pixel data left before the palette or the end of the file
+    bool rle;
+    int count = 0;
+    uint8_t value = 0;
+
+    // Fills up to n bytes; fewer only when the data ends.
+    size_t Fill(uint8_t* out, size_t n)
+    {
+        if (!rle) {
+            size_t k = size_t(std::min<int64_t>(int64_t(n), remaining));
+            file.ReadBlock(out, int(k));
+            remaining -= int64_t(k);
+            return k;
+        }
+        size_t i = 0;
+        while (i < n) {
+            if (count > 0) {
+                size_t k = std::min(size_t(count), n - i);
+                std::fill_n(out + i, k, value);
+                i += k;
+                count -= int(k);
+                continue;
+            }
+            if (remaining <= 0)
+                break;
+            int b = file.GetByte();
+            --remaining;
+            if (b < 0)
+                break;
+            if ((b & kCountBits) != kCountBits) {
+                out[i++] = uint8_t(b);
+                continue;
+            }
+            if (remaining <= 0)
+                break;
+            int v = file.GetByte();
+            --remaining;
+            if (v < 0)
+                break;
+            count = b & kMaxRun;
+            value = uint8_t(v);
+        }
+        return i;
+    }
+};
+
+// One decoded line (all its planes) into one row of the image.
+void StoreLine(const Layout& lay, const uint8_t* line, int32_t* row)
+{
+    const int w = lay.width;
+    const int bpl = lay.bytesPerLine;
+    if (lay.trueColour) {
+        const uint8_t* r = line;
+        const uint8_t* g = line + bpl;
+        const uint8_t* b = line + 2 * bpl;
+        for (int x = 0; x < w; ++x)
+            row[x] = int32_t(uint32_t(r[x]) << 16 | uint32_t(g[x]) << 8 | b[x]);  // a fourth plane, alpha, is dropped
+        return;
+    }
+    if (lay.planes == 1 && lay.bitsPerPixel == 8) {
+        std::copy_n(line, w, row);
+        return;
+    }
+    if (lay.planes == 1) {
+        // Packed pixels, the first in the top bits of each byte.
+        const int bits = lay.bitsPerPixel;
+        const int mask = (1 << bits) - 1;
+        for (int x = 0; x < w; ++x) {
+            int bit = x * bits;
+            row[x] = (line[bit >> 3] >> (8 - bits - (bit & 7))) & mask;
+        }
+        return;
+    }
+    // One bit per plane; plane p gives bit p of the pixel.
+    for (int x = 0; x < w; ++x) {
+        int v = 0;
+        for (int p = 0; p < lay.planes; ++p)
+            v |= ((line[p * bpl + (x >> 3)] >> (7 - (x & 7))) & 1) << p;
+        row[x] = v;
+    }
+}
+
+// The colours an indexed picture of up to 16 colours names in its header.
+std::vector<uint32_t> HeaderColours(const uint8_t* header, int version, int n)
+{
+    std::vector<uint32_t> colours(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        colours[size_t(i)] = version == kVersionFixedEga || version == kVersionNoPalette
+                                 ? kEgaColours[size_t(i)]
+                                 : Triple(header + kOffColours + 3 * i);
+    // Many writers leave the header of a black-and-white picture blank (or both entries alike).
+    if (n == 2 && colours[0] == colours[1]) {
+        colours[0] = 0x000000;
+        colours[1] = 0xFFFFFF;
+    }
+    return colours;
+}
+
+// Encodes one plane of a line: runs of up to 63, a lone byte with both top bits set as a run of 1.
+void WriteRunLength(CIffFile& file, const uint8_t* bytes, int n)
+{
+    int i = 0;
+    while (i < n) {
+        uint8_t v = bytes[i];
+        int run = 1;
+        while (run < kMaxRun && i + run < n && bytes[i + run] == v)
+            ++run;
+        if (run > 1 || (v & kCountBits) == kCountBits)
+            file.PutByte(kCountBits | run);
+        file.PutByte(v);
+        i += run;
+    }
+}
+
+}  // namespace
+
+HRESULT LoadPcx(CBitmapData& bitmap, const CFilePath& path)
+{
+    CIffFile file;
+    HRESULT hr = file.OpenRead(path.Join(), kBufferSize);
+    if (FAILED(hr))
+        return hr;
+    bitmap.gridx = kDefaultGrid;
+    bitmap.gridy = kDefaultGrid;
+
+    if (file.Length() < kHeaderSize)
+        return Refuse("the file is too short for a PCX header");
+    uint8_t header[kHeaderSize];
+    file.ReadBlock(header, kHeaderSize);
+    const int version = header[kOffVersion];
+    const int encoding = header[kOffEncoding];
+    if (header[kOffManufacturer] != kManufacturer)
+        return Refuse("it is not a PCX file");
+    if (encoding != kEncodingRle && encoding != kEncodingNone)
+        return Refuse("PCX encoding " + std::to_string(encoding) + " is not read");
+
+    Layout lay;
+    lay.bitsPerPixel = header[kOffBitsPerPixel];
+    lay.planes = header[kOffPlanes];
+    const int bpp = lay.bitsPerPixel;
+    if (lay.planes == 1 && (bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8)) {
+        lay.indexBits = bpp;
+    } else if (bpp == 1 && lay.planes >= 2 && lay.planes <= 4) {
+        lay.indexBits = lay.planes;
+    } else if (bpp == 8 && (lay.planes == 3 || lay.planes == 4)) {
+        lay.trueColour = true;
+    } else {
+        return Refuse("PCX of " + std::to_string(bpp) + " bits in " + std::to_string(lay.planes) +
+                      " planes is not read");
+    }
+
+    const uint32_t xmin = U16(header + kOffXMin), ymin = U16(header + kOffYMin);
+    const int64_t width = int64_t(U16(header + kOffXMax)) - xmin + 1;
+    const int64_t height = int64_t(U16(header + kOffYMax)) - ymin + 1;
+    if (width <= 0 || height <= 0)
+        return Refuse("the PCX header gives no picture size");
+    if (!SizeWithinLimits(width, height))
+        return Refuse("the picture is larger than Gesso opens");
+    lay.width = int(width);
+    lay.height = int(height);
+    // A line holds bytes-per-line bytes of each plane; a field too small for the width is taken as
+    // the least the width needs.
+    const int needed = int((width * bpp + 7) / 8);
+    lay.bytesPerLine = std::max(int(U16(header + kOffBytesPerLine)), needed);
+
+    // Colours, found before anything changes.
+    bool setPalette = false;
+    std::vector<uint32_t> colours;
+    int64_t dataEnd = file.Length();
+    if (lay.indexBits == 8) {
+        if (version >= kVersionCurrent && file.Length() >= kHeaderSize + kEndPaletteBytes) {
+            const int at = file.Length() - kEndPaletteBytes;
+            file.Seek(at);
+            if (file.GetByte() == kEndPaletteMark) {
+                uint8_t triples[3 * kEndPaletteColours];
+                file.ReadBlock(triples, int(sizeof triples));
+                colours.resize(kEndPaletteColours);
+                for (int i = 0; i < kEndPaletteColours; ++i)
+                    colours[size_t(i)] = Triple(triples + 3 * i);
+                setPalette = true;
+                dataEnd = at;
+            }
+        } else if (version == kVersionHeaderPalette) {
+            colours = HeaderColours(header, version, kHeaderColours);
+            setPalette = true;
+        }
+        // Otherwise the file names no colours, and the palette stays as it was.
+    } else if (lay.indexBits > 0) {
+        colours = HeaderColours(header, version, 1 << lay.indexBits);
+        setPalette = true;
+    }
+
+    // Even at the longest runs the data must be able to hold the picture.
+    const int64_t dataBytes = dataEnd - kHeaderSize;
+    const int64_t pictureBytes = lay.LineBytes() * height;
+    if (dataBytes < (pictureBytes + kMaxRun - 1) / kMaxRun * 2)
+        return Refuse("the PCX header claims a picture larger than the file holds");
+
+    if (setPalette)
+        bitmap.palette.SetColours(int(colours.size()), colours.data());
+    bitmap.image.Resize(lay.width, lay.height, lay.trueColour ? kColourPlanes : lay.indexBits);
+    bitmap.image.offsetx = int32_t(xmin);
+    bitmap.image.offsety = int32_t(ymin);
+
+    file.Seek(kHeaderSize);
+    RunDecoder decoder{file, dataBytes, encoding == kEncodingRle};
+    std::vector<uint8_t> line(size_t(lay.LineBytes()));
+    for (int y = 0; y < lay.height; ++y) {
+        size_t got = decoder.Fill(line.data(), line.size());
+        if (got < line.size())
+            std::fill(line.begin() + std::ptrdiff_t(got), line.end(), uint8_t(0));
+        StoreLine(lay, line.data(), bitmap.image.Row(y));
+        if (got < line.size())
+            break;  // a file that ends early leaves the rest of the picture 0
+    }
+    file.Close();
+    return S_OK;
+}
+
+HRESULT SavePcx(const CBitmapData& bitmap, const CFilePath& path)
+{
+    const CCharacter& image = bitmap.image;
+    const int w = image.sizex, h = image.sizey;
+    if (w <= 0 || h <= 0 || image.pixels.size() < size_t(w) * size_t(h))
+        return Refuse("there is no picture to write");
+    if (w > 0x10000 || h > 0x10000)
+        return Refuse("the picture is larger than PCX holds");
+
+    CIffFile file;
+    HRESULT hr = file.OpenWrite(path.Join(), kBufferSize);
+    if (FAILED(hr))
+        return hr;
+
+    // True colour goes as three planes of red, green and blue; anything else as one of 8-bit indexes.
+    const bool trueColour = image.HoldsColours();
+    const int planes = trueColour ? 3 : 1;
+    const int bytesPerLine = (w + 1) & ~1;  // even, as readers expect; the pad byte is 0
+
+    uint8_t header[kHeaderSize] = {};
+    header[kOffManufacturer] = kManufacturer;
+    header[kOffVersion] = kVersionCurrent;
+    header[kOffEncoding] = kEncodingRle;
+    header[kOffBitsPerPixel] = 8;
+    PutU16(header + kOffXMax, uint32_t(w - 1));
+    PutU16(header + kOffYMax, uint32_t(h - 1));
+    PutU16(header + kOffHRes, kResolutionX);
+    PutU16(header + kOffVRes, kResolutionY);
+    if (!trueColour) {
+        for (int i = 0; i < kHeaderColours; ++i) {
+            uint32_t c = bitmap.palette.ColourAt(i);
+            header[kOffColours + 3 * i] = uint8_t(c >> 16);
+            header[kOffColours + 3 * i + 1] = uint8_t(c >> 8);
+            header[kOffColours + 3 * i + 2] = uint8_t(c);
+        }
+    }
+    header[kOffPlanes] = uint8_t(planes);
+    PutU16(header + kOffBytesPerLine, uint32_t(bytesPerLine));
+    header[kOffPaletteType] = kPaletteColour;
+    for (uint8_t b : header)
+        file.PutByte(b);
+
+    std::vector<uint8_t> line(size_t(bytesPerLine) * size_t(planes), 0);
+    for (int y = 0; y < h; ++y) {
+        const int32_t* row = image.Row(y);
+        if (trueColour) {
+            for (int x = 0; x < w; ++x) {
+                uint32_t v = uint32_t(row[x]);
+                line[size_t(x)] = uint8_t(v >> 16);
+                line[size_t(bytesPerLine + x)] = uint8_t(v >> 8);
+                line[size_t(2 * bytesPerLine + x)] = uint8_t(v);
+            }
+        } else {
+            for (int x = 0; x < w; ++x)
+                line[size_t(x)] = uint8_t(row[x]);  // the low byte of an index
+        }
+        for (int p = 0; p < planes; ++p)
+            WriteRunLength(file, line.data() + size_t(p) * size_t(bytesPerLine), bytesPerLine);
+    }
+
+    if (!trueColour) {
+        // The end palette has room for exactly 256 colours; further ones are not written.
+        file.PutByte(kEndPaletteMark);
+        const int n = std::clamp(bitmap.palette.count, 0, kEndPaletteColours);
+        for (int i = 0; i < kEndPaletteColours; ++i) {
+            uint32_t c = i < n ? bitmap.palette.ColourAt(i) : 0;
+            file.PutByte(int(c >> 16) & 0xFF);
+            file.PutByte(int(c >> 8) & 0xFF);
+            file.PutByte(int(c) & 0xFF);
+        }
+    }
+    // A failed write shows only when the file is closed; it must not pass for a saved picture.
+    return file.Close();
 }

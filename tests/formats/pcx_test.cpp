@@ -1,0 +1,436 @@
+// Tests of the PCX reader and writer: run-length coding, the layouts real files use, other tools.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/pcx.h"
+#include "interop.h"
+#include "model/bitmap.h"
+#include "model/loaderror.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
+
+CFilePath PathOf(const fs::path& p)
+{
+    CFilePath path;
+    path.SetNarrow(p.string());
+    return path;
+}
+
+// Header fields, set one by one: Fields().Width(3).Planes(3).
+struct Fields {
+    int version = 5;
+    int encoding = 1;
+    int bitsPerPixel = 8;
+    int planes = 1;
+    int width = 1;
+    int height = 1;
+    int bytesPerLine = 0;  // 0: what the width needs, made even
+    int xmin = 0;
+    int ymin = 0;
+    std::vector<uint32_t> colours;  // of the header, up to 16
+
+    Fields& Version(int v) { version = v; return *this; }
+    Fields& Encoding(int v) { encoding = v; return *this; }
+    Fields& Bits(int v) { bitsPerPixel = v; return *this; }
+    Fields& Planes(int v) { planes = v; return *this; }
+    Fields& Width(int v) { width = v; return *this; }
+    Fields& Height(int v) { height = v; return *this; }
+    Fields& BytesPerLine(int v) { bytesPerLine = v; return *this; }
+    Fields& Origin(int x, int y) { xmin = x; ymin = y; return *this; }
+    Fields& Colours(std::vector<uint32_t> v) { colours = std::move(v); return *this; }
+};
+
+void PutU16(Bytes& b, size_t at, int v)
+{
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+}
+
+Bytes Header(const Fields& f)
+{
+    Bytes b(128, 0);
+    b[0] = 10;
+    b[1] = uint8_t(f.version);
+    b[2] = uint8_t(f.encoding);
+    b[3] = uint8_t(f.bitsPerPixel);
+    PutU16(b, 4, f.xmin);
+    PutU16(b, 6, f.ymin);
+    PutU16(b, 8, f.xmin + f.width - 1);
+    PutU16(b, 10, f.ymin + f.height - 1);
+    for (size_t i = 0; i < f.colours.size(); ++i) {
+        b[16 + 3 * i] = uint8_t(f.colours[i] >> 16);
+        b[17 + 3 * i] = uint8_t(f.colours[i] >> 8);
+        b[18 + 3 * i] = uint8_t(f.colours[i]);
+    }
+    b[65] = uint8_t(f.planes);
+    int bpl = f.bytesPerLine ? f.bytesPerLine : ((f.width * f.bitsPerPixel + 7) / 8 + 1) & ~1;
+    PutU16(b, 66, bpl);
+    return b;
+}
+
+// Bytes as run-length data without runs: a byte that looks like a count goes as a run of 1.
+Bytes Literal(const Bytes& bytes)
+{
+    Bytes out;
+    for (uint8_t v : bytes) {
+        if ((v & 0xC0) == 0xC0)
+            out.push_back(0xC1);
+        out.push_back(v);
+    }
+    return out;
+}
+
+Bytes Cat(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes EndPalette(const std::vector<uint32_t>& colours)
+{
+    Bytes b{12};
+    for (int i = 0; i < 256; ++i) {
+        uint32_t c = i < int(colours.size()) ? colours[size_t(i)] : 0;
+        b.insert(b.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+    }
+    return b;
+}
+
+class PcxTest : public ::testing::Test {
+protected:
+    HRESULT Load(const Bytes& file, CBitmapData& bitmap)
+    {
+        interop::WriteBytes(dir / "in.pcx", file);
+        return LoadPcx(bitmap, PathOf(dir / "in.pcx"));
+    }
+    // Saves and gives the file's bytes.
+    Bytes Save(const CBitmapData& bitmap)
+    {
+        EXPECT_EQ(SavePcx(bitmap, PathOf(dir / "out.pcx")), S_OK);
+        return interop::ReadBytes(dir / "out.pcx");
+    }
+    interop::TempDir dir;
+};
+
+CBitmapData Indexed(int w, int h, const std::vector<int32_t>& pixels, int colours = 256)
+{
+    CBitmapData b;
+    b.image.Resize(w, h, 8);
+    b.image.pixels = pixels;
+    b.palette.SetSize(colours);
+    for (int i = 0; i < colours; ++i)
+        b.palette.colours[size_t(i)] = uint32_t(i * 0x010203 + 0x102030) & 0xFFFFFF;
+    return b;
+}
+
+// --- Writing
+
+struct RowCase {
+    const char* name;
+    std::vector<int32_t> row;  // one row; its length is the width
+    Bytes coded;               // the row as the file holds it
+};
+
+class PcxRowCoding : public PcxTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(PcxRowCoding, RowIsCodedAndReadBack)
+{
+    const RowCase& c = GetParam();
+    int w = int(c.row.size());
+    std::vector<int32_t> twoRows = c.row;
+    twoRows.insert(twoRows.end(), c.row.begin(), c.row.end());
+    CBitmapData bitmap = Indexed(w, 2, twoRows);
+    Bytes file = Save(bitmap);
+    ASSERT_EQ(file.size(), 128 + 2 * c.coded.size() + 769);
+    Bytes data(file.begin() + 128, file.end() - 769);
+    EXPECT_EQ(data, Cat(c.coded, c.coded));
+
+    CBitmapData back;
+    ASSERT_EQ(LoadPcx(back, PathOf(dir / "out.pcx")), S_OK);
+    ASSERT_EQ(back.image.sizex, w);
+    ASSERT_EQ(back.image.sizey, 2);
+    for (int x = 0; x < w; ++x)
+        EXPECT_EQ(back.image.Pixel(x, 1), c.row[size_t(x)] & 0xFF) << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PcxRowCoding,
+    ::testing::Values(
+        RowCase{"RunOfTen", std::vector<int32_t>(10, 7), {0xCA, 0x07}},
+        RowCase{"LoneCountLookingByteIsARunOfOne", {0xC5, 0x3F}, {0xC1, 0xC5, 0x3F}},
+        RowCase{"OddWidthGetsPadByteZero", {1, 2, 3}, {0x01, 0x02, 0x03, 0x00}},
+        RowCase{"PadJoinsARunOfZeros", {4, 0, 0}, {0x04, 0xC3, 0x00}},
+        RowCase{"HundredSplitIntoRunsOf63And37", std::vector<int32_t>(100, 5), {0xFF, 0x05, 0xE5, 0x05}},
+        RowCase{"RunOf64CountBytesEndsWithARunOfOne", std::vector<int32_t>(64, 0xC0), {0xFF, 0xC0, 0xC1, 0xC0}},
+        RowCase{"IndexAbove255KeepsItsLowByte", {0x105, 0x105}, {0xC2, 0x05}}),
+    [](const ::testing::TestParamInfo<RowCase>& i) { return std::string(i.param.name); });
+
+TEST_F(PcxTest, HeaderAndEndPaletteOfAnIndexedPicture)
+{
+    CBitmapData bitmap = Indexed(3, 2, {1, 2, 3, 4, 5, 6}, 300);  // more colours than the end palette holds
+    Bytes f = Save(bitmap);
+    ASSERT_GE(f.size(), 128u + 769u);
+    EXPECT_EQ(f[0], 10);
+    EXPECT_EQ(f[1], 5);
+    EXPECT_EQ(f[2], 1);
+    EXPECT_EQ(f[3], 8);
+    EXPECT_EQ(f[8] | f[9] << 8, 2);    // xmax
+    EXPECT_EQ(f[10] | f[11] << 8, 1);  // ymax
+    EXPECT_EQ(f[65], 1);
+    EXPECT_EQ(f[66] | f[67] << 8, 4);  // bytes per line: even
+    EXPECT_EQ(uint32_t(f[16 + 3]) << 16 | uint32_t(f[17 + 3]) << 8 | f[18 + 3], bitmap.palette.colours[1]);
+    size_t end = f.size() - 769;
+    EXPECT_EQ(f[end], 12);
+    EXPECT_EQ(f.size(), 128 + 2 * 4 + 769u);  // 256 triples exactly
+    const uint8_t* last = &f[f.size() - 3];
+    EXPECT_EQ(uint32_t(last[0]) << 16 | uint32_t(last[1]) << 8 | last[2], bitmap.palette.colours[255]);
+
+    CBitmapData back;
+    back.palette.SetSize(2);
+    ASSERT_EQ(LoadPcx(back, PathOf(dir / "out.pcx")), S_OK);
+    EXPECT_EQ(back.palette.count, 256);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(back.palette.colours[size_t(i)], bitmap.palette.colours[size_t(i)]) << i;
+}
+
+TEST_F(PcxTest, FewColoursAreFollowedByBlackInTheEndPalette)
+{
+    CBitmapData bitmap = Indexed(2, 1, {0, 1}, 2);
+    Bytes f = Save(bitmap);
+    size_t third = f.size() - 769 + 1 + 2 * 3;
+    EXPECT_EQ(Bytes(f.begin() + std::ptrdiff_t(third), f.end()), Bytes(254 * 3, 0));
+}
+
+TEST_F(PcxTest, TrueColourIsWrittenAsThreePlanesAndReadBack)
+{
+    CBitmapData bitmap;
+    std::vector<uint32_t> rgb = interop::TestPattern(5, 3);
+    bitmap.image.Resize(5, 3, 24);
+    bitmap.image.pixels.assign(rgb.begin(), rgb.end());
+    Bytes f = Save(bitmap);
+    EXPECT_EQ(f[3], 8);
+    EXPECT_EQ(f[65], 3);
+    EXPECT_EQ(f[66] | f[67] << 8, 6);
+
+    CBitmapData back;
+    ASSERT_EQ(LoadPcx(back, PathOf(dir / "out.pcx")), S_OK);
+    EXPECT_EQ(back.image.numplanes, 24);
+    EXPECT_EQ(back.image.pixels, bitmap.image.pixels);
+}
+
+TEST_F(PcxTest, EmptyPictureIsNotWritten)
+{
+    CBitmapData bitmap;
+    EXPECT_EQ(SavePcx(bitmap, PathOf(dir / "out.pcx")), E_FAIL);
+    EXPECT_FALSE(fs::exists(dir / "out.pcx"));
+}
+
+// --- Reading
+
+struct ReadCase {
+    const char* name;
+    Fields header;
+    Bytes data;                   // after the header
+    std::vector<int32_t> pixels;  // expected, rows from the top
+    int planes;                   // expected numplanes
+    std::vector<uint32_t> palette;  // expected first colours; empty: the palette is not set
+};
+
+class PcxVariants : public PcxTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(PcxVariants, PixelsAndColoursAreRead)
+{
+    const ReadCase& c = GetParam();
+    CBitmapData bitmap;
+    ASSERT_EQ(Load(Cat(Header(c.header), c.data), bitmap), S_OK);
+    EXPECT_EQ(bitmap.image.sizex, c.header.width);
+    EXPECT_EQ(bitmap.image.sizey, c.header.height);
+    EXPECT_EQ(bitmap.image.numplanes, c.planes);
+    EXPECT_EQ(bitmap.image.offsetx, c.header.xmin);
+    EXPECT_EQ(bitmap.image.pixels, c.pixels);
+    if (c.palette.empty()) {
+        EXPECT_EQ(bitmap.palette.count, 0);
+    } else {
+        ASSERT_GE(bitmap.palette.count, int(c.palette.size()));
+        for (size_t i = 0; i < c.palette.size(); ++i)
+            EXPECT_EQ(bitmap.palette.colours[i], c.palette[i]) << i;
+    }
+}
+
+const std::vector<uint32_t> kTwoColours = {0x102030, 0xA0B0C0};
+const std::vector<uint32_t> kEga = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA};
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PcxVariants,
+    ::testing::Values(
+        ReadCase{"EightBitRowsLongerThanTheWidth", Fields().Width(3).Height(2).BytesPerLine(6),
+                 Literal({1, 2, 3, 9, 9, 9, 4, 5, 0xC6, 9, 9, 9}), {1, 2, 3, 4, 5, 0xC6}, 8, {}},
+        ReadCase{"EightBitWithEndPalette", Fields().Width(2),
+                 Cat(Literal({1, 0}), EndPalette(kTwoColours)), {1, 0}, 8, kTwoColours},
+        ReadCase{"OneBitWithBlankHeaderIsBlackAndWhite", Fields().Version(2).Bits(1).Width(10),
+                 Literal({0b10110000, 0b01000000}), {1, 0, 1, 1, 0, 0, 0, 0, 0, 1}, 1, {0x000000, 0xFFFFFF}},
+        ReadCase{"OneBitTakesItsHeaderColours", Fields().Version(2).Bits(1).Width(2).Colours(kTwoColours),
+                 Literal({0b01000000, 0}), {0, 1}, 1, kTwoColours},
+        ReadCase{"TwoBitPacked", Fields().Version(2).Bits(2).Width(5).Colours(kEga),
+                 Literal({0b00011011, 0b11000000}), {0, 1, 2, 3, 3}, 2, kEga},
+        ReadCase{"FourBitPacked", Fields().Version(3).Bits(4).Width(3),
+                 Literal({0x12, 0x3F}), {1, 2, 3}, 4, kEga},
+        ReadCase{"FourPlanesOfOneBit", Fields().Version(3).Bits(1).Planes(4).Width(9),
+                 Literal({0x55, 0x80, 0x33, 0x00, 0x0F, 0x00, 0x00, 0x80}), {0, 1, 2, 3, 4, 5, 6, 7, 9}, 4, kEga},
+        ReadCase{"ThreePlanesOfEightBits", Fields().Planes(3).Width(2),
+                 Literal({0x11, 0x44, 0x22, 0x55, 0x33, 0x66}), {0x112233, 0x445566}, 24, {}},
+        ReadCase{"FourPlanesDropAlpha", Fields().Planes(4).Width(2),
+                 Literal({0x11, 0x44, 0x22, 0x55, 0x33, 0x66, 0x80, 0xFF}), {0x112233, 0x445566}, 24, {}},
+        ReadCase{"UncodedRows", Fields().Encoding(0).Width(2), {0xC5, 0xC1}, {0xC5, 0xC1}, 8, {}},
+        ReadCase{"RunGoesOnIntoTheNextRow", Fields().Width(2).Height(2), {0xC4, 0x07}, {7, 7, 7, 7}, 8, {}},
+        ReadCase{"EndOfDataLeavesTheRestZero", Fields().Width(2).Height(2), {0x05, 0x06, 0x07}, {5, 6, 7, 0}, 8, {}},
+        ReadCase{"WindowKeepsItsOriginAsOffset", Fields().Width(2).Origin(10, 4), {0x01, 0x02}, {1, 2}, 8, {}}),
+    [](const ::testing::TestParamInfo<ReadCase>& i) { return std::string(i.param.name); });
+
+TEST_F(PcxTest, VersionFiveWithoutPaletteMarkKeepsThePalette)
+{
+    Bytes data = Cat(Literal({1, 2}), EndPalette(kTwoColours));
+    data[data.size() - 769] = 13;
+    CBitmapData bitmap;
+    bitmap.palette.SetColours(1, &kTwoColours[1]);
+    ASSERT_EQ(Load(Cat(Header(Fields().Width(2)), data), bitmap), S_OK);
+    EXPECT_EQ(bitmap.palette.count, 1);
+    EXPECT_EQ(bitmap.palette.colours[0], kTwoColours[1]);
+    EXPECT_EQ(bitmap.image.Pixel(1, 0), 2);
+}
+
+struct BadCase {
+    const char* name;
+    Bytes file;
+};
+
+class PcxRefused : public PcxTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(PcxRefused, FileIsRefusedWithAReasonAndTheBitmapKept)
+{
+    CBitmapData bitmap = Indexed(2, 1, {3, 4}, 4);
+    ClearFileErrorReason();
+    EXPECT_EQ(Load(GetParam().file, bitmap), E_FAIL);
+    EXPECT_FALSE(FileErrorReason().empty());
+    EXPECT_EQ(bitmap.image.sizex, 2);
+    EXPECT_EQ(bitmap.image.pixels, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(bitmap.palette.count, 4);
+}
+
+Bytes WithByte(Bytes b, size_t at, uint8_t v)
+{
+    b[at] = v;
+    return b;
+}
+
+const Bytes kGood = Cat(Header(Fields().Width(2)), {1, 2});
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PcxRefused,
+    ::testing::Values(
+        BadCase{"NotAPcxFile", WithByte(kGood, 0, 'B')},
+        BadCase{"UnknownEncoding", WithByte(kGood, 2, 2)},
+        BadCase{"EightBitsInTwoPlanes", WithByte(kGood, 65, 2)},
+        BadCase{"ShorterThanItsHeader", Bytes(kGood.begin(), kGood.begin() + 60)},
+        BadCase{"XMaxBeforeXMin", WithByte(kGood, 4, 9)},
+        BadCase{"PictureTooLargeForTheLimits", Cat(Header(Fields().Width(32769).BytesPerLine(2)), Bytes(4096, 0))},
+        BadCase{"PictureLargerThanTheFileCouldHold", Cat(Header(Fields().Width(30000).Height(30000)), Bytes(64, 0))}),
+    [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
+
+// --- Other tools
+
+// The picture a tool makes of a file, through its own reader.
+bool ReadWith(const std::string& tool, const fs::path& file, const fs::path& scratch, interop::RgbaImage& out)
+{
+    if (tool == "pillow")
+        return interop::PillowToRaw(file, scratch) == 0 && interop::ReadRawRgba(scratch, out);
+    return interop::Run(interop::Quote(interop::ImageMagick()) + " " + interop::Quote(file) + " -depth 8 " +
+                        interop::Quote("ppm:" + scratch.string())) == 0 &&
+           interop::ReadPnm(scratch, out);
+}
+
+std::string Need(const std::string& tool) { return tool == "pillow" ? interop::Pillow() : interop::ImageMagick(); }
+
+class PcxToOthers : public PcxTest, public ::testing::WithParamInterface<std::tuple<std::string, bool>> {};
+
+TEST_P(PcxToOthers, OurPictureReadsTheSameElsewhere)
+{
+    auto [tool, trueColour] = GetParam();
+    INTEROP_REQUIRE(Need(tool), tool);
+    const int w = 13, h = 7;  // odd: rows carry a pad byte
+    CBitmapData bitmap;
+    if (trueColour) {
+        std::vector<uint32_t> rgb = interop::TestPattern(w, h);
+        bitmap.image.Resize(w, h, 24);
+        bitmap.image.pixels.assign(rgb.begin(), rgb.end());
+    } else {
+        std::vector<int32_t> px(size_t(w * h));
+        for (size_t i = 0; i < px.size(); ++i)
+            px[i] = int32_t((i * 37) % 256);  // count-looking values among them
+        bitmap = Indexed(w, h, px);
+    }
+    Save(bitmap);
+    interop::RgbaImage theirs;
+    ASSERT_TRUE(ReadWith(tool, dir / "out.pcx", dir / "theirs.raw", theirs));
+    ASSERT_EQ(theirs.width, w);
+    ASSERT_EQ(theirs.height, h);
+    EXPECT_EQ(theirs.Rgb(), interop::ShownColours(bitmap));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, PcxToOthers,
+                         ::testing::Combine(::testing::Values("imagemagick", "pillow"), ::testing::Bool()));
+
+struct ForeignCase {
+    const char* name;
+    const char* tool;
+    std::string script;  // shell arguments for ImageMagick between input and output, or Pillow code
+    int bitsPerPixel;    // what the tool's file holds
+    int planes;
+};
+
+class PcxFromOthers : public PcxTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(PcxFromOthers, TheirPictureReadsTheSameHere)
+{
+    const ForeignCase& c = GetParam();
+    INTEROP_REQUIRE(Need(c.tool), c.tool);
+    const int w = 13, h = 6;
+    interop::WritePpm(dir / "in.ppm", w, h, interop::TestPattern(w, h));
+    fs::path file = dir / "theirs.pcx";
+    int rc = std::string(c.tool) == "pillow"
+                 ? interop::RunPillow(c.script, {(dir / "in.ppm").string(), file.string()})
+                 : interop::Run(interop::Quote(interop::ImageMagick()) + " " + interop::Quote(dir / "in.ppm") + " " +
+                                c.script + " " + interop::Quote(file));
+    ASSERT_EQ(rc, 0);
+    Bytes bytes = interop::ReadBytes(file);
+    ASSERT_GE(bytes.size(), 128u);
+    ASSERT_EQ(bytes[3], c.bitsPerPixel);
+    ASSERT_EQ(bytes[65], c.planes);
+
+    interop::RgbaImage theirs;
+    ASSERT_TRUE(ReadWith(c.tool, file, dir / "theirs.raw", theirs));
+    CBitmapData ours;
+    ASSERT_EQ(LoadPcx(ours, PathOf(file)), S_OK);
+    ASSERT_EQ(ours.image.sizex, w);
+    ASSERT_EQ(ours.image.sizey, h);
+    EXPECT_EQ(interop::ShownColours(ours), theirs.Rgb());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, PcxFromOthers,
+    ::testing::Values(
+        ForeignCase{"ImageMagickEightBit", "imagemagick", "-colors 60 -type Palette", 8, 1},
+        ForeignCase{"ImageMagickTrueColour", "imagemagick", "-type TrueColor", 8, 3},
+        ForeignCase{"PillowEightBit", "pillow",
+                    "Image.open(sys.argv[1]).convert('P', palette=Image.ADAPTIVE, colors=50).save(sys.argv[2])", 8, 1},
+        ForeignCase{"PillowTrueColour", "pillow", "Image.open(sys.argv[1]).save(sys.argv[2])", 8, 3},
+        ForeignCase{"PillowOneBit", "pillow", "Image.open(sys.argv[1]).convert('1').save(sys.argv[2])", 1, 1}),
+    [](const ::testing::TestParamInfo<ForeignCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
