@@ -40,6 +40,7 @@ public:
     virtual bool OnCreateClient(CCreateContext* context);
     CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
     bool IsFrameWnd() const override { return true; }
+    UINT GetResourceID() const { return m_nIDResource; }
 
     virtual CView* GetActiveView() const { return m_pActiveView; }
     virtual void SetActiveView(CView* view, bool notify = true);

@@ -63,6 +63,7 @@ public:
     static void SetModalHook(ModalHook hook);
 
     struct Impl;
+    Impl* GetSheetImpl() const { return m_pImpl.get(); }
     void PageModified();   // a page called SetModified
 
 protected:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/frame.h"
+#include "host/view.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ bool CWnd::DestroyWindow()
     m_timers.clear();
     if (g_capture == this)
         ReleaseCapture();
+    if (CFrameWnd* frame = GetParentFrame(); frame && static_cast<CWnd*>(frame->GetActiveView()) == this)
+        frame->SetActiveView(nullptr, false);
     if (m_pParent) {
         auto& siblings = m_pParent->m_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

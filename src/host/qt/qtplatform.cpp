@@ -1,0 +1,321 @@
+// The Qt host: the application object's run, window peers, services, the profile in QSettings,
+// the help window, and input sent to windows for tests.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+
+#include "host/qt/canvastext_qt.h"
+#include "host/qt/qtframe.h"
+#include "host/qt/qthost.h"
+#include "host/qt/qtpeer.h"
+
+void QtPrintView(CView* view, bool preview, bool direct, QPrinter& printer);
+void QtInstallDialogPlatform();
+
+namespace {
+
+class QtPlatform : public CWndPlatform {
+public:
+    std::unique_ptr<CWndPeer> CreatePeer(CWnd* wnd, CWnd* parent, DWORD, const CRect& rect) override
+    {
+        QWidget* parentWidget = QtClientWidget(parent);
+        QWidget* widget = nullptr;
+        QWidget* client = nullptr;
+        if (dynamic_cast<CScrollView*>(wnd)) {
+            auto* area = new QtScrollWidget(wnd, parentWidget);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            widget = area;
+            client = area->viewport();
+        } else {
+            auto* w = new QtWndWidget(wnd, parentWidget);
+            if (dynamic_cast<CView*>(wnd))
+                w->setFocusPolicy(Qt::StrongFocus);
+            widget = client = w;
+        }
+        widget->setGeometry(rect.left, rect.top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
+        return std::make_unique<QtWndPeer>(wnd, widget, client, true);
+    }
+};
+
+class QtSettingsStore : public CProfileStore {
+public:
+    QtSettingsStore() : m_settings("Gesso", "Gesso") {}
+    bool Read(const std::string& section, const std::string& entry, std::string& value) override
+    {
+        QVariant v = m_settings.value(Key(section, entry));
+        if (!v.isValid()) return false;
+        value = v.toString().toStdString();
+        return true;
+    }
+    void Write(const std::string& section, const std::string& entry, const std::string& value) override
+    {
+        m_settings.setValue(Key(section, entry), QString::fromStdString(value));
+    }
+    void Remove(const std::string& section, const std::string& entry) override { m_settings.remove(Key(section, entry)); }
+
+private:
+    static QString Key(const std::string& section, const std::string& entry)
+    {
+        return QString::fromStdString(section) + "/" + QString::fromStdString(entry);
+    }
+    QSettings m_settings;
+};
+
+QString HelpDirectory()
+{
+    QStringList candidates;
+    QByteArray env = qgetenv("GESSO_DOCS");
+    if (!env.isEmpty()) candidates << QString::fromLocal8Bit(env);
+    QString exe = QCoreApplication::applicationDirPath();
+    candidates << exe + "/docs" << exe + "/../docs" << exe + "/../share/gesso/docs" << QDir::currentPath() + "/docs";
+    for (const QString& c : candidates)
+        if (QFileInfo(c + "/index.html").exists())
+            return QDir(c).absolutePath();
+    return {};
+}
+
+class QtServices : public CHostServices {
+public:
+    int MessageBox(const char* text, const char* caption, UINT type) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(QString::fromUtf8(caption));
+        box.setText(QString::fromUtf8(text));
+        switch (type & MB_ICONMASK) {
+        case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+        default: box.setStandardButtons(QMessageBox::Ok); break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Yes: return IDYES;
+        case QMessageBox::No: return IDNO;
+        case QMessageBox::Cancel: return IDCANCEL;
+        default: return IDOK;
+        }
+    }
+
+    bool PromptFileName(bool open, const char* title, CString& path) override
+    {
+        QWidget* parent = QApplication::activeWindow();
+        QString start = QString::fromUtf8(path.c_str());
+        QString chosen = open ? QFileDialog::getOpenFileName(parent, QString::fromUtf8(title), start, "All Files (*)")
+                              : QFileDialog::getSaveFileName(parent, QString::fromUtf8(title), start, "All Files (*)");
+        if (chosen.isEmpty()) return false;
+        path = chosen.toUtf8().toStdString();
+        return true;
+    }
+
+    void SetWaitCursor(bool on) override
+    {
+        if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    }
+
+    short GetKeyState(int virtKey) override
+    {
+        Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+        Qt::MouseButtons b = QGuiApplication::mouseButtons();
+        bool down = false;
+        switch (virtKey) {
+        case VK_SHIFT: down = m & Qt::ShiftModifier; break;
+        case VK_CONTROL: down = m & Qt::ControlModifier; break;
+        case VK_MENU: down = m & Qt::AltModifier; break;
+        case VK_LBUTTON: down = b & Qt::LeftButton; break;
+        case VK_RBUTTON: down = b & Qt::RightButton; break;
+        default: break;
+        }
+        return down ? static_cast<short>(0x8000) : 0;
+    }
+
+    CPoint GetCursorPos() override
+    {
+        QPoint p = QCursor::pos();
+        return {p.x(), p.y()};
+    }
+
+    CWnd* WindowFromPoint(CPoint screen) override { return QtWndFromWidget(QApplication::widgetAt(screen.x, screen.y)); }
+
+    void PrintView(CView* view, bool preview, bool direct) override { QtPrintView(view, preview, direct, Printer()); }
+
+    void PrintSetup() override
+    {
+        QPageSetupDialog dialog(&Printer(), QApplication::activeWindow());
+        dialog.exec();
+    }
+
+    void ShowHelp(const char* topic) override
+    {
+        QString dir = HelpDirectory();
+        if (!m_help) {
+            m_help = new QTextBrowser();
+            m_help->setAttribute(Qt::WA_DeleteOnClose, false);
+            m_help->setOpenExternalLinks(false);
+            m_help->resize(640, 480);
+            m_help->setWindowTitle("Gesso Help");
+        }
+        if (dir.isEmpty()) {
+            m_help->setHtml("<p>The user's manual was not found.</p>");
+        } else {
+            m_help->setSearchPaths({dir});
+            QString page = topic && *topic ? QString::fromUtf8(topic) : QString("index.html");
+            m_help->setSource(QUrl::fromLocalFile(dir + "/" + page));
+        }
+        m_help->show();
+        m_help->raise();
+    }
+
+    QPrinter& Printer()
+    {
+        if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        return *m_printer;
+    }
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    QPointer<QTextBrowser> m_help;
+};
+
+QtPlatform* g_platform = nullptr;
+QtServices* g_services = nullptr;
+QtSettingsStore* g_store = nullptr;
+int g_argc = 1;
+char g_arg0[] = "gesso";
+char* g_argv[] = {g_arg0, nullptr};
+
+}  // namespace
+
+void AfxQtInitialize(int argc, char** argv)
+{
+    if (!QApplication::instance()) {
+        if (argc > 0 && argv) {
+            static int s_argc = argc;
+            new QApplication(s_argc, argv);
+        } else {
+            new QApplication(g_argc, g_argv);
+        }
+    }
+    if (!g_platform) {
+        g_platform = new QtPlatform;
+        g_services = new QtServices;
+        AfxSetWndPlatform(g_platform);
+        AfxSetHostServices(g_services);
+        QtInstallDialogPlatform();
+        InstallQtCanvasText();
+    }
+}
+
+int AfxWinMain(CWinApp& app, int argc, char** argv)
+{
+    AfxQtInitialize(argc, argv);
+    if (!g_store) g_store = new QtSettingsStore;
+    app.SetProfileStore(g_store);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    app.SetCommandLine(std::move(args));
+    int code = 0;
+    if (app.InitInstance() && app.m_pMainWnd && !app.m_bExitRequested) {
+        QApplication::setQuitOnLastWindowClosed(false);
+        QtRunUntilMainWindowCloses(app);
+    }
+    code = app.ExitInstance();
+    if (app.m_pMainWnd)
+        app.m_pMainWnd->DestroyWindow();
+    return code;
+}
+
+void AfxPumpMessages(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (timer.elapsed() < ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void AfxIdleUpdate()
+{
+    if (CWnd* main = AfxGetMainWnd(); main && main->IsFrameWnd())
+        static_cast<CFrameWnd*>(main)->UpdateCmdUIs();
+}
+
+void AfxSendMouseEvent(CWnd* wnd, MouseEventKind kind, CPoint client, UINT keyFlags)
+{
+    QWidget* target = QtClientWidget(wnd);
+    if (!target) return;
+    QPointF local(client.x, client.y);
+    QPointF global = target->mapToGlobal(local);
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    switch (kind) {
+    case MouseEventKind::LButtonDown: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
+    case MouseEventKind::LButtonUp: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+    case MouseEventKind::LButtonDblClk: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; break;
+    case MouseEventKind::RButtonDown: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
+    case MouseEventKind::RButtonUp: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+    case MouseEventKind::RButtonDblClk: type = QEvent::MouseButtonDblClick; button = Qt::RightButton; break;
+    case MouseEventKind::MouseMove: break;
+    }
+    Qt::MouseButtons buttons;
+    if (keyFlags & MK_LBUTTON) buttons |= Qt::LeftButton;
+    if (keyFlags & MK_RBUTTON) buttons |= Qt::RightButton;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) buttons |= button;
+    if (type == QEvent::MouseButtonRelease) buttons &= ~Qt::MouseButtons(button);
+    Qt::KeyboardModifiers mods;
+    if (keyFlags & MK_SHIFT) mods |= Qt::ShiftModifier;
+    if (keyFlags & MK_CONTROL) mods |= Qt::ControlModifier;
+    QMouseEvent event(type, local, global, button, buttons, mods);
+    QApplication::sendEvent(target, &event);
+}
+
+void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text, UINT keyFlags)
+{
+    QWidget* target = QtClientWidget(wnd);
+    if (auto* peer = wnd ? dynamic_cast<QtWndPeer*>(wnd->GetPeer()) : nullptr)
+        target = peer->Widget();
+    if (!target) return;
+    int key = 0;
+    for (int k : {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right,
+                  Qt::Key_Down, Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape,
+                  Qt::Key_Backspace, Qt::Key_Space, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Plus, Qt::Key_Minus})
+        if (QtEvents::VirtualKey(k) == virtKey) { key = k; break; }
+    if (!key && ((virtKey >= 'A' && virtKey <= 'Z') || (virtKey >= '0' && virtKey <= '9'))) key = static_cast<int>(virtKey);
+    if (!key && virtKey >= VK_F1 && virtKey < VK_F1 + 24) key = Qt::Key_F1 + static_cast<int>(virtKey - VK_F1);
+    Qt::KeyboardModifiers mods;
+    if (keyFlags & MK_SHIFT) mods |= Qt::ShiftModifier;
+    if (keyFlags & MK_CONTROL) mods |= Qt::ControlModifier;
+    QKeyEvent event(QEvent::KeyPress, key, mods, QString::fromUtf8(text ? text : ""));
+    QApplication::sendEvent(target, &event);
+}
+
+void AfxResizeWindow(CWnd* wnd, int cx, int cy)
+{
+    auto* peer = wnd ? dynamic_cast<QtWndPeer*>(wnd->GetPeer()) : nullptr;
+    if (peer && peer->Widget())
+        peer->Widget()->resize(cx, cy);
+    AfxPumpMessages();
+}

@@ -1,0 +1,50 @@
+// Printing and print preview of a view: the view draws each page through a context on the printer.
+#include <QApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "host/qt/qtpeer.h"
+
+void QtPrintView(CView* view, bool preview, bool direct, QPrinter& printer)
+{
+    if (!view)
+        return;
+    CPrintInfo info;
+    info.m_bPreview = preview;
+    info.m_bDirect = direct;
+    info.m_pfnPrintDialog = [&printer]() {
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+    };
+    if (!view->OnPreparePrinting(&info))
+        return;
+    auto printPages = [view, &info](QPrinter* target) {
+        QPainter painter;
+        if (!painter.begin(target))
+            return;
+        QtPainterDC dc(&painter);
+        dc.SetPrinting(true);
+        QRect page = target->pageLayout().paintRectPixels(target->resolution());
+        dc.SetDeviceSize(CSize(page.width(), page.height()));
+        info.m_rectDraw = CRect(0, 0, page.width(), page.height());
+        view->OnBeginPrinting(&dc, &info);
+        for (UINT n = info.GetMinPage(); n <= info.GetMaxPage() && info.m_bContinuePrinting; ++n) {
+            if (n > info.GetMinPage())
+                target->newPage();
+            info.m_nCurPage = n;
+            view->OnPrepareDC(&dc, &info);
+            view->OnPrint(&dc, &info);
+        }
+        view->OnEndPrinting(&dc, &info);
+        painter.end();
+    };
+    if (preview) {
+        QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, printPages);
+        dialog.exec();
+    } else {
+        printPages(&printer);
+    }
+}
