@@ -46,7 +46,7 @@ int main(int argc, char** argv)
 {
     std::span<char* const> args(argv, size_t(argc));
     if (args.size() < 2) {
-        std::fputs(HelpText().c_str(), stderr);
+        std::fprintf(stderr, "gesso-cli: no command given\n%s", HelpText().c_str());
         return kExitUsage;
     }
     const std::string_view command = args[1];

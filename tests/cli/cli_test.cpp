@@ -1,0 +1,306 @@
+// End-to-end runs of the built gesso-cli: convert, info, help, failures and usage errors.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/bitmap.h"
+#include "model/charset.h"
+#include "model/map.h"
+#include "model/objectmap.h"
+#include "model/palette.h"
+#include "model/typeregistry.h"
+#include "tempdir.h"
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+CliRun RunCli(const CTempDir& dir, const std::vector<std::string>& args)
+{
+    std::string command = Quote(std::string(GESSO_BINARY_DIR) + "/gesso-cli");
+    for (const std::string& a : args)
+        command += " " + Quote(a);
+    command += " >" + Quote(dir.Name("stdout")) + " 2>" + Quote(dir.Name("stderr"));
+    CliRun run;
+    int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadBytes(dir.Name("stdout"));
+    run.err = ReadBytes(dir.Name("stderr"));
+    return run;
+}
+
+// Each maker saves one small document as XML in the folder and returns its name there.
+using Maker = std::function<std::string(const CTempDir&)>;
+
+std::string MakePalette(const CTempDir& dir)
+{
+    CPaletteData p;
+    const uint32_t colours[] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456};
+    p.SetColours(5, colours);
+    p.ranges.push_back({1, 3, 2000, 1});
+    EXPECT_EQ(p.SaveXml(dir.Path("palette.xml")), S_OK);
+    return "palette.xml";
+}
+
+std::string MakeBitmap(const CTempDir& dir)
+{
+    CBitmapData b;
+    b.palette.MakeDefault();
+    b.image.Resize(5, 3, 8);
+    for (size_t i = 0; i < b.image.pixels.size(); ++i)
+        b.image.pixels[i] = int32_t(i * 7 % 256);
+    b.gridx = 4;
+    b.gridy = 2;
+    EXPECT_EQ(b.SaveXml(dir.Path("bitmap.xml")), S_OK);
+    return "bitmap.xml";
+}
+
+std::string MakeFont(const CTempDir& dir)
+{
+    CCharSet set;
+    set.MakeHexDigits();
+    EXPECT_EQ(set.SaveXml(dir.Path("font.xml")), S_OK);
+    return "font.xml";
+}
+
+std::string MakeMap(const CTempDir& dir)
+{
+    MakeFont(dir);
+    CMapAnimation m;
+    m.BuildFromFiles(dir.Path("font.xml"), CFilePath(), 2, 2);
+    m.palette.MakeDefault();
+    m.maps.resize(2);
+    for (CMapData& frame : m.maps) {
+        frame.SetSize(3, 2);
+        for (size_t i = 0; i < frame.cells.size(); ++i)
+            frame.cells[i].block = int32_t(i + m.maps.size());
+    }
+    EXPECT_EQ(m.SaveXml(dir.Path("map.xml")), S_OK);
+    return "map.xml";
+}
+
+std::string MakeObjectMap(const CTempDir& dir)
+{
+    CAnimation a;
+    a.palette.MakeDefault();
+    a.frames.resize(2);
+    CSprite s;
+    s.x = 3;
+    s.y = 4;
+    s.comment = u"hero <one> & \"two\"";
+    s.script = u"walk\nleft";
+    a.frames[0].sprites.push_back(s);
+    a.frames[0].sprites.push_back(s);
+    CBox box;
+    box.sizex = 8;
+    box.sizey = 6;
+    a.frames[0].boxes.push_back(box);
+    CPath path;
+    path.points.resize(3);
+    a.frames[0].paths.push_back(path);
+    EXPECT_EQ(a.SaveXml(dir.Path("objects.xml")), S_OK);
+    return "objects.xml";
+}
+
+struct RoundTripCase {
+    const char* name;
+    Maker make;
+    std::vector<std::string> options;  // before IN OUT
+    std::vector<std::string> info;     // members info prints for the file
+};
+
+class Convert : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(Convert, XmlToXmlIsByteIdentical)
+{
+    CTempDir dir;
+    std::string in = dir.Name(GetParam().make(dir));
+    std::vector<std::string> args = {"convert"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.insert(args.end(), {in, dir.Name("out.xml")});
+
+    CliRun run = RunCli(dir, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadBytes(dir.Name("out.xml")), ReadBytes(in));
+}
+
+TEST_P(Convert, InfoReportsTheDocument)
+{
+    CTempDir dir;
+    std::string in = dir.Name(GetParam().make(dir));
+    std::vector<std::string> args = {"info"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    args.push_back(in);
+
+    CliRun run = RunCli(dir, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.front(), '{');
+    EXPECT_EQ(run.out.substr(run.out.size() - 2), "}\n") << "one object on one line";
+    for (const std::string& member : GetParam().info)
+        EXPECT_NE(run.out.find(member), std::string::npos) << member << " not in " << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, Convert,
+    testing::Values(
+        RoundTripCase{"Palette", MakePalette, {},
+                      {"\"kind\": \"palette\"", "\"colours\": 5", "\"ranges\": 1", "\"width\": null"}},
+        RoundTripCase{"Bitmap", MakeBitmap, {},
+                      {"\"kind\": \"bitmap\"", "\"width\": 5", "\"height\": 3", "\"planes\": 8",
+                       "\"colours\": 256", "\"grid\": [4, 2]", "\"frames\": 1"}},
+        RoundTripCase{"Map", MakeMap, {},
+                      {"\"kind\": \"map\"", "\"width\": 3", "\"height\": 2", "\"frames\": 2", "\"block\": [8, 8]",
+                       "\"grid\": [16, 16]", "\"system\": \"Commodore 64\"", "\"characters\": 256"}},
+        RoundTripCase{"ObjectMap", MakeObjectMap, {},
+                      {"\"kind\": \"objectmap\"", "\"frames\": 2", "\"sprites\": 2", "\"boxes\": 1", "\"paths\": 1",
+                       "\"grid\": [8, 8]"}},
+        RoundTripCase{"CharSet", MakeFont, {"--charset"},
+                      {"\"kind\": \"charset\"", "\"characters\": 256", "\"width\": 8", "\"height\": 8",
+                       "\"system\": \"Commodore 64\""}}),
+    [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+
+TEST(Cli, GridCutsAPictureIntoCharacters)
+{
+    CTempDir dir;
+    CBitmapData picture;
+    picture.palette.MakeDefault();
+    picture.image.Resize(32, 24, 8);
+    for (size_t i = 0; i < picture.image.pixels.size(); ++i)
+        picture.image.pixels[i] = int32_t(i % 251);
+    if (FAILED(picture.SaveFile(dir.Path("tiles.bmp"))))
+        GTEST_SKIP() << "pictures cannot be written yet";
+
+    CliRun run = RunCli(dir, {"convert", "--charset", "--grid", "8,4", dir.Name("tiles.bmp"), dir.Name("tiles.xml")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    CCharSet set;
+    ASSERT_EQ(set.LoadFile(dir.Path("tiles.xml")), S_OK);
+    ASSERT_EQ(set.characters.size(), 24u);
+    // Character 5 is the second tile of the second row.
+    EXPECT_EQ(set.characters[5].sizex, 8);
+    EXPECT_EQ(set.characters[5].Pixel(0, 0), picture.image.Pixel(8, 4));
+
+    run = RunCli(dir, {"info", "--charset", "--grid=16,12", dir.Name("tiles.bmp")});
+    EXPECT_NE(run.out.find("\"characters\": 4"), std::string::npos) << run.out;
+}
+
+TEST(Cli, FileThatOpensAsNoDocumentIsDescribedAsNone)
+{
+    CTempDir dir;
+    dir.Write("notes.txt", "hello");
+    CliRun run = RunCli(dir, {"info", dir.Name("notes.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"kind\": \"none\""), std::string::npos) << run.out;
+}
+
+TEST(Cli, InfoEscapesTheFileName)
+{
+    CTempDir dir;
+    MakePalette(dir);
+    // A backslash would be a folder separator here; a quote and a tab are not.
+    std::rename(dir.Name("palette.xml").c_str(), dir.Name("a \"q\"\tb.xml").c_str());
+    CliRun run = RunCli(dir, {"info", dir.Name("a \"q\"\tb.xml")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("a \\\"q\\\"\\tb.xml\""), std::string::npos) << run.out;
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> args;  // "@" is replaced by the scratch folder
+    int status;
+    const char* message;  // part of the one line on stderr; "@" as above
+};
+
+class Failure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(Failure, ExitsWithOneClearLine)
+{
+    CTempDir dir;
+    MakePalette(dir);
+    MakeFont(dir);
+    dir.Write("notes.txt", "hello");
+    auto expand = [&](std::string s) {
+        for (size_t at; (at = s.find('@')) != std::string::npos;)
+            s.replace(at, 1, dir.Name(""));
+        return s;
+    };
+    std::vector<std::string> args;
+    for (const std::string& a : GetParam().args)
+        args.push_back(expand(a));
+
+    CliRun run = RunCli(dir, args);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_NE(run.err.find(expand(GetParam().message)), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.rfind("gesso-cli: ", 0), 0u) << run.err;
+    if (GetParam().status == 1) {
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Failure,
+    testing::Values(
+        FailureCase{"Missing", {"convert", "@gone.xml", "@out.xml"}, 1, "Cannot open \"@gone.xml\": there is no such file."},
+        FailureCase{"MissingInfo", {"info", "@gone.bmp"}, 1, "Cannot open \"@gone.bmp\": there is no such file."},
+        FailureCase{"UnknownExtension", {"convert", "@notes.txt", "@out.xml"}, 1, "unknown extension \".txt\""},
+        FailureCase{"NotADocument", {"convert", "@font.xml", "@out.xml"}, 1,
+                    "Cannot open \"@font.xml\": it is not a file of that kind."},
+        FailureCase{"NotAFont", {"convert", "--charset", "@notes.txt", "@out.xml"}, 1, "unknown extension \".txt\""},
+        FailureCase{"SaveUnknownExtension", {"convert", "@palette.xml", "@out.txt"}, 1,
+                    "Cannot save \"@out.txt\": unknown extension \".txt\" for this kind of document."},
+        FailureCase{"SaveNoFolder", {"convert", "@palette.xml", "@no/out.xml"}, 1,
+                    "Cannot write \"@no/out.xml\": the folder does not exist."},
+        FailureCase{"CharSetNotAsPicture", {"convert", "--charset", "@font.xml", "@out.bmp"}, 1,
+                    "Cannot save \"@out.bmp\""},
+        FailureCase{"NoArguments", {}, 2, "no command given"},
+        FailureCase{"UnknownCommand", {"paint", "@a.xml"}, 2, "unknown command \"paint\""},
+        FailureCase{"OneFile", {"convert", "@palette.xml"}, 2, "Usage: gesso-cli convert"},
+        FailureCase{"ThreeFiles", {"convert", "@a", "@b", "@c"}, 2, "Usage: gesso-cli convert"},
+        FailureCase{"UnknownOption", {"convert", "--fast", "@a", "@b"}, 2, "unknown option --fast"},
+        FailureCase{"GridWithoutValue", {"convert", "--charset", "@a", "@b", "--grid"}, 2, "--grid needs a value"},
+        FailureCase{"BadGrid", {"convert", "--charset", "--grid", "0,8", "@a", "@b"}, 2, "--grid takes"},
+        FailureCase{"GridWithoutCharSet", {"convert", "--grid", "8,8", "@a", "@b"}, 2, "--grid applies only"},
+        FailureCase{"InfoTwoFiles", {"info", "@a", "@b"}, 2, "Usage: gesso-cli info"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// The help is built from the models' tables: every extension they test shows in it.
+TEST(Cli, HelpListsTheCommandsAndEveryExtensionOfTheTables)
+{
+    CTempDir dir;
+    CliRun run = RunCli(dir, {"--help"});
+    ASSERT_EQ(run.status, 0);
+    for (const char* command : {"convert", "info"})
+        EXPECT_NE(run.out.find(std::string("gesso-cli ") + command), std::string::npos) << command;
+    std::vector<const char*> extensions;
+    auto collect = [&](auto table) {
+        for (const auto& row : table)
+            if (row.extension)
+                extensions.push_back(row.extension);
+    };
+    collect(PaletteFormats());
+    collect(BitmapFormats());
+    collect(MapFormats());
+    collect(AnimationFormats());
+    collect(CharSetFormats());
+    for (const char* ext : extensions)
+        EXPECT_NE(run.out.find(std::string(ext) + " "), std::string::npos) << ext;
+}
+
+}  // namespace
