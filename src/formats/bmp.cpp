@@ -1,12 +1,428 @@
 // Windows bitmap (.bmp) reader and writer.
 #include "formats/bmp.h"
 
-HRESULT LoadBmp(CBitmapData&, const CFilePath&)
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "io/binaryfile.h"
+#include "model/bitmap.h"
+#include "model/limits.h"
+#include "model/loaderror.h"
+
+namespace {
+
+constexpr int kBufferSize = 4096;
+constexpr int kFileHeaderSize = 14;         // "BM", file size, two reserved words, pixel offset
+constexpr uint32_t kCoreHeaderSize = 12;    // the oldest information header: 16-bit sizes, 3-byte colours
+constexpr uint32_t kShortestInfoHeader = 16;  // shortened headers of OS/2 2.x keep the usual layout
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kLongestInfoHeader = 124;
+constexpr int kMaxPaletteEntries = 256;
+constexpr int32_t kWrittenResolution = 1024;
+
+constexpr uint32_t kCompressionNone = 0;
+constexpr uint32_t kCompressionRle8 = 1;
+constexpr uint32_t kCompressionRle4 = 2;
+constexpr uint32_t kCompressionBitfields = 3;
+constexpr uint32_t kCompressionJpeg = 4;
+constexpr uint32_t kCompressionPng = 5;
+constexpr uint32_t kCompressionAlphaBitfields = 6;
+
+// RLE escapes: a zero count byte followed by one of these.
+constexpr int kRleEndOfLine = 0;
+constexpr int kRleEndOfPicture = 1;
+constexpr int kRleJump = 2;
+
+HRESULT Refuse(const std::string& reason)
 {
-    return E_NOTIMPL;  // TODO: not written yet.
+    SetFileErrorReason(reason);
+    return E_FAIL;
 }
 
-HRESULT SaveBmp(const CBitmapData&, const CFilePath&)
+// The variant named for the user, when the reader does not decode it.
+std::string VariantName(int bpp, uint32_t compression)
 {
-    return E_NOTIMPL;  // TODO: not written yet.
+    switch (compression) {
+    case kCompressionJpeg:
+        return "JPEG-compressed BMP is not read";
+    case kCompressionPng:
+        return "PNG-compressed BMP is not read";
+    case kCompressionNone:
+        return std::to_string(bpp) + "-bit BMP is not read";
+    case kCompressionRle8:
+    case kCompressionRle4:
+        return std::to_string(bpp) + "-bit BMP with " + (compression == kCompressionRle8 ? "8" : "4") +
+               "-bit run-length compression is not read";
+    case kCompressionBitfields:
+    case kCompressionAlphaBitfields:
+        return std::to_string(bpp) + "-bit BMP with bit fields is not read";
+    default:
+        return "BMP compression " + std::to_string(compression) + " is not read";
+    }
+}
+
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+
+// One colour channel of a 16- or 32-bit pixel, scaled to 8 bits.
+struct Channel {
+    uint32_t mask = 0;
+    int shift = 0;
+    int bits = 0;
+
+    explicit Channel(uint32_t m = 0) : mask(m)
+    {
+        if (m) {
+            shift = std::countr_zero(m);
+            bits = std::bit_width(m >> shift);
+        }
+    }
+    uint32_t Extract(uint32_t pixel) const
+    {
+        if (bits == 0)
+            return 0;
+        uint32_t v = (pixel & mask) >> shift;
+        if (bits >= 8)
+            return v >> (bits - 8);
+        uint32_t max = (1u << bits) - 1;
+        return (v * 255 + max / 2) / max;
+    }
+};
+
+struct Header {
+    uint32_t pixelOffset = 0;
+    uint32_t headerSize = 0;
+    int64_t width = 0;
+    int64_t height = 0;   // absolute
+    bool topDown = false;
+    int bpp = 0;
+    uint32_t compression = kCompressionNone;
+    uint32_t coloursUsed = 0;
+    uint32_t masks[3] = {0, 0, 0};  // red, green, blue of a bit-field picture
+    int64_t paletteOffset = 0;
+    int paletteEntryBytes = 4;
+};
+
+// Reads the file and information headers; the stream stands after "BM".
+HRESULT ReadHeader(CIffFile& f, Header& h)
+{
+    uint8_t file[kFileHeaderSize - 2];
+    f.ReadBlock(file, int(sizeof file));
+    h.pixelOffset = Le32(file + 8);
+    uint8_t size[4];
+    f.ReadBlock(size, 4);
+    h.headerSize = Le32(size);
+    if (int64_t(kFileHeaderSize) + h.headerSize > f.Length())
+        return Refuse("the file ends inside its header");
+
+    uint8_t info[kLongestInfoHeader] = {};
+    std::memcpy(info, size, 4);
+    f.ReadBlock(info + 4, int(std::min(h.headerSize, kLongestInfoHeader)) - 4);
+
+    int64_t signedHeight = 0;
+    if (h.headerSize == kCoreHeaderSize) {
+        h.width = Le16(info + 4);
+        signedHeight = Le16(info + 6);
+        h.bpp = int(Le16(info + 10));
+        h.paletteEntryBytes = 3;
+    } else if (h.headerSize >= kShortestInfoHeader) {
+        h.width = int32_t(Le32(info + 4));
+        signedHeight = int32_t(Le32(info + 8));
+        h.bpp = int(Le16(info + 14));
+        h.compression = Le32(info + 16);
+        h.coloursUsed = Le32(info + 32);
+    } else {
+        return Refuse("BMP information header of " + std::to_string(h.headerSize) + " bytes is not read");
+    }
+    h.topDown = signedHeight < 0;
+    h.height = signedHeight < 0 ? -signedHeight : signedHeight;
+    h.paletteOffset = kFileHeaderSize + int64_t(h.headerSize);
+
+    if (h.compression == kCompressionBitfields || h.compression == kCompressionAlphaBitfields) {
+        if (h.headerSize >= 52) {
+            // The masks are part of the longer headers.
+            for (int c = 0; c < 3; ++c)
+                h.masks[c] = Le32(info + 40 + 4 * c);
+        } else {
+            // After a 40-byte header the masks follow it, before the palette.
+            for (uint32_t& m : h.masks)
+                m = ReadU32LE(f);
+            h.paletteOffset += h.compression == kCompressionAlphaBitfields ? 16 : 12;
+        }
+    }
+    return S_OK;
+}
+
+// Whether the reader decodes this depth and compression.
+bool Decodable(const Header& h)
+{
+    switch (h.compression) {
+    case kCompressionNone:
+        return h.bpp == 1 || h.bpp == 2 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32;
+    case kCompressionRle8:
+        return h.bpp == 8;
+    case kCompressionRle4:
+        return h.bpp == 4;
+    case kCompressionBitfields:
+    case kCompressionAlphaBitfields:
+        return h.bpp == 16 || h.bpp == 24 || h.bpp == 32;
+    default:
+        return false;  // JPEG, PNG and the OS/2 Huffman and 24-bit run-length forms
+    }
+}
+
+void ReadPalette(CIffFile& f, const Header& h, CPaletteData& palette)
+{
+    int64_t n = h.coloursUsed ? int64_t(h.coloursUsed) : h.bpp <= 8 ? int64_t(1) << h.bpp : 0;
+    n = std::min<int64_t>(n, kMaxPaletteEntries);
+    // The palette ends where the pixels begin, and in any case with the file.
+    int64_t end = h.pixelOffset > h.paletteOffset ? std::min<int64_t>(h.pixelOffset, f.Length()) : f.Length();
+    n = std::clamp<int64_t>((end - h.paletteOffset) / h.paletteEntryBytes, 0, n);
+    if (n > 0) {
+        uint8_t bytes[kMaxPaletteEntries * 4];
+        f.Seek(int(h.paletteOffset));
+        f.ReadBlock(bytes, int(n) * h.paletteEntryBytes);
+        uint32_t colours[kMaxPaletteEntries];
+        for (int i = 0; i < n; ++i) {
+            const uint8_t* e = bytes + i * h.paletteEntryBytes;
+            colours[i] = uint32_t(e[2]) << 16 | uint32_t(e[1]) << 8 | e[0];
+        }
+        palette.SetColours(int(n), colours);
+    } else if (h.bpp <= 8) {
+        palette.MakeDefault();
+    }
+}
+
+// One stored row of an uncompressed picture into a model row.
+void UnpackRow(const Header& h, const Channel (&channels)[3], const uint8_t* src, int32_t* dst)
+{
+    const int w = int(h.width);
+    switch (h.bpp) {
+    case 8:
+        for (int x = 0; x < w; ++x)
+            dst[x] = src[x];
+        return;
+    case 1:
+    case 2:
+    case 4: {
+        const int perByte = 8 / h.bpp;
+        const int valueMask = (1 << h.bpp) - 1;
+        for (int x = 0; x < w; ++x) {
+            int shift = 8 - h.bpp * (x % perByte + 1);  // leftmost pixel in the high bits
+            dst[x] = (src[x / perByte] >> shift) & valueMask;
+        }
+        return;
+    }
+    case 24:
+        if (h.compression == kCompressionNone) {
+            for (int x = 0; x < w; ++x, src += 3)
+                dst[x] = int32_t(uint32_t(src[2]) << 16 | uint32_t(src[1]) << 8 | src[0]);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // Bit fields: 16, 24 or 32 bits a pixel, little-endian.
+    const int bytes = h.bpp / 8;
+    for (int x = 0; x < w; ++x, src += bytes) {
+        uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= uint32_t(src[i]) << (8 * i);
+        dst[x] = int32_t(channels[0].Extract(v) << 16 | channels[1].Extract(v) << 8 | channels[2].Extract(v));
+    }
+}
+
+// Run-length data of 8 or 4 bits a pixel, rows counted in file order. Only an end of line or a
+// jump moves to another row: pixels past the row's end are dropped, as writers pad their rows with
+// runs up to a whole number of words (ImageMagick does) and other readers drop them too.
+void DecodeRle(CIffFile& f, const Header& h, CCharacter& image)
+{
+    const int w = int(h.width);
+    const int height = int(h.height);
+    const bool nibbles = h.bpp == 4;
+    int x = 0, y = 0;
+    int32_t* row = image.Row(h.topDown ? 0 : height - 1);
+    auto moveTo = [&](int nx, int ny) {
+        x = std::min(nx, w);
+        y = ny;
+        if (y < height)
+            row = image.Row(h.topDown ? y : height - 1 - y);
+    };
+    while (y < height) {
+        int n = f.GetByte();
+        if (n < 0)
+            return;
+        if (n > 0) {
+            int v = f.GetByte();
+            if (v < 0)
+                return;
+            int end = std::min(w, x + n);
+            for (int i = 0; x < end; ++i)
+                row[x++] = nibbles ? (i & 1 ? v & 0x0F : v >> 4) : v;
+            continue;
+        }
+        int e = f.GetByte();
+        if (e < 0 || e == kRleEndOfPicture)
+            return;
+        if (e == kRleEndOfLine) {
+            moveTo(0, y + 1);
+        } else if (e == kRleJump) {
+            int dx = f.GetByte();
+            int dy = f.GetByte();
+            if (dx < 0 || dy < 0)
+                return;
+            moveTo(x + dx, y + dy);
+        } else {
+            // A literal run of e pixels, padded to a whole number of 16-bit words.
+            int bytes = nibbles ? (e + 1) / 2 : e;
+            int v = 0;
+            for (int i = 0; i < e; ++i) {
+                if (!nibbles || !(i & 1)) {
+                    v = f.GetByte();
+                    if (v < 0)
+                        return;
+                }
+                if (x < w)
+                    row[x++] = nibbles ? (i & 1 ? v & 0x0F : v >> 4) : v;
+            }
+            if (bytes & 1)
+                f.GetByte();
+        }
+    }
+}
+
+}  // namespace
+
+HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
+{
+    CIffFile f;
+    HRESULT hr = f.OpenRead(path.Join(), kBufferSize);
+    if (FAILED(hr))
+        return hr;
+    if (f.GetByte() != 'B' || f.GetByte() != 'M')
+        return E_FAIL;
+
+    Header h;
+    if (FAILED(ReadHeader(f, h)))
+        return E_FAIL;
+    if (!Decodable(h))
+        return Refuse(VariantName(h.bpp, h.compression));
+    if (h.width <= 0 || h.height <= 0)
+        return Refuse("the picture has no pixels");
+    if (!SizeWithinLimits(h.width, h.height))
+        return Refuse("a picture of " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+                      " pixels is larger than Gesso opens");
+
+    const bool rle = h.compression == kCompressionRle8 || h.compression == kCompressionRle4;
+    const int64_t rowBytes = (h.width * h.bpp + 7) / 8;
+    const int64_t stride = (h.width * h.bpp + 31) / 32 * 4;
+    // Every stored row must be there (the last one may lack its padding); run-length data must
+    // at least begin.
+    int64_t needed = rle ? 1 : stride * (h.height - 1) + rowBytes;
+    if (int64_t(h.pixelOffset) + needed > f.Length())
+        return Refuse("the file ends before its pixels do");
+
+    Channel channels[3];
+    if (h.compression == kCompressionBitfields || h.compression == kCompressionAlphaBitfields) {
+        for (int c = 0; c < 3; ++c)
+            channels[c] = Channel(h.masks[c]);
+    } else if (h.bpp == 16) {
+        channels[0] = Channel(0x7C00), channels[1] = Channel(0x03E0), channels[2] = Channel(0x001F);
+    } else {
+        channels[0] = Channel(0xFF0000), channels[1] = Channel(0xFF00), channels[2] = Channel(0xFF);
+    }
+
+    ReadPalette(f, h, bitmap.palette);
+    bitmap.image.Resize(int(h.width), int(h.height), h.bpp);
+    if (FAILED(f.Seek(int(h.pixelOffset))))
+        return E_FAIL;
+
+    if (rle) {
+        DecodeRle(f, h, bitmap.image);
+    } else {
+        std::vector<uint8_t> row(static_cast<size_t>(stride));
+        for (int y = 0; y < h.height; ++y) {
+            f.ReadBlock(row.data(), int(stride));
+            UnpackRow(h, channels, row.data(), bitmap.image.Row(h.topDown ? y : int(h.height) - 1 - y));
+        }
+    }
+    return f.Close();
+}
+
+HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
+{
+    const CCharacter& image = bitmap.image;
+    if (image.sizex <= 0 || image.sizey <= 0)
+        return Refuse("the picture has no pixels");  // no reader takes such a file
+
+    const bool trueColour = image.HoldsColours();
+    const int bpp = trueColour ? 24 : 8;
+    const int64_t rowBytes = int64_t(image.sizex) * (bpp / 8);
+    const int64_t stride = (rowBytes + 3) / 4 * 4;
+    const int64_t imageSize = stride * image.sizey;
+
+    // Every value an 8-bit pixel holds needs its entry, or other readers show it as they please.
+    int colours = std::clamp(bitmap.palette.count, 0, kMaxPaletteEntries);
+    if (!trueColour) {
+        int highest = 0;
+        for (int32_t v : image.pixels)
+            highest = std::max(highest, int(v & 0xFF));
+        colours = std::max(colours, highest + 1);
+    }
+    const int64_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + 4 * int64_t(colours);
+    if (pixelOffset + imageSize > INT32_MAX)
+        return Refuse("the picture is too large for a BMP file");
+
+    CIffFile f;
+    HRESULT hr = f.OpenWrite(path.Join(), kBufferSize);
+    if (FAILED(hr))
+        return hr;
+
+    f.PutByte('B');
+    f.PutByte('M');
+    WriteU32LE(f, uint32_t(pixelOffset + imageSize));  // file size
+    WriteU32LE(f, 0);                                    // two reserved words
+    WriteU32LE(f, uint32_t(pixelOffset));
+    WriteU32LE(f, kInfoHeaderSize);
+    WriteU32LE(f, uint32_t(image.sizex));
+    WriteU32LE(f, uint32_t(image.sizey));  // positive: bottom row first
+    WriteU16LE(f, 1);                      // planes
+    WriteU16LE(f, uint32_t(bpp));
+    WriteU32LE(f, kCompressionNone);
+    WriteU32LE(f, uint32_t(imageSize));
+    WriteU32LE(f, kWrittenResolution);
+    WriteU32LE(f, kWrittenResolution);
+    WriteU32LE(f, uint32_t(colours));  // colours used
+    WriteU32LE(f, 0);                  // important colours
+    for (int i = 0; i < colours; ++i) {
+        uint32_t c = bitmap.palette.ColourAt(i);
+        f.PutByte(int(c & 0xFF));
+        f.PutByte(int(c >> 8) & 0xFF);
+        f.PutByte(int(c >> 16) & 0xFF);
+        f.PutByte(0);
+    }
+
+    std::vector<uint8_t> row(static_cast<size_t>(stride), 0);
+    for (int y = image.sizey - 1; y >= 0; --y) {
+        const int32_t* src = image.Row(y);
+        if (trueColour) {
+            uint8_t* d = row.data();
+            for (int x = 0; x < image.sizex; ++x, d += 3) {
+                uint32_t v = uint32_t(src[x]);
+                d[0] = uint8_t(v);
+                d[1] = uint8_t(v >> 8);
+                d[2] = uint8_t(v >> 16);
+            }
+        } else {
+            for (int x = 0; x < image.sizex; ++x)
+                row[size_t(x)] = uint8_t(src[x]);
+        }
+        for (uint8_t b : row)
+            f.PutByte(b);
+    }
+    return f.Close();
 }
