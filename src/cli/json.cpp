@@ -10,7 +10,7 @@ size_t Utf8Length(std::string_view s, size_t i)
 {
     const auto byte = [&](size_t k) { return k < s.size() ? uint8_t(s[k]) : 0u; };
     const unsigned c = byte(i);
-    size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+    size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
     if (n == 0)
         return 0;
     for (size_t k = 1; k < n; ++k)
