@@ -214,11 +214,12 @@ TEST(Cli, InfoEscapesTheFileName)
 {
     CTempDir dir;
     MakePalette(dir);
-    // A backslash would be a folder separator here; a quote and a tab are not.
-    std::rename(dir.Name("palette.xml").c_str(), dir.Name("a \"q\"\tb.xml").c_str());
-    CliRun run = RunCli(dir, {"info", dir.Name("a \"q\"\tb.xml")});
+    // A backslash would be a folder separator here; a quote, a tab and a byte that is not UTF-8 are not.
+    const std::string name = "a \"q\"\tb\xFF\xC3\xA9.xml";
+    std::rename(dir.Name("palette.xml").c_str(), dir.Name(name).c_str());
+    CliRun run = RunCli(dir, {"info", dir.Name(name)});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("a \\\"q\\\"\\tb.xml\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("a \\\"q\\\"\\tb\\ufffd\xC3\xA9.xml\""), std::string::npos) << run.out;
 }
 
 struct FailureCase {
