@@ -282,10 +282,11 @@ HRESULT LoadPcx(CBitmapData& bitmap, const CFilePath& path)
         setPalette = true;
     }
 
-    // Even at the longest runs the data must be able to hold the picture.
+    // Even at the longest runs (or uncoded, for the smallest pictures) the data must be able to
+    // hold the picture; a file cut shorter than that claims far more than it holds.
     const int64_t dataBytes = dataEnd - kHeaderSize;
     const int64_t pictureBytes = lay.LineBytes() * height;
-    if (dataBytes < (pictureBytes + kMaxRun - 1) / kMaxRun * 2)
+    if (dataBytes < std::min(pictureBytes, (pictureBytes + kMaxRun - 1) / kMaxRun * 2))
         return Refuse("the PCX header claims a picture larger than the file holds");
 
     if (setPalette)

@@ -1,12 +1,270 @@
-// Targa (.tga) reader and writer.
+// Targa (.tga) reader and writer: colour-mapped, true-colour and grey pictures, raw or run-length.
 #include "formats/tga.h"
 
-HRESULT LoadTga(CBitmapData&, const CFilePath&)
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "io/binaryfile.h"
+#include "model/bitmap.h"
+#include "model/limits.h"
+#include "model/loaderror.h"
+
+namespace {
+
+constexpr int kBufferSize = 4096;
+constexpr int kHeaderSize = 18;
+constexpr uint8_t kTypeNone = 0;
+constexpr uint8_t kTypeMapped = 1;
+constexpr uint8_t kTypeTrueColour = 2;
+constexpr uint8_t kTypeGrey = 3;
+constexpr uint8_t kTypeRle = 8;            // added to the three types above
+constexpr uint8_t kHasColourMap = 1;
+constexpr uint8_t kRightToLeft = 0x10;     // descriptor: the first pixel of a row is its rightmost
+constexpr uint8_t kTopDown = 0x20;         // descriptor: the first row is the top one
+constexpr uint8_t kRunPacket = 0x80;       // packet header: one pixel repeated, else literal pixels
+constexpr int kMaxPacket = 128;
+constexpr int kColourPlanes = 24;
+constexpr int kIndexPlanes = 8;
+constexpr int kMaxIndexColours = 256;      // 8-bit indexes reach no further into the map
+
+// Header fields, offsets as in the file.
+enum : int {
+    kOffIdLength = 0,
+    kOffMapType = 1,
+    kOffImageType = 2,
+    kOffMapFirst = 3,
+    kOffMapLength = 5,
+    kOffMapEntryBits = 7,
+    kOffWidth = 12,
+    kOffHeight = 14,
+    kOffBitsPerPixel = 16,
+    kOffDescriptor = 17,
+};
+
+uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+
+HRESULT Refuse(const std::string& reason)
 {
-    return E_NOTIMPL;  // TODO: not written yet.
+    SetFileErrorReason(reason);
+    return E_FAIL;
 }
 
-HRESULT SaveTga(const CBitmapData&, const CFilePath&)
+// Five bits a channel, each widened by a shift of 3 as console palettes are: 0x7FFF is 0xF8F8F8.
+uint32_t Expand555(uint32_t word)
 {
-    return E_NOTIMPL;  // TODO: not written yet.
+    return (word & 0x1F) << 3 | ((word >> 5) & 0x1F) << 11 | ((word >> 10) & 0x1F) << 19;
+}
+
+// A colour of 15, 16, 24 or 32 bits, little-endian, blue first; alpha is dropped.
+uint32_t Colour(const uint8_t* p, int bytes)
+{
+    if (bytes == 2)
+        return Expand555(U16(p));
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+enum class PixelKind { Index, Colour, Grey };
+
+// Literal and repeated packets may run on into the next row, as many writers let them.
+struct PacketDecoder {
+    CIffFile& file;
+    int pixelBytes;
+    int count = 0;      // pixels left in the current packet
+    bool repeat = false;
+    uint8_t value[4] = {};
+
+    // Fills up to n pixels; fewer only when the data ends.
+    int Fill(uint8_t* out, int n)
+    {
+        int i = 0;
+        while (i < n) {
+            if (count == 0) {
+                int h = file.GetByte();
+                if (h < 0)
+                    break;
+                count = (h & (kRunPacket - 1)) + 1;
+                repeat = (h & kRunPacket) != 0;
+                if (repeat && !ReadPixel(value))
+                    break;
+            }
+            int k = std::min(count, n - i);
+            uint8_t* dst = out + size_t(i) * size_t(pixelBytes);
+            if (repeat) {
+                for (int j = 0; j < k; ++j)
+                    std::copy_n(value, pixelBytes, dst + size_t(j) * size_t(pixelBytes));
+            } else {
+                for (int j = 0; j < k; ++j)
+                    if (!ReadPixel(dst + size_t(j) * size_t(pixelBytes)))
+                        return i + j;
+            }
+            i += k;
+            count -= k;
+        }
+        return i;
+    }
+
+    bool ReadPixel(uint8_t* dst)
+    {
+        for (int b = 0; b < pixelBytes; ++b) {
+            int v = file.GetByte();
+            if (v < 0)
+                return false;
+            dst[b] = uint8_t(v);
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+HRESULT LoadTga(CBitmapData& bitmap, const CFilePath& path)
+{
+    CIffFile file;
+    HRESULT hr = file.OpenRead(path.Join(), kBufferSize);
+    if (FAILED(hr))
+        return hr;
+    if (file.Length() < kHeaderSize)
+        return Refuse("the file is too short for a Targa header");
+    uint8_t header[kHeaderSize];
+    file.ReadBlock(header, kHeaderSize);
+
+    const int type = header[kOffImageType];
+    const int baseType = type & ~kTypeRle;
+    const bool rle = (type & kTypeRle) != 0;
+    const int bits = header[kOffBitsPerPixel];
+    const int descriptor = header[kOffDescriptor];
+    const bool hasMap = header[kOffMapType] == kHasColourMap;
+    const int64_t mapFirst = U16(header + kOffMapFirst);
+    const int64_t mapLength = U16(header + kOffMapLength);
+    const int mapBits = header[kOffMapEntryBits];
+    const int64_t width = U16(header + kOffWidth);
+    const int64_t height = U16(header + kOffHeight);
+
+    if (type == kTypeNone)
+        return Refuse("the Targa file holds no picture");
+    PixelKind kind;
+    if (baseType == kTypeMapped) {
+        if (bits != 8)
+            return Refuse("colour-mapped Targa of " + std::to_string(bits) + "-bit indexes is not read");
+        if (!hasMap)
+            return Refuse("the colour-mapped Targa file has no colour map");
+        if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)
+            return Refuse("Targa colour maps of " + std::to_string(mapBits) + "-bit entries are not read");
+        kind = PixelKind::Index;
+    } else if (baseType == kTypeTrueColour) {
+        if (bits != 15 && bits != 16 && bits != 24 && bits != 32)
+            return Refuse("true-colour Targa of " + std::to_string(bits) + " bits is not read");
+        kind = PixelKind::Colour;
+    } else if (baseType == kTypeGrey) {
+        if (bits != 8 && bits != 16)
+            return Refuse("grey Targa of " + std::to_string(bits) + " bits is not read");
+        kind = PixelKind::Grey;
+    } else {
+        return Refuse("Targa image type " + std::to_string(type) + " is not read");
+    }
+    if (width == 0 || height == 0)
+        return Refuse("the Targa header gives no picture size");
+    if (!SizeWithinLimits(width, height))
+        return Refuse("the picture is larger than Gesso opens");
+
+    // An image ID and a colour map lie between the header and the pixels.
+    const int64_t mapEntryBytes = (mapBits + 7) / 8;
+    const int64_t mapBytes = hasMap ? mapLength * mapEntryBytes : 0;
+    const int64_t dataStart = kHeaderSize + header[kOffIdLength] + mapBytes;
+    if (dataStart > file.Length())
+        return Refuse("the Targa colour map is longer than the file");
+    // Even in packets of 128 alike (or raw, for the smallest pictures) the data must be able to
+    // hold the picture; a file cut shorter than that claims far more than it holds.
+    const int pixelBytes = (bits + 7) / 8;
+    const int64_t pixels = width * height;
+    const int64_t leastData = std::min(pixels * pixelBytes, (pixels + kMaxPacket - 1) / kMaxPacket * (1 + pixelBytes));
+    if (file.Length() - dataStart < leastData)
+        return Refuse("the Targa header claims a picture larger than the file holds");
+
+    std::vector<uint32_t> colours;
+    if (kind == PixelKind::Index) {
+        // Entry i of the map is colour mapFirst + i; colours below the first stay black.
+        const int64_t n = std::min<int64_t>(mapFirst + mapLength, kMaxIndexColours);
+        colours.assign(size_t(std::max<int64_t>(n, 0)), 0);
+        file.Seek(int(kHeaderSize + header[kOffIdLength]));
+        uint8_t entry[4] = {};
+        for (int64_t i = 0; i < mapLength && mapFirst + i < n; ++i) {
+            file.ReadBlock(entry, int(mapEntryBytes));
+            colours[size_t(mapFirst + i)] = Colour(entry, int(mapEntryBytes));
+        }
+        bitmap.palette.SetColours(int(colours.size()), colours.data());
+    }
+    const int w = int(width), h = int(height);
+    bitmap.image.Resize(w, h, kind == PixelKind::Index ? kIndexPlanes : kColourPlanes);
+
+    file.Seek(int(dataStart));
+    PacketDecoder decoder{file, pixelBytes};
+    const bool topDown = (descriptor & kTopDown) != 0;
+    const bool rightToLeft = (descriptor & kRightToLeft) != 0;
+    std::vector<uint8_t> bytes(size_t(w) * size_t(pixelBytes));
+    for (int r = 0; r < h; ++r) {
+        int got;
+        if (rle) {
+            got = decoder.Fill(bytes.data(), w);
+        } else {
+            int64_t left = std::max<int64_t>(file.Length() - file.Tell(), 0);
+            got = int(std::min<int64_t>(w, left / pixelBytes));
+            file.ReadBlock(bytes.data(), got * pixelBytes);
+        }
+        int32_t* row = bitmap.image.Row(topDown ? r : h - 1 - r);
+        for (int x = 0; x < got; ++x) {
+            const uint8_t* p = bytes.data() + size_t(x) * size_t(pixelBytes);
+            uint32_t v = kind == PixelKind::Index  ? p[0]
+                         : kind == PixelKind::Grey ? uint32_t(p[0]) * 0x010101u  // a second byte is alpha
+                                                   : Colour(p, pixelBytes);
+            row[rightToLeft ? w - 1 - x : x] = int32_t(v);
+        }
+        if (got < w)
+            break;  // a file that ends early leaves the rest of the picture 0
+    }
+    file.Close();
+    return S_OK;
+}
+
+HRESULT SaveTga(const CBitmapData& bitmap, const CFilePath& path)
+{
+    const CCharacter& image = bitmap.image;
+    const int w = image.sizex, h = image.sizey;
+    if (w <= 0 || h <= 0 || image.pixels.size() < size_t(w) * size_t(h))
+        return Refuse("there is no picture to write");
+    if (w > 0xFFFF || h > 0xFFFF)
+        return Refuse("the picture is larger than Targa holds");
+
+    CIffFile file;
+    HRESULT hr = file.OpenWrite(path.Join(), kBufferSize);
+    if (FAILED(hr))
+        return hr;
+    uint8_t header[kHeaderSize] = {};
+    header[kOffImageType] = kTypeTrueColour;
+    header[kOffWidth] = uint8_t(w);
+    header[kOffWidth + 1] = uint8_t(w >> 8);
+    header[kOffHeight] = uint8_t(h);
+    header[kOffHeight + 1] = uint8_t(h >> 8);
+    header[kOffBitsPerPixel] = 24;
+    for (uint8_t b : header)
+        file.PutByte(b);
+
+    // Indexed pictures go out as the colours their indexes stand for.
+    const bool colours = image.HoldsColours();
+    std::vector<uint8_t> line(size_t(w) * 3);
+    for (int y = h - 1; y >= 0; --y) {
+        const int32_t* row = image.Row(y);
+        for (int x = 0; x < w; ++x) {
+            uint32_t v = colours ? uint32_t(row[x]) : bitmap.palette.ColourAt(uint32_t(row[x]));
+            line[size_t(x) * 3] = uint8_t(v);
+            line[size_t(x) * 3 + 1] = uint8_t(v >> 8);
+            line[size_t(x) * 3 + 2] = uint8_t(v >> 16);
+        }
+        for (uint8_t b : line)
+            file.PutByte(b);
+    }
+    // A failed write shows only when the file is closed; it must not pass for a saved picture.
+    return file.Close();
 }
