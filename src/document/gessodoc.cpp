@@ -1,0 +1,273 @@
+// CGessoDoc: building the layer stack from a file, saving the current layer's model, frames and status texts.
+#include "document/gessodoc.h"
+
+#include <algorithm>
+#include <string>
+
+#include "host/exception.h"
+#include "host/hostservices.h"
+#include "layers/layer.h"
+#include "model/loaderror.h"
+#include "model/loadguard.h"
+#include "model/objectmap.h"
+#include "resources/resource.h"
+#include "view/gessoview.h"
+
+namespace {
+
+// A file that opened as nothing: the load-error report shows the document's own sentence under
+// the program's fallback text.
+class COpenFailure : public CException {
+public:
+    explicit COpenFailure(std::string sentence) : m_strSentence(std::move(sentence)) {}
+    bool GetErrorMessage(CString& message) const override
+    {
+        if (m_strSentence.empty())
+            return false;
+        message = AfxLoadString(IDS_OPEN_FAILED) + "\n" + m_strSentence;
+        return true;
+    }
+
+private:
+    std::string m_strSentence;
+};
+
+CGessoDoc::LayerMaker g_layerMaker = nullptr;
+
+}  // namespace
+
+void CGessoDoc::SetLayerMaker(LayerMaker maker) { g_layerMaker = maker; }
+
+BEGIN_MESSAGE_MAP(CGessoDoc, CDocument)
+    ON_COMMAND(ID_ANIM_REWIND, OnRewind)
+    ON_COMMAND(ID_ANIM_PREVIOUS, OnPreviousFrame)
+    ON_COMMAND(ID_ANIM_NEXT, OnNextFrame)
+    ON_COMMAND(ID_ANIM_FASTFORWARD, OnFastForward)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_LAYER, OnUpdateLayerPane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_FRAME, OnUpdateFramePane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_POSITION, OnUpdatePositionPane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_TYPE, OnUpdateTypePane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_ZOOM, OnUpdateZoomPane)
+END_MESSAGE_MAP()
+
+CGessoDoc::CGessoDoc() { m_layers.insert(m_layers.begin(), new CLayer(this)); }
+
+CGessoDoc::~CGessoDoc() { DeleteLayers(); }
+
+bool CGessoDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
+
+HRESULT CGessoDoc::BuildFromFile(const CFilePath& path)
+{
+    DeleteLayers();
+    ClearFileErrorReason();
+    HRESULT hr = OpenByType(path);
+    CLayer* fallback = new CLayer(this);
+    fallback->m_nState = CLayer::Hidden;
+    m_layers.insert(m_layers.begin(), fallback);
+    if (CLayer* top = m_layers.back(); top && top->m_nState == CLayer::Normal)
+        SelectLayer(top);
+    UpdateDocumentSize();
+    return hr;
+}
+
+bool CGessoDoc::OnOpenDocument(const char* path)
+{
+    CWaitCursor wait;
+    SetModifiedFlag(true);
+    CFilePath file;
+    file.SetNarrow(path ? path : "");
+    HRESULT hr = BuildFromFile(file);
+    if (FAILED(hr)) {
+        // An empty window with no word would leave the user guessing: say why, and let the
+        // framework discard the document.
+        // A kind whose layer is not built yet has no reason of the file's to give.
+        const bool kindNotBuilt = hr == E_NOTIMPL && ChooseDocumentKind(file) != DocumentKind::None;
+        COpenFailure failure(kindNotBuilt ? std::string() : LoadErrorMessage(hr, FileOperation::Open, file));
+        ReportSaveLoadException(path, &failure, false, IDS_OPEN_FAILED);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CGessoDoc::OnSaveDocument(const char* path)
+{
+    CWaitCursor wait;
+    CFilePath target;
+    target.SetNarrow(path ? path : "");
+    CDataObject* model = nullptr;
+    for (CLayer* layer : m_layers)
+        if (layer && layer->m_nState == CLayer::Active && layer->m_pDataObject) {
+            model = layer->m_pDataObject;
+            break;
+        }
+    if (!model) {
+        std::string sentence = "Cannot save \"" + DisplayName(target) + "\": the document has no current layer to save.";
+        AfxMessageBox(sentence.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    ClearFileErrorReason();
+    HRESULT hr = model->SaveFile(CFilePath(target.Join()));
+    if (FAILED(hr)) {
+        AfxMessageBox(LoadErrorMessage(hr, FileOperation::Save, target).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CGessoDoc::DeleteLayers()
+{
+    for (CLayer* layer : m_layers)
+        delete layer;
+    m_layers.clear();
+}
+
+HRESULT CGessoDoc::OpenByType(const CFilePath& path)
+{
+    {
+        // A background chain that leads back to a file already open in it stops there.
+        CLoadGuard probe(path);
+        if (!probe.Entered())
+            return E_FAIL;
+    }
+    const DocumentKind kind = ChooseDocumentKind(path);
+    if (kind == DocumentKind::None)
+        return path.ExtensionIs(std::string_view(".xml")) ? E_FAIL : E_NOTIMPL;
+    CLayer* layer = (g_layerMaker ? g_layerMaker : &NewLayerOfKind)(this, kind);
+    if (!layer || !layer->m_pDataObject) {
+        delete layer;
+        // TODO: drop this once every layer kind is built; until then its files open as nothing.
+        return E_NOTIMPL;
+    }
+    m_layers.insert(m_layers.begin(), layer);
+    HRESULT hr = layer->m_pDataObject->LoadFile(path);
+    if (kind == DocumentKind::ObjectMap)
+        if (auto* objectMap = dynamic_cast<CAnimation*>(layer->m_pDataObject); objectMap && !objectMap->background.name.empty()) {
+            // The background's own failures do not stop the object map from opening, nor replace
+            // the reason its own file left.
+            const std::string reason = FileErrorReason();
+            CLoadGuard guard(path);
+            OpenByType(objectMap->background);
+            ClearFileErrorReason();
+            if (!reason.empty())
+                SetFileErrorReason(reason);
+        }
+    return hr;
+}
+
+WString CGessoDoc::ReadRootElementName(const CFilePath& path) { return ::ReadRootElementName(path); }
+
+void CGessoDoc::UpdateDocumentSize()
+{
+    CSize size{0, 0};
+    for (CLayer* layer : m_layers) {
+        if (!layer)
+            continue;
+        CSize s = layer->GetSize();
+        size.cx = std::max(size.cx, s.cx);
+        size.cy = std::max(size.cy, s.cy);
+    }
+    m_sizeDocument = size;
+}
+
+void CGessoDoc::SelectLayer(CLayer* layer)
+{
+    for (size_t i = 0; i < m_layers.size(); ++i) {
+        CLayer* l = m_layers[i];
+        if (!l)
+            continue;
+        if (l == layer) {
+            m_strLayerText = "Layer " + std::to_string(i) + ": " + l->m_strName;
+            l->m_nState = CLayer::Active;
+        } else if (l->m_nState == CLayer::Active) {
+            l->m_nState = CLayer::Normal;
+        }
+    }
+}
+
+CLayer* CGessoDoc::GetActiveLayer() const
+{
+    for (CLayer* layer : m_layers)
+        if (layer && layer->m_nState == CLayer::Active)
+            return layer;
+    return nullptr;
+}
+
+void CGessoDoc::InvalidateAllViews()
+{
+    for (CView* view : GetViews())
+        view->Invalidate(false);
+}
+
+void CGessoDoc::InvalidateLayerRect(int left, int top, int right, int bottom,
+                                    int padLeft, int padTop, int padRight, int padBottom)
+{
+    for (CView* v : GetViews()) {
+        auto* view = dynamic_cast<CGessoView*>(v);
+        if (!view)
+            continue;
+        const float z = view->GetCanvas().GetZoom();
+        auto edge = [z](int value, int pad) { return static_cast<int>(static_cast<float>(value) * z + static_cast<float>(pad)); };
+        const CPoint scroll = view->GetDeviceScrollPosition();
+        CRect r(edge(left, padLeft), edge(top, padTop), edge(right, padRight), edge(bottom, padBottom));
+        r.OffsetRect(-scroll.x, -scroll.y);
+        view->InvalidateRect(&r, false);
+    }
+}
+
+void CGessoDoc::UpdateFrameStatus()
+{
+    m_strFrameText = " ";
+    if (CLayer* active = GetActiveLayer())
+        m_strFrameText = "Frame " + std::to_string(active->m_nFrame + 1) + "/" + std::to_string(active->GetFrameCount());
+    InvalidateAllViews();
+}
+
+void CGessoDoc::OnRewind()
+{
+    for (CLayer* layer : m_layers)
+        if (layer)
+            layer->m_nFrame = 0;
+    UpdateFrameStatus();
+}
+
+void CGessoDoc::OnPreviousFrame()
+{
+    for (CLayer* layer : m_layers) {
+        if (!layer)
+            continue;
+        if (layer->m_nFrame <= 0)
+            layer->m_nFrame = layer->GetFrameCount();
+        layer->m_nFrame -= 1;
+        if (layer->m_nFrame <= 0)
+            layer->m_nFrame = 0;
+    }
+    UpdateFrameStatus();
+}
+
+void CGessoDoc::OnNextFrame()
+{
+    for (CLayer* layer : m_layers) {
+        if (!layer)
+            continue;
+        layer->m_nFrame += 1;
+        if (layer->m_nFrame >= layer->GetFrameCount())
+            layer->m_nFrame = 0;
+    }
+    UpdateFrameStatus();
+}
+
+void CGessoDoc::OnFastForward()
+{
+    for (CLayer* layer : m_layers)
+        if (layer)
+            layer->m_nFrame = std::max(layer->GetFrameCount() - 1, 0);
+    UpdateFrameStatus();
+}
+
+void CGessoDoc::OnUpdateLayerPane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetText(m_strLayerText.c_str()); }
+void CGessoDoc::OnUpdateFramePane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetText(m_strFrameText.c_str()); }
+void CGessoDoc::OnUpdatePositionPane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetText(m_strPositionText.c_str()); }
+void CGessoDoc::OnUpdateTypePane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetText(m_strTypeText.c_str()); }
+void CGessoDoc::OnUpdateZoomPane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetText(m_strZoomText.c_str()); }

@@ -1,0 +1,91 @@
+// CGessoDoc: the document behind every window, a stack of layers with its size and status texts.
+#pragma once
+
+#include <vector>
+
+#include "canvas/geometry.h"
+#include "host/cstring.h"
+#include "host/document.h"
+#include "io/filepath.h"
+#include "io/result.h"
+#include "io/wstring.h"
+#include "model/documentkind.h"
+
+class CLayer;
+
+class CGessoDoc : public CDocument {
+public:
+    // One Default layer, Normal; the size 16 x 16 and every status text " ".
+    CGessoDoc();
+    ~CGessoDoc() override;
+
+    bool OnNewDocument() override;
+    // Rebuilds the stack from the file; a file that its model cannot read, or that opens as no
+    // kind of document, is reported and the document discarded (false).
+    bool OnOpenDocument(const char* path) override;
+    // Writes the Active layer's model to path; a failure is told to the user and keeps the
+    // modified flag (false).
+    bool OnSaveDocument(const char* path) override;
+    // The document never reads or writes through the framework's archives.
+    void Serialize() {}
+
+    // OnOpenDocument's rebuilding of the stack without its report: what gesso-cli and tests open
+    // files with. Returns OpenByType's result; the stack is complete (Default layer at the
+    // bottom, top layer Active, size computed) whatever it is.
+    HRESULT BuildFromFile(const CFilePath& path);
+
+    // Destroys every layer in index order.
+    void DeleteLayers();
+    // Adds the layers of one file below those already in the stack: the kind the extension or
+    // XML root chooses, and for an object map the layers of its background below it. Returns
+    // the result of loading the file's own model (a background that fails does not count);
+    // E_NOTIMPL when the extension names no kind, E_FAIL when an XML root names none.
+    HRESULT OpenByType(const CFilePath& path);
+    // The text of an XML file's root start tag: the element name for the program's own files.
+    static WString ReadRootElementName(const CFilePath& path);
+    // m_sizeDocument = the largest width and height over every layer.
+    void UpdateDocumentSize();
+    // Makes layer the Active one (any other Active layer becomes Normal) and writes the layer text.
+    void SelectLayer(CLayer* layer);
+    // The first Active layer from the bottom, or null.
+    CLayer* GetActiveLayer() const;
+    // Repaints every view whole, without erasing.
+    void InvalidateAllViews();
+    // Repaints in every view the rectangle in document pixels, widened by pads in screen pixels.
+    void InvalidateLayerRect(int left, int top, int right, int bottom,
+                             int padLeft, int padTop, int padRight, int padBottom);
+    // Frame text from the Active layer ("Frame 3/5"), then every view repainted.
+    void UpdateFrameStatus();
+
+    // The frame commands, each applied to every layer against its own frame count.
+    void OnRewind();
+    void OnPreviousFrame();
+    void OnNextFrame();
+    void OnFastForward();
+
+    std::vector<CLayer*> m_layers;           // index 0 is the bottom; owned
+    CSize m_sizeDocument{16, 16};            // what the views scroll over
+    CString m_strTypeText = " ";             // pane 1053
+    CString m_strLayerText = " ";            // pane 1050
+    CString m_strFrameText = " ";            // pane 1051
+    CString m_strPositionText = " ";         // pane 1052
+    CString m_strZoomText = " ";             // pane 1054
+
+protected:
+    void OnUpdateLayerPane(CCmdUI* cmdUI);
+    void OnUpdateFramePane(CCmdUI* cmdUI);
+    void OnUpdatePositionPane(CCmdUI* cmdUI);
+    void OnUpdateTypePane(CCmdUI* cmdUI);
+    void OnUpdateZoomPane(CCmdUI* cmdUI);
+
+    DECLARE_MESSAGE_MAP()
+
+public:
+    // What OpenByType makes its layers with; tests stand their own in, null restores NewLayerOfKind.
+    using LayerMaker = CLayer* (*)(CGessoDoc* doc, DocumentKind kind);
+    static void SetLayerMaker(LayerMaker maker);
+};
+
+// The layer a document kind opens as, owning a new, empty model; null for a kind whose layer
+// is not built yet.
+CLayer* NewLayerOfKind(CGessoDoc* doc, DocumentKind kind);

@@ -1,0 +1,124 @@
+// CLayer: the common fields and do-nothing operations of every layer, and the Default layer's test pattern.
+#include "layers/layer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "resources/resource.h"
+#include "view/gessoview.h"
+
+namespace {
+
+constexpr CCommandBit kDrawModeCommands[] = {
+    {ID_DRAW_SELECT, DrawMode::Select},         {ID_DRAW_DRAW, DrawMode::Draw},
+    {ID_DRAW_RECTANGLE, DrawMode::Rectangle},   {ID_DRAW_REPLACEALL, DrawMode::ReplaceAll},
+    {ID_DRAW_SPRITE, DrawMode::Sprite},         {ID_DRAW_BOX, DrawMode::Box},
+    {ID_DRAW_BOXOFFSETS, DrawMode::BoxOffsets}, {ID_DRAW_LASSO, DrawMode::Lasso},
+    {ID_DRAW_PATH, DrawMode::Path},
+};
+
+constexpr CCommandBit kDisplayOptionCommands[] = {
+    {ID_DISPLAY_ATTRIBUTES, DisplayOption::Attributes},
+    {ID_DISPLAY_TEXT, DisplayOption::ShowText},
+    {ID_DISPLAY_GRID, DisplayOption::Grid},
+};
+
+constexpr CCommandBit kEditCommandBits[] = {
+    {ID_EDIT_CUT, EditCommand::Cut},
+    {ID_EDIT_COPY, EditCommand::Copy},
+    {ID_EDIT_PASTE, EditCommand::Paste},
+    {ID_EDIT_DELETE, EditCommand::Delete},
+    {ID_EDIT_SELECT_ALL, EditCommand::SelectAll},
+    {ID_BRUSH_MIRROR, EditCommand::Mirror},
+    {ID_BRUSH_FLIP, EditCommand::Flip},
+    {ID_BRUSH_INCREMENT, EditCommand::Increment},
+    {ID_BRUSH_DECREMENT, EditCommand::Decrement},
+    {ID_FRAME_INSERT, EditCommand::InsertFrame},
+    {ID_FRAME_DELETE, EditCommand::DeleteFrame},
+    {ID_FRAME_PROPERTIES, EditCommand::FrameProperties},
+    {ID_LAYER_PROPERTIES, EditCommand::LayerProperties},
+    {ID_OBJECTS_ALIGN, EditCommand::AlignToGrid},
+    {ID_OBJECTS_MOVE, EditCommand::MoveObjects},
+    {ID_OBJECTS_PURGE, EditCommand::PurgeObjects},
+    {ID_OBJECTS_SORT, EditCommand::SortObjects},
+};
+
+// Scales an edge by the view's zoom and moves it by minus the scroll position, as the screen shows it.
+CRect ToScreen(const CRect& r, float zoom, CPoint scroll)
+{
+    auto edge = [zoom](int v) { return static_cast<int>(static_cast<float>(v) * zoom); };
+    return {edge(r.left) - scroll.x, edge(r.top) - scroll.y, edge(r.right) - scroll.x, edge(r.bottom) - scroll.y};
+}
+
+// A small rubber band is repainted whole; a larger one only along its one-pixel outline.
+void InvalidateOutline(CGessoView* view, const CRect& r)
+{
+    if (r.Width() > 16 && r.Height() > 16) {
+        const CRect edges[] = {
+            {r.left, r.top, r.right, r.top + 1},
+            {r.left, r.top + 1, r.left + 1, r.bottom - 1},
+            {r.right - 1, r.top + 1, r.right, r.bottom - 1},
+            {r.left, r.bottom - 1, r.right, r.bottom},
+        };
+        for (const CRect& e : edges)
+            view->InvalidateRect(&e, true);
+    } else {
+        view->InvalidateRect(&r, true);
+    }
+}
+
+}  // namespace
+
+std::span<const CCommandBit> DrawModeCommands() { return kDrawModeCommands; }
+std::span<const CCommandBit> DisplayOptionCommands() { return kDisplayOptionCommands; }
+std::span<const CCommandBit> EditCommandBits() { return kEditCommandBits; }
+
+void DrawTestPattern(CCanvas& canvas, int left, int top, int right, int bottom)
+{
+    uint32_t* bits = canvas.GetBits();
+    if (!bits)
+        return;
+    // The window lies within the canvas as the view sets it; hold it there all the same.
+    const CSize size = canvas.GetSize();
+    const int w = std::min(right - left, size.cx);
+    const int h = std::min(bottom - top, size.cy);
+    for (int j = 0; j < h; ++j) {
+        const uint32_t red = (static_cast<uint32_t>(top + j) & 0xFF) << 16;
+        uint32_t* row = bits + static_cast<size_t>(j) * size.cx;
+        for (int i = 0; i < w; ++i)
+            row[i] = static_cast<uint32_t>(left + i) + red;
+    }
+}
+
+CLayer::CLayer(CGessoDoc* doc) : m_pDocument(doc) {}
+
+CLayer::~CLayer() = default;
+
+void CLayer::Draw(CCanvas& canvas, int left, int top, int right, int bottom)
+{
+    DrawTestPattern(canvas, left, top, right, bottom);
+}
+
+CSize CLayer::GetSize() { return {0, 0}; }
+int CLayer::GetFrameCount() { return 1; }
+CDataObject* CLayer::GetSelectedObject() { return nullptr; }
+CPaletteData* CLayer::GetPalette() { return nullptr; }
+bool CLayer::OnLButtonDblClk(CGessoView*, UINT, int, int) { return false; }
+bool CLayer::OnRButtonDblClk(CGessoView*, UINT, int, int) { return false; }
+bool CLayer::OnLButtonDown(CGessoView*, UINT, int, int) { return false; }
+bool CLayer::OnRButtonDown(CGessoView*, UINT, int, int) { return false; }
+bool CLayer::OnMouseMove(CGessoView*, UINT, int, int) { return false; }
+bool CLayer::OnLButtonUp(CGessoView*, UINT, int, int) { return false; }
+bool CLayer::OnRButtonUp(CGessoView*, UINT, int, int) { return false; }
+bool CLayer::OnTimer(CGessoView*, UINT) { return false; }
+bool CLayer::OnChar(CGessoView*, UINT, UINT) { return false; }
+void CLayer::DoCommand(UINT) {}
+
+void CLayer::SetSelectionRect(CGessoView* view, int left, int top, int right, int bottom)
+{
+    const float zoom = view->GetCanvas().GetZoom();
+    const CPoint scroll = view->GetDeviceScrollPosition();
+    InvalidateOutline(view, ToScreen(m_rcSelection, zoom, scroll));
+    m_rcSelection = {left, top, right, bottom};
+    InvalidateOutline(view, ToScreen(m_rcSelection, zoom, scroll));
+}

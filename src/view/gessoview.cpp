@@ -1,0 +1,211 @@
+// CGessoView: canvas sizing, the scroll area, the tiled repaint of the layer stack, zoom and printing.
+#include "view/gessoview.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "document/gessodoc.h"
+#include "layers/layer.h"
+#include "resources/resource.h"
+
+namespace {
+
+constexpr CZoomLevel kZoomLevels[] = {
+    {ID_ZOOM_800, 8, 1}, {ID_ZOOM_400, 4, 1}, {ID_ZOOM_200, 2, 1}, {ID_ZOOM_100, 1, 1},
+    {ID_ZOOM_50, 1, 2},  {ID_ZOOM_25, 1, 4},  {ID_ZOOM_12, 1, 8},
+};
+
+// The Default layer shows exactly where nothing opaque covers it.
+void UpdateBottomLayerState(CGessoDoc& doc)
+{
+    if (doc.m_layers.empty() || !doc.m_layers.front())
+        return;
+    bool covered = false;
+    for (size_t i = 1; i < doc.m_layers.size(); ++i) {
+        const CLayer* layer = doc.m_layers[i];
+        if (layer && layer->m_nState != CLayer::Hidden && layer->m_bOpaque)
+            covered = true;
+    }
+    doc.m_layers.front()->m_nState = covered ? CLayer::Hidden : CLayer::Normal;
+}
+
+}  // namespace
+
+std::span<const CZoomLevel> ZoomLevels() { return kZoomLevels; }
+
+std::string ZoomText(int num, int den)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g%%", num * 100.0 / den);
+    return text;
+}
+
+void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& clip, CCanvasTarget* target)
+{
+    UpdateBottomLayerState(doc);
+    const CSize tile = canvas.GetSize();
+    if (tile.cx <= 0 || tile.cy <= 0)
+        return;   // no picture to draw into
+    for (int ty = 0; ty < clip.Height(); ty += tile.cy) {
+        for (int tx = 0; tx < clip.Width(); tx += tile.cx) {
+            canvas.BeginDraw();
+            for (CLayer* layer : doc.m_layers) {
+                if (!layer || layer->m_nState == CLayer::Hidden)
+                    continue;
+                layer->m_nOffsetX = static_cast<int>((scroll.x + tx) * layer->m_dParallaxX);
+                layer->m_nOffsetY = static_cast<int>((scroll.y + ty) * layer->m_dParallaxY);
+                const CRect window(std::max(clip.left - scroll.x, 0) + layer->m_nOffsetX,
+                                   std::max(clip.top - scroll.y, 0) + layer->m_nOffsetY,
+                                   std::min(clip.right - scroll.x, tile.cx) + layer->m_nOffsetX,
+                                   std::min(clip.bottom - scroll.y, tile.cy) + layer->m_nOffsetY);
+                canvas.SetWindow(layer->m_nOffsetX, layer->m_nOffsetY, window);
+                layer->Draw(canvas, window.left, window.top, window.right, window.bottom);
+            }
+            const CRect dest(clip.left + tx, clip.top + ty, std::min(clip.left + tx + tile.cx, clip.right),
+                             std::min(clip.top + ty + tile.cy, clip.bottom));
+            canvas.EndDraw(dest, target);
+        }
+    }
+}
+
+BEGIN_MESSAGE_MAP(CGessoView, CScrollView)
+    ON_COMMAND_RANGE(ID_ZOOM_800, ID_ZOOM_12, OnZoom)
+END_MESSAGE_MAP()
+
+CGessoView::CGessoView() = default;
+
+CGessoView::~CGessoView() = default;
+
+CGessoDoc* CGessoView::GetDocument() const { return dynamic_cast<CGessoDoc*>(m_pDocument); }
+
+int CGessoView::OnCreate(CCreateContext* context)
+{
+    if (CScrollView::OnCreate(context) == -1)
+        return -1;
+    m_nTimerId = SetTimer(kTimerId, kTimerPeriodMs);
+    return 0;
+}
+
+void CGessoView::OnDestroy()
+{
+    KillTimer(m_nTimerId);
+    CScrollView::OnDestroy();
+}
+
+void CGessoView::SizeCanvas()
+{
+    const CRect client = GetClientRect();
+    m_canvas.Create(std::max(client.Width(), kMinCanvasSide), std::max(client.Height(), kMinCanvasSide), this);
+}
+
+void CGessoView::OnInitialUpdate()
+{
+    SizeCanvas();
+    SetScrollSizes(MM_TEXT, CSize(1024, 1024));
+    CScrollView::OnInitialUpdate();
+}
+
+void CGessoView::OnSize(UINT type, int cx, int cy)
+{
+    CScrollView::OnSize(type, cx, cy);
+    SizeCanvas();
+}
+
+bool CGessoView::OnEraseBkgnd(CDC*)
+{
+    CGessoDoc* doc = GetDocument();
+    if (!doc)
+        return false;
+    const CRect client = GetClientRect();
+    const float zoom = m_canvas.GetZoom();
+    // A side of 0 (a document that gave no layer) scrolls over the client area.
+    auto side = [zoom](int document, int clientSide) {
+        if (document != 0)
+            return static_cast<int>(zoom * static_cast<float>(document));
+        return std::max(clientSide, 16);
+    };
+    const CSize area(side(doc->m_sizeDocument.cx, client.Width()), side(doc->m_sizeDocument.cy, client.Height()));
+    if (area == GetTotalSize())
+        return false;
+    SetScrollSizes(MM_TEXT, area);
+    return true;
+}
+
+void CGessoView::OnDraw(CDC* dc)
+{
+    CGessoDoc* doc = GetDocument();
+    if (!doc || !dc)
+        return;
+    const CPoint scroll = m_bPrinting ? CPoint(0, 0) : GetDeviceScrollPosition();
+    DrawDocument(*doc, m_canvas, scroll, dc->GetClipBox(), dc);
+}
+
+bool CGessoView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
+
+void CGessoView::OnBeginPrinting(CDC*, CPrintInfo*)
+{
+    m_bPrinting = true;
+    m_nPrintZoomNum = m_canvas.GetZoomNum();
+    m_nPrintZoomDen = m_canvas.GetZoomDen();
+    m_canvas.SetZoom(2, 1);
+}
+
+void CGessoView::OnEndPrinting(CDC*, CPrintInfo*)
+{
+    m_bPrinting = false;
+    m_canvas.SetZoom(m_nPrintZoomNum, m_nPrintZoomDen);
+}
+
+void CGessoView::OnZoom(UINT id)
+{
+    for (const CZoomLevel& level : kZoomLevels)
+        if (level.command == id)
+            SetViewZoom(level.num, level.den);
+}
+
+void CGessoView::SetViewZoom(int num, int den)
+{
+    if (num <= 0 || den <= 0)
+        return;
+    if (CGessoDoc* doc = GetDocument())
+        doc->m_strZoomText = ZoomText(num, den);
+    m_canvas.SetZoom(num, den);
+    OnEraseBkgnd(nullptr);
+    Invalidate(false);
+}
+
+CPoint CGessoView::ClientToDocument(int x, int y) const
+{
+    const float zoom = m_canvas.GetZoom();
+    return {static_cast<int>(static_cast<float>(x) / zoom), static_cast<int>(static_cast<float>(y) / zoom)};
+}
+
+void CGessoView::UpdateAutoScroll(int x, int y)
+{
+    CRect visible = GetClientRect();
+    const CPoint scroll = GetDeviceScrollPosition();
+    visible.OffsetRect(scroll.x, scroll.y);
+    const float zoom = m_canvas.GetZoom();
+    const int zx = static_cast<int>(static_cast<float>(x) * zoom);
+    const int zy = static_cast<int>(static_cast<float>(y) * zoom);
+    m_nAutoScroll = 0;
+    if (zx > visible.right)
+        m_nAutoScroll = kScrollRight;
+    if (zx < visible.left)
+        m_nAutoScroll = kScrollLeft;
+    if (zy > visible.bottom)
+        m_nAutoScroll |= kScrollDown;
+    if (zy < visible.top)
+        m_nAutoScroll |= kScrollUp;
+}
+
+CLayer* CGessoView::FindActiveLayer() const
+{
+    CGessoDoc* doc = GetDocument();
+    if (!doc)
+        return nullptr;
+    for (auto it = doc->m_layers.rbegin(); it != doc->m_layers.rend(); ++it)
+        if (*it && (*it)->m_nState == CLayer::Active)
+            return *it;
+    return nullptr;
+}

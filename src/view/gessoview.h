@@ -1,0 +1,91 @@
+// CGessoView: the scrolling view that draws a document's layer stack at one of seven zooms.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "canvas/canvas.h"
+#include "canvas/geometry.h"
+#include "host/view.h"
+
+class CGessoDoc;
+class CLayer;
+
+// One repaint of a document's layer stack, the same for a window, a printer page and gesso-cli.
+// clip is the area to draw in logical coordinates (client plus scroll position), scroll the
+// scroll position in device units; the canvas carries the zoom. The area is covered in tiles of
+// the canvas's size, each layer that is not Hidden drawing its part bottom first, and each tile
+// goes to target at its logical place (null keeps the last tile in the canvas only). Also hides
+// the bottom Default layer when an opaque layer covers it, and shows it otherwise.
+void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& clip, CCanvasTarget* target);
+
+// A zoom command, its fraction and the text it writes into the zoom pane.
+struct CZoomLevel {
+    UINT command;
+    int num;
+    int den;
+};
+std::span<const CZoomLevel> ZoomLevels();
+// num * 100 / den with six significant digits and no trailing zeros, then "%": "12.5%".
+std::string ZoomText(int num, int den);
+
+class CGessoView : public CScrollView {
+public:
+    static constexpr UINT kTimerId = 100;
+    static constexpr UINT kTimerPeriodMs = 50;
+    static constexpr int kMinCanvasSide = 32;
+    // Auto-scroll directions of m_nAutoScroll.
+    static constexpr int kScrollLeft = 1;
+    static constexpr int kScrollRight = 2;
+    static constexpr int kScrollUp = 4;
+    static constexpr int kScrollDown = 8;
+
+    CGessoView();
+    ~CGessoView() override;
+
+    CGessoDoc* GetDocument() const;
+    CCanvas& GetCanvas() { return m_canvas; }
+
+    // logical point / zoom, each quotient in single precision truncated toward zero.
+    CPoint ClientToDocument(int x, int y) const;
+    CPoint ClientToDocument(CPoint logical) const { return ClientToDocument(logical.x, logical.y); }
+    // Sets m_nAutoScroll from a document point against the visible logical area.
+    void UpdateAutoScroll(int x, int y);
+    // The zoom commands' action: zoom text, canvas zoom, scroll area, repaint.
+    void SetViewZoom(int num, int den);
+    // The current layer: the first Active layer from the top of the stack, or null.
+    CLayer* FindActiveLayer() const;
+
+    // ---- Framework overrides. ----
+    void OnInitialUpdate() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    // Recomputes the scroll area from the document size and zoom; paints nothing. True when
+    // the area changed.
+    bool OnEraseBkgnd(CDC* dc) override;
+    void OnDraw(CDC* dc) override;
+    bool OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnDestroy() override;
+
+    CCanvas m_canvas;              // off-screen picture; holds the view's zoom
+    UINT m_nTimerId = 0;
+    int m_nAutoScroll = 0;         // kScrollLeft | kScrollRight | kScrollUp | kScrollDown
+    CPoint m_ptMouse;              // last mouse point, logical
+    UINT m_nMouseFlags = 0;        // button and key flags of the last mouse message
+    bool m_bMouseOutside = false;  // the cursor has been seen outside the view
+    bool m_bPrinting = false;
+    int m_nPrintZoomNum = 1;       // zoom kept while printing
+    int m_nPrintZoomDen = 1;
+
+protected:
+    int OnCreate(CCreateContext* context) override;
+
+    void OnZoom(UINT id);
+
+private:
+    // The canvas as large as the client area, and at least 32 x 32.
+    void SizeCanvas();
+
+    DECLARE_MESSAGE_MAP()
+};
