@@ -48,11 +48,14 @@ BEGIN_MESSAGE_MAP(RouteView, CScrollView)
     ON_COMMAND(kBoth, OnBoth)
 END_MESSAGE_MAP()
 
+// Windows without a display, whatever platform another test installed.
 struct Routed {
+    CWndPlatform* platform = AfxGetWndPlatform();
     RouteDoc* doc = new RouteDoc;
     RouteView* view = new RouteView;
     Routed()
     {
+        AfxSetWndPlatform(nullptr);
         doc->m_bAutoDelete = false;
         CCreateContext ctx;
         ctx.m_pCurrentDoc = doc;
@@ -62,6 +65,7 @@ struct Routed {
     {
         view->DestroyWindow();
         delete doc;
+        AfxSetWndPlatform(platform);
     }
 };
 

@@ -92,6 +92,10 @@ int QtKey(AccelKey key)
     }
 }
 
+// Set while the application's event loop runs; ending a loop that is not running would end
+// the next modal loop at once instead.
+bool g_bMainLoopRunning = false;
+
 bool IsRecentFile(UINT id) { return id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16; }
 
 CFrameWnd* MainFrameOf(CWnd* wnd)
@@ -264,7 +268,8 @@ void CFrameWnd::PostNcDestroy()
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
         app->m_bExitRequested = true;
-        QCoreApplication::exit(0);
+        if (g_bMainLoopRunning)
+            QCoreApplication::exit(0);
     }
     delete this;
 }
@@ -472,28 +477,29 @@ bool CFrameWnd::SendCommand(UINT id)
     return done;
 }
 
+// The bars belong to the main frame, whichever frame the command reached first.
 void CFrameWnd::OnViewToolbar()
 {
-    if (CControlBar* bar = GetControlBar(AFX_IDW_TOOLBAR))
+    if (CControlBar* bar = GetTopLevelFrame()->GetControlBar(AFX_IDW_TOOLBAR))
         ShowControlBar(bar, !bar->IsWindowVisible(), false);
 }
 
 void CFrameWnd::OnUpdateViewToolbar(CCmdUI* cmdUI)
 {
-    CControlBar* bar = GetControlBar(AFX_IDW_TOOLBAR);
+    CControlBar* bar = GetTopLevelFrame()->GetControlBar(AFX_IDW_TOOLBAR);
     cmdUI->Enable(bar != nullptr);
     cmdUI->SetCheck(bar && bar->IsWindowVisible());
 }
 
 void CFrameWnd::OnViewStatusBar()
 {
-    if (CControlBar* bar = GetControlBar(AFX_IDW_STATUS_BAR))
+    if (CControlBar* bar = GetTopLevelFrame()->GetControlBar(AFX_IDW_STATUS_BAR))
         ShowControlBar(bar, !bar->IsWindowVisible(), false);
 }
 
 void CFrameWnd::OnUpdateViewStatusBar(CCmdUI* cmdUI)
 {
-    CControlBar* bar = GetControlBar(AFX_IDW_STATUS_BAR);
+    CControlBar* bar = GetTopLevelFrame()->GetControlBar(AFX_IDW_STATUS_BAR);
     cmdUI->Enable(bar != nullptr);
     cmdUI->SetCheck(bar && bar->IsWindowVisible());
 }
@@ -993,5 +999,7 @@ void QtRunUntilMainWindowCloses(CWinApp& app)
 {
     if (!app.m_pMainWnd || app.m_bExitRequested)
         return;
+    g_bMainLoopRunning = true;
     QApplication::exec();
+    g_bMainLoopRunning = false;
 }

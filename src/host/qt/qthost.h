@@ -1,6 +1,8 @@
 // Entry points of the Qt host, in plain C++: running the application, and driving it offscreen.
 #pragma once
 
+#include <functional>
+
 #include "host/framework.h"
 
 // Makes the QApplication if there is none, installs the Qt window platform, services, profile
@@ -24,3 +26,6 @@ void AfxSendMouseEvent(CWnd* wnd, MouseEventKind kind, CPoint client, UINT keyFl
 void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text = "", UINT keyFlags = 0);
 // Resizes a top-level window (frame or main frame) so that tests know its size.
 void AfxResizeWindow(CWnd* wnd, int cx, int cy);
+
+// Runs fn once from the event loop, for example while a modal dialog runs.
+void AfxRunLater(std::function<void()> fn, int delayMs = 0);

@@ -319,3 +319,8 @@ void AfxResizeWindow(CWnd* wnd, int cx, int cy)
         peer->Widget()->resize(cx, cy);
     AfxPumpMessages();
 }
+
+void AfxRunLater(std::function<void()> fn, int delayMs)
+{
+    QTimer::singleShot(delayMs, QCoreApplication::instance(), std::move(fn));
+}
