@@ -311,7 +311,9 @@ HRESULT LoadIff(CBitmapData& bitmap, const CFilePath& path)
         if (FAILED(hr))
             return hr;
     }
-    if ((header.mode & kExtraHalfBrite) && !header.Ham(chunky) && header.planes == kHalfBritePlanes)
+    // Some painters already store all 64 colours; the older ones store 32.
+    if ((header.mode & kExtraHalfBrite) && !header.Ham(chunky) && header.planes == kHalfBritePlanes &&
+        palette.count < 64)
         AddHalfBrite(palette);
     bitmap.palette = palette;
     bitmap.gridx = grid.gridx;
