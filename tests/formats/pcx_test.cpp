@@ -343,6 +343,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"PictureLargerThanTheFileCouldHold", Cat(Header(Fields().Width(30000).Height(30000)), Bytes(64, 0))}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
+struct FixtureCase {
+    const char* file;
+    int width, height, planes;
+    std::vector<int32_t> pixels;
+    std::vector<uint32_t> palette;  // the first colours expected
+};
+
+class PcxFixtures : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(PcxFixtures, FixtureReads)
+{
+    const FixtureCase& c = GetParam();
+    CBitmapData bitmap;
+    ASSERT_EQ(LoadPcx(bitmap, PathOf(fs::path(GESSO_FIXTURES) / "pcx" / c.file)), S_OK);
+    EXPECT_EQ(bitmap.image.sizex, c.width);
+    EXPECT_EQ(bitmap.image.sizey, c.height);
+    EXPECT_EQ(bitmap.image.numplanes, c.planes);
+    EXPECT_EQ(bitmap.image.pixels, c.pixels);
+    for (size_t i = 0; i < c.palette.size(); ++i)
+        EXPECT_EQ(bitmap.palette.ColourAt(int64_t(i)), c.palette[i]) << i;
+}
+
+std::vector<int32_t> Ramp(int n)
+{
+    std::vector<int32_t> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[size_t(i)] = i;
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PcxFixtures,
+    ::testing::Values(
+        // One count byte of 8 covers both rows of 4; the end palette follows.
+        FixtureCase{"run-across-rows.pcx", 4, 2, 8, std::vector<int32_t>(8, 7), {0x102030, 0xFFEEDD, 0, 0, 0, 0, 0, 0x405060}},
+        // Four bit planes, two bytes a line each; pixel (x, y) = x + 8y; header colours (16i, 255 - 16i, 8i).
+        FixtureCase{"planar-16-colours.pcx", 8, 2, 4, Ramp(16), {0x00FF00, 0x10EF08, 0x20DF10}},
+        // Three rows promised, one and a half given.
+        FixtureCase{"truncated-rows.pcx", 4, 3, 8, {1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0}, {}}),
+    [](const ::testing::TestParamInfo<FixtureCase>& i) {
+        std::string name = i.param.file;
+        name.erase(name.find('.'));
+        std::erase(name, '-');
+        return name;
+    });
+
 // --- Other tools
 
 // The picture a tool makes of a file, through its own reader.

@@ -180,6 +180,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ColourMapLongerThanTheFile", Tga(1, 8).Map(0, 24, 1000, {1, 2, 3}).File()}),
     [](const ::testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
+struct FixtureCase {
+    const char* file;
+    int width, height, planes;
+    std::vector<int32_t> pixels;
+    std::vector<uint32_t> palette;  // empty: not set
+};
+
+class TgaFixtures : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(TgaFixtures, FixtureReads)
+{
+    const FixtureCase& c = GetParam();
+    CBitmapData bitmap;
+    ASSERT_EQ(LoadTga(bitmap, PathOf(fs::path(GESSO_FIXTURES) / "tga" / c.file)), S_OK);
+    EXPECT_EQ(bitmap.image.sizex, c.width);
+    EXPECT_EQ(bitmap.image.sizey, c.height);
+    EXPECT_EQ(bitmap.image.numplanes, c.planes);
+    EXPECT_EQ(bitmap.image.pixels, c.pixels);
+    ASSERT_EQ(bitmap.palette.count, int(c.palette.size()));
+    for (size_t i = 0; i < c.palette.size(); ++i)
+        EXPECT_EQ(bitmap.palette.colours[i], c.palette[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TgaFixtures,
+    ::testing::Values(
+        // A repeat packet of 4 fills the bottom row and runs on into the top one; a literal packet ends it.
+        FixtureCase{"rle-across-rows.tga", 3, 2, 24,
+                    {0x030201, 0x060504, 0x090807, 0x030201, 0x030201, 0x030201}, {}},
+        // The ID "Gesso" and a map of three 24-bit colours precede four indexes, top row first.
+        FixtureCase{"mapped-with-id-top-down.tga", 2, 2, 8, {0, 1, 2, 1}, {0x102030, 0x405060, 0x708090}},
+        // Bottom row first, each row right to left: the words 0x001F, 0x03E0, then 0x7C00, 0x7FFF.
+        FixtureCase{"right-to-left-16bit.tga", 2, 2, 24, {0xF8F8F8, 0xF80000, 0x00F800, 0x0000F8}, {}}),
+    [](const ::testing::TestParamInfo<FixtureCase>& i) {
+        std::string name = i.param.file;
+        name.erase(name.find('.'));
+        std::erase(name, '-');
+        return name;
+    });
+
 // --- Writing
 
 TEST_F(TgaTest, TrueColourIsWrittenBottomRowFirstAndReadBack)
