@@ -1,12 +1,185 @@
 // The consoles' character-set files (.chr .set .gbc .sf2 .sf4 .mch .gch .sch .sf8 .sfb).
 #include "formats/charsetfile.h"
 
-HRESULT LoadCharSetFile(CCharSet&, const CFilePath&)
+#include <array>
+#include <string>
+#include <vector>
+
+#include "io/binaryfile.h"
+#include "model/charset.h"
+#include "model/limits.h"
+#include "model/loaderror.h"
+#include "model/typeregistry.h"
+
+namespace {
+
+constexpr int kBufferSize = 4096;
+constexpr int kSide = 8;  // every character of these files is 8 x 8 pixels
+
+// How the bytes of one character hold its pixels. In a plane byte the top bit is the leftmost pixel.
+enum class Layout {
+    PlaneRows,        // all rows of plane 0, then all rows of plane 1, ... (.chr, .set)
+    PairInterleaved,  // per pair of planes 16 bytes: each row's even plane, then its odd plane (.gbc .sf2 .sf4 .sf8)
+    RowInterleaved,   // per row one byte of each plane in turn (.mch, .gch)
+    Nibbles,          // per row 4 bytes of two pixels, the left one in the high nibble (.sch)
+    Bytes,            // one byte per pixel (.sfb)
+};
+
+struct CharSetLayout {
+    const char* extension;
+    const GUID* system;  // set on reading
+    int bytes;           // per character
+    int planes;          // numplanes of a character read
+    Layout layout;
+};
+
+constexpr CharSetLayout kLayouts[] = {
+    {".chr", &kSystemCommodore64, 8, 1, Layout::PlaneRows},
+    {".set", &kSystemNES, 16, 2, Layout::PlaneRows},
+    {".gbc", &kSystemGameboy, 16, 2, Layout::PairInterleaved},
+    {".sf2", &kSystemSuperNES, 16, 2, Layout::PairInterleaved},
+    {".sf4", &kSystemSuperNES, 32, 4, Layout::PairInterleaved},
+    {".mch", &kSystemMasterSystem, 32, 4, Layout::RowInterleaved},
+    {".gch", &kSystemGameGear, 32, 4, Layout::RowInterleaved},
+    {".sch", &kSystemMegadrive, 32, 4, Layout::Nibbles},
+    {".sf8", &kSystemSuperNES, 64, 8, Layout::PairInterleaved},
+    {".sfb", &kSystemSuperNESMode7, 64, 1, Layout::Bytes},
+};
+
+const CharSetLayout* FindLayout(const CFilePath& path)
 {
-    return E_NOTIMPL;  // TODO: not written yet.
+    for (const CharSetLayout& row : kLayouts)
+        if (path.ExtensionIs(std::string_view(row.extension)))
+            return &row;
+    return nullptr;
 }
 
-HRESULT SaveCharSetFile(const CCharSet&, const CFilePath&)
+// Where the plane-k byte of row y lies within a character of a planar layout.
+int PlaneByteOffset(const CharSetLayout& f, int y, int k)
 {
-    return E_NOTIMPL;  // TODO: not written yet.
+    switch (f.layout) {
+    case Layout::PlaneRows:
+        return k * kSide + y;
+    case Layout::PairInterleaved:
+        return (k / 2) * 2 * kSide + y * 2 + (k % 2);
+    case Layout::RowInterleaved:
+        return y * f.planes + k;
+    default:
+        return 0;
+    }
+}
+
+void Decode(const CharSetLayout& f, const uint8_t* in, CCharacter& c)
+{
+    for (int y = 0; y < kSide; ++y) {
+        int32_t* row = c.Row(y);
+        switch (f.layout) {
+        case Layout::Nibbles:
+            for (int i = 0; i < kSide / 2; ++i) {
+                uint8_t b = in[y * 4 + i];
+                row[2 * i] = b >> 4;
+                row[2 * i + 1] = b & 0x0F;
+            }
+            break;
+        case Layout::Bytes:
+            for (int x = 0; x < kSide; ++x)
+                row[x] = in[y * kSide + x];
+            break;
+        default:
+            for (int x = 0; x < kSide; ++x)
+                row[x] = 0;
+            for (int k = 0; k < f.planes; ++k) {
+                uint8_t b = in[PlaneByteOffset(f, y, k)];
+                for (int x = 0; x < kSide; ++x)
+                    row[x] |= ((b >> (7 - x)) & 1) << k;
+            }
+            break;
+        }
+    }
+}
+
+// Values that do not fit the format keep their low bits.
+void Encode(const CharSetLayout& f, const CCharacter& c, uint8_t* out)
+{
+    for (int y = 0; y < kSide; ++y) {
+        const int32_t* row = c.Row(y);
+        switch (f.layout) {
+        case Layout::Nibbles:
+            for (int i = 0; i < kSide / 2; ++i)
+                out[y * 4 + i] = uint8_t((row[2 * i] & 0x0F) << 4 | (row[2 * i + 1] & 0x0F));
+            break;
+        case Layout::Bytes:
+            for (int x = 0; x < kSide; ++x)
+                out[y * kSide + x] = uint8_t(row[x]);
+            break;
+        default:
+            for (int k = 0; k < f.planes; ++k) {
+                uint8_t b = 0;
+                for (int x = 0; x < kSide; ++x)
+                    b |= uint8_t(((row[x] >> k) & 1) << (7 - x));
+                out[PlaneByteOffset(f, y, k)] = b;
+            }
+            break;
+        }
+    }
+}
+
+HRESULT Refuse(const std::string& reason)
+{
+    SetFileErrorReason(reason);
+    return E_FAIL;
+}
+
+}  // namespace
+
+HRESULT LoadCharSetFile(CCharSet& set, const CFilePath& path)
+{
+    const CharSetLayout* f = FindLayout(path);
+    if (!f)
+        return E_NOTIMPL;
+    // The system is the format's even when the file cannot be read.
+    set.systemtype = *f->system;
+
+    CIffFile file;
+    HRESULT hr = file.OpenRead(path.Join(), kBufferSize);
+    if (FAILED(hr))
+        return hr;
+    // Trailing bytes that do not fill a character are not read.
+    int64_t n = int64_t(file.Length()) / f->bytes;
+    if (n <= 0)
+        return Refuse("the file is shorter than one character");
+    if (n > kMaxCharacters)
+        return Refuse("the file holds more than " + std::to_string(kMaxCharacters) + " characters");
+
+    std::vector<uint8_t> bytes(size_t(n) * size_t(f->bytes));
+    file.ReadBlock(bytes.data(), int(bytes.size()));
+    set.characters.resize(size_t(n));
+    for (int64_t i = 0; i < n; ++i) {
+        CCharacter& c = set.characters[size_t(i)];
+        c.Resize(kSide, kSide, f->planes);
+        Decode(*f, bytes.data() + size_t(i) * size_t(f->bytes), c);
+    }
+    return S_OK;
+}
+
+HRESULT SaveCharSetFile(const CCharSet& set, const CFilePath& path)
+{
+    const CharSetLayout* f = FindLayout(path);
+    if (!f)
+        return E_NOTIMPL;
+    // Refused before the file is opened, so that an existing file stays as it was.
+    for (const CCharacter& c : set.characters)
+        if (c.sizex != kSide || c.sizey != kSide)
+            return Refuse("its characters are not all 8 x 8 pixels, as the format requires");
+
+    CIffFile file;
+    HRESULT hr = file.OpenWrite(path.Join(), kBufferSize);
+    if (FAILED(hr))
+        return hr;
+    std::array<uint8_t, 64> out{};
+    for (const CCharacter& c : set.characters) {
+        Encode(*f, c, out.data());
+        file.WriteBlock(out.data(), f->bytes);
+    }
+    return file.Close();
 }
