@@ -1,12 +1,283 @@
 // PNG reader and writer, through libpng.
 #include "formats/png.h"
 
-HRESULT LoadPng(CBitmapData&, const CFilePath&)
+#include <png.h>
+
+#include <algorithm>
+#include <climits>
+#include <csetjmp>
+#include <string>
+#include <vector>
+
+#include "io/binaryfile.h"
+#include "model/bitmap.h"
+#include "model/limits.h"
+#include "model/loaderror.h"
+
+namespace {
+
+constexpr int kBufferSize = 4096;
+constexpr int kSignatureBytes = 8;
+constexpr int kMaxPaletteEntries = 256;
+constexpr int kTrueColourPlanes = 24;
+
+HRESULT Refuse(const std::string& reason)
 {
-    return E_NOTIMPL;  // TODO: not written yet.
+    SetFileErrorReason(reason);
+    return E_FAIL;
 }
 
-HRESULT SavePng(const CBitmapData&, const CFilePath&)
+// What libpng's callbacks reach: our file and the last error libpng raised.
+struct PngIo {
+    CBinaryFile* file = nullptr;
+    std::string error;
+};
+
+void OnError(png_structp png, png_const_charp message)
 {
-    return E_NOTIMPL;  // TODO: not written yet.
+    static_cast<PngIo*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+void ReadData(png_structp png, png_bytep data, size_t n)
+{
+    CBinaryFile& f = *static_cast<PngIo*>(png_get_io_ptr(png))->file;
+    if (n > size_t(INT_MAX) || int64_t(f.Tell()) + int64_t(n) > f.Length())
+        png_error(png, "the file ends early");
+    f.ReadBlock(data, int(n));
+}
+
+void WriteData(png_structp png, png_bytep data, size_t n)
+{
+    CBinaryFile& f = *static_cast<PngIo*>(png_get_io_ptr(png))->file;
+    for (size_t i = 0; i < n; ++i)
+        f.PutByte(data[i]);
+}
+
+void FlushData(png_structp) {}
+
+// A decoded picture, filled only when the whole file decoded.
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    int planes = 0;
+    bool trueColour = false;
+    std::vector<uint32_t> palette;
+    std::vector<int32_t> pixels;
+    std::vector<png_byte> bytes;      // the rows as libpng hands them over
+    std::vector<png_bytep> rows;      // for interlaced pictures, which arrive whole
+    std::string refusal;              // a picture that decodes but that we do not take
+};
+
+// Runs libpng over the file. Kept apart from anything with a destructor of its own between the
+// setjmp and libpng's longjmp: all state lives in `io` and `out`, made by the caller.
+bool Decode(png_structp png, png_infop info, PngIo& io, Decoded& out)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_read_fn(png, &io, ReadData);
+    png_set_sig_bytes(png, kSignatureBytes);
+    png_read_info(png, info);
+
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, colourType = 0, interlace = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &colourType, &interlace, nullptr, nullptr);
+    if (!SizeWithinLimits(w, h)) {
+        out.refusal = "a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than Gesso opens";
+        return false;
+    }
+
+    // Palette pictures stay indexed; grey ones become indexed over a grey ramp; the rest true colour.
+    // Alpha is dropped: the model holds colours without it.
+    if (depth == 16)
+        png_set_strip_16(png);
+    if (colourType & PNG_COLOR_MASK_ALPHA)
+        png_set_strip_alpha(png);
+    if (depth < 8)
+        png_set_packing(png);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp entries = nullptr;
+        int n = 0;
+        if (!png_get_PLTE(png, info, &entries, &n))
+            n = 0;
+        n = std::clamp(n, 0, kMaxPaletteEntries);
+        for (int i = 0; i < n; ++i)
+            out.palette.push_back(uint32_t(entries[i].red) << 16 | uint32_t(entries[i].green) << 8 | entries[i].blue);
+        out.planes = depth;
+    } else if (!(colourType & PNG_COLOR_MASK_COLOR)) {
+        out.planes = std::min(depth, 8);
+        const uint32_t levels = (1u << out.planes) - 1;
+        for (uint32_t i = 0; i <= levels; ++i)
+            out.palette.push_back((i * 255 / levels) * 0x010101u);
+    } else {
+        out.trueColour = true;
+        out.planes = kTrueColourPlanes;
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const size_t channels = out.trueColour ? 3 : 1;
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes != size_t(w) * channels)
+        png_error(png, "unexpected row layout");
+    out.width = int(w);
+    out.height = int(h);
+    out.pixels.resize(size_t(w) * size_t(h));
+
+    auto convert = [&](const png_byte* src, int32_t* dst) {
+        if (out.trueColour) {
+            for (size_t x = 0; x < w; ++x, src += 3)
+                dst[x] = int32_t(uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2]);
+        } else {
+            for (size_t x = 0; x < w; ++x)
+                dst[x] = src[x];
+        }
+    };
+    if (passes > 1) {
+        out.bytes.resize(rowBytes * h);
+        out.rows.resize(h);
+        for (size_t y = 0; y < h; ++y)
+            out.rows[y] = out.bytes.data() + y * rowBytes;
+        png_read_image(png, out.rows.data());
+        for (size_t y = 0; y < h; ++y)
+            convert(out.rows[y], out.pixels.data() + y * w);
+    } else {
+        out.bytes.resize(rowBytes);
+        for (size_t y = 0; y < h; ++y) {
+            png_read_row(png, out.bytes.data(), nullptr);
+            convert(out.bytes.data(), out.pixels.data() + y * w);
+        }
+    }
+    return true;
+}
+
+// What the writer stores: an indexed picture with the entries its pixels use, or true colour.
+struct Encoding {
+    bool indexed = false;
+    int depth = 8;
+    int entries = 0;
+};
+
+bool Encode(png_structp png, png_infop info, PngIo& io, const CBitmapData& bitmap, const Encoding& e,
+            std::vector<png_color>& palette, std::vector<png_byte>& row)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    const CCharacter& image = bitmap.image;
+    png_set_write_fn(png, &io, WriteData, FlushData);
+    png_set_IHDR(png, info, png_uint_32(image.sizex), png_uint_32(image.sizey), e.depth,
+                 e.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (e.indexed) {
+        for (int i = 0; i < e.entries; ++i) {
+            uint32_t c = bitmap.palette.ColourAt(i);
+            palette[size_t(i)] = png_color{png_byte(c >> 16), png_byte(c >> 8), png_byte(c)};
+        }
+        png_set_PLTE(png, info, palette.data(), e.entries);
+    }
+    png_write_info(png, info);
+    if (e.indexed && e.depth < 8)
+        png_set_packing(png);
+
+    for (int y = 0; y < image.sizey; ++y) {
+        const int32_t* src = image.Row(y);
+        png_byte* d = row.data();
+        if (e.indexed) {
+            for (int x = 0; x < image.sizex; ++x)
+                d[x] = png_byte(src[x]);
+        } else {
+            for (int x = 0; x < image.sizex; ++x, d += 3) {
+                uint32_t c = image.HoldsColours() ? uint32_t(src[x]) : bitmap.palette.ColourAt(src[x]);
+                d[0] = png_byte(c >> 16);
+                d[1] = png_byte(c >> 8);
+                d[2] = png_byte(c);
+            }
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+HRESULT LoadPng(CBitmapData& bitmap, const CFilePath& path)
+{
+    CBinaryFile f;
+    HRESULT hr = f.OpenRead(path.Join(), kBufferSize);
+    if (FAILED(hr))
+        return hr;
+    png_byte signature[kSignatureBytes];
+    f.ReadBlock(signature, kSignatureBytes);
+    if (f.Length() < kSignatureBytes || png_sig_cmp(signature, 0, kSignatureBytes) != 0)
+        return E_FAIL;
+
+    PngIo io;
+    io.file = &f;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, OnError, OnWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return Refuse("there is not enough memory to read PNG files");
+    }
+    Decoded out;
+    bool decoded = Decode(png, info, io, out);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!decoded)
+        return Refuse(!out.refusal.empty() ? out.refusal : "the PNG data is damaged (" + io.error + ")");
+
+    if (!out.trueColour) {
+        if (out.palette.empty())
+            bitmap.palette.MakeDefault();
+        else
+            bitmap.palette.SetColours(int(out.palette.size()), out.palette.data());
+    }
+    bitmap.image.Resize(0, 0, out.planes);
+    bitmap.image.sizex = out.width;
+    bitmap.image.sizey = out.height;
+    bitmap.image.pixels = std::move(out.pixels);
+    return f.Close();
+}
+
+HRESULT SavePng(const CBitmapData& bitmap, const CFilePath& path)
+{
+    const CCharacter& image = bitmap.image;
+    if (image.sizex <= 0 || image.sizey <= 0)
+        return Refuse("the picture has no pixels");
+
+    Encoding e;
+    e.indexed = !image.HoldsColours() && bitmap.palette.count <= kMaxPaletteEntries;
+    if (e.indexed) {
+        // Every index a pixel holds gets its entry, or readers refuse or guess.
+        int highest = 0;
+        for (int32_t v : image.pixels)
+            highest = std::max(highest, int(v & 0xFF));
+        e.entries = std::max(bitmap.palette.count, highest + 1);
+        e.depth = e.entries <= 2 ? 1 : e.entries <= 4 ? 2 : e.entries <= 16 ? 4 : 8;
+    }
+
+    CBinaryFile f;
+    HRESULT hr = f.OpenWrite(path.Join(), kBufferSize);
+    if (FAILED(hr))
+        return hr;
+    PngIo io;
+    io.file = &f;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, OnError, OnWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        f.Abandon();
+        return Refuse("there is not enough memory to write PNG files");
+    }
+    std::vector<png_color> palette(kMaxPaletteEntries);
+    std::vector<png_byte> row(size_t(image.sizex) * (e.indexed ? 1 : 3));
+    bool encoded = Encode(png, info, io, bitmap, e, palette, row);
+    png_destroy_write_struct(&png, &info);
+    if (!encoded) {
+        f.Abandon();
+        return Refuse("the PNG could not be written (" + io.error + ")");
+    }
+    return f.Close();
 }

@@ -153,6 +153,23 @@ inline void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes)
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// Writes 0xAARRGGBB pixels as "width height\n" and RGBA bytes, the dump Pillow reads with kPillowOpenRaw
+// (Pillow reads no PAM).
+inline void WriteRawRgba(const fs::path& p, int w, int h, const std::vector<uint32_t>& argb)
+{
+    std::string s = std::to_string(w) + " " + std::to_string(h) + "\n";
+    std::vector<uint8_t> b(s.begin(), s.end());
+    for (uint32_t v : argb)
+        b.insert(b.end(), {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v), uint8_t(v >> 24)});
+    WriteBytes(p, b);
+}
+
+// Python for a RunPillow script: open_raw(path) gives the RGBA image of a WriteRawRgba dump.
+inline constexpr const char* kPillowOpenRaw =
+    "def open_raw(p):\n"
+    "    d = open(p, 'rb').read(); n = d.index(b'\\n'); w, h = map(int, d[:n].split())\n"
+    "    return Image.frombytes('RGBA', (w, h), d[n + 1:])\n";
+
 // Reads a dump written by PillowToRaw.
 inline bool ReadRawRgba(const fs::path& p, RgbaImage& out)
 {

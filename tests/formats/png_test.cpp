@@ -1,0 +1,301 @@
+// PNG: every colour type read into indexed or true colour, the writer's choice, damaged files, other tools.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/png.h"
+#include "interop.h"
+#include "model/bitmap.h"
+#include "model/loaderror.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using interop::TempDir;
+
+CFilePath Fixture(const std::string& name) { return CFilePath(Widen(std::string(GESSO_FIXTURES "/png/") + name)); }
+
+const std::vector<uint32_t> kSixteen = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                        0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                        0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+// The fixtures' pictures, as their script draws them.
+std::vector<uint32_t> Indexed(int w, int h, const std::vector<uint32_t>& palette)
+{
+    std::vector<uint32_t> out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.push_back(palette[size_t(x + 2 * y) % palette.size()]);
+    return out;
+}
+
+std::vector<uint32_t> Grey(int w, int h, int bits)
+{
+    std::vector<uint32_t> out;
+    const uint32_t levels = (1u << bits) - 1;
+    for (uint32_t c : interop::TestPattern(w, h)) {
+        uint32_t v = (c >> 16) >> (8 - bits);
+        out.push_back(v * 255 / levels * 0x010101u);
+    }
+    return out;
+}
+
+struct ReadCase {
+    const char* file;
+    int width;
+    int height;
+    int planes;
+    int paletteCount;  // 0 for true colour
+    std::vector<uint32_t> colours;
+};
+
+class PngRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(PngRead, GivesThePixelsOfTheFile)
+{
+    const ReadCase& c = GetParam();
+    CBitmapData bitmap;
+    ASSERT_EQ(bitmap.LoadFile(Fixture(c.file)), S_OK);
+    EXPECT_EQ(bitmap.image.sizex, c.width);
+    EXPECT_EQ(bitmap.image.sizey, c.height);
+    EXPECT_EQ(bitmap.image.numplanes, c.planes);
+    if (c.paletteCount) {
+        EXPECT_EQ(bitmap.palette.count, c.paletteCount);
+    }
+    EXPECT_EQ(interop::ShownColours(bitmap), c.colours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ColourTypes, PngRead,
+    ::testing::Values(
+        ReadCase{"palette-4bit.png", 5, 3, 4, 16, Indexed(5, 3, kSixteen)},
+        ReadCase{"palette-1bit-trns.png", 5, 3, 1, 2, Indexed(5, 3, {0x102030, 0xF0E0D0})},
+        ReadCase{"grey-2bit.png", 5, 3, 2, 4, Grey(5, 3, 2)},
+        ReadCase{"grey-16bit.png", 5, 3, 8, 256, Grey(5, 3, 8)},
+        ReadCase{"grey-alpha.png", 5, 3, 8, 256, Grey(5, 3, 8)},
+        ReadCase{"rgb-16bit.png", 5, 3, 24, 0, interop::TestPattern(5, 3)},
+        ReadCase{"rgba.png", 5, 3, 24, 0, interop::TestPattern(5, 3)},
+        ReadCase{"rgb-interlaced.png", 9, 7, 24, 0, interop::TestPattern(9, 7)}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) {
+        std::string n = info.param.file;
+        n = n.substr(0, n.find('.'));
+        std::erase(n, '-');
+        return n;
+    });
+
+TEST(PngTest, IndexedPictureKeepsItsIndexes)
+{
+    CBitmapData bitmap;
+    ASSERT_EQ(LoadPng(bitmap, Fixture("palette-4bit.png")), S_OK);
+    EXPECT_EQ(bitmap.image.Pixel(4, 2), (4 + 2 * 2) % 16);
+}
+
+class PngDamaged : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PngDamaged, IsRefusedAndLeavesTheBitmap)
+{
+    CBitmapData bitmap;
+    bitmap.image.Resize(1, 1, 8);
+    bitmap.image.pixels[0] = 7;
+    uint32_t colours[3] = {1, 2, 3};
+    bitmap.palette.SetColours(3, colours);
+
+    EXPECT_EQ(LoadPng(bitmap, Fixture(GetParam())), E_FAIL);
+    EXPECT_EQ(bitmap.image.sizex, 1);
+    EXPECT_EQ(bitmap.image.pixels, std::vector<int32_t>{7});
+    EXPECT_EQ(bitmap.palette.count, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PngDamaged,
+    ::testing::Values("bad-idat-crc.png", "truncated-idat.png", "wider-than-limit.png", "too-many-pixels.png", "not-a-png.png"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        std::string n = info.param;
+        n = n.substr(0, n.find('.'));
+        std::erase(n, '-');
+        return n;
+    });
+
+TEST(PngTest, DamagedDataLeavesAReason)
+{
+    CBitmapData bitmap;
+    ClearFileErrorReason();
+    ASSERT_EQ(LoadPng(bitmap, Fixture("bad-idat-crc.png")), E_FAIL);
+    EXPECT_NE(FileErrorReason().find("damaged"), std::string::npos) << FileErrorReason();
+    ASSERT_EQ(LoadPng(bitmap, Fixture("too-many-pixels.png")), E_FAIL);
+    EXPECT_NE(FileErrorReason().find("30000 x 30000"), std::string::npos) << FileErrorReason();
+}
+
+// --- The writer: indexed with its palette below 9 planes and up to 256 colours, true colour otherwise.
+
+struct WriteCase {
+    const char* name;
+    int planes;
+    int paletteCount;
+    int32_t highestIndex;
+    int depth;       // IHDR bit depth written
+    int colourType;  // 3 palette, 2 RGB
+};
+
+class PngWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(PngWrite, ChoosesTheFormAndReadsBack)
+{
+    const WriteCase& c = GetParam();
+    TempDir dir;
+    const int w = 7, h = 3;
+    CBitmapData bitmap;
+    std::vector<uint32_t> palette(size_t(c.paletteCount));
+    for (size_t i = 0; i < palette.size(); ++i)
+        palette[i] = uint32_t(i * 0x0103F7u) & 0xFFFFFFu;
+    bitmap.palette.SetColours(c.paletteCount, palette.data());
+    bitmap.image.Resize(w, h, c.planes);
+    std::vector<uint32_t> pattern = interop::TestPattern(w, h);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        bitmap.image.pixels[i] = c.planes > 8 ? int32_t(pattern[i]) : int32_t(i * 5 % size_t(c.highestIndex + 1));
+    bitmap.image.pixels.back() = c.planes > 8 ? 0 : c.highestIndex;
+
+    CFilePath path(Widen((dir / "out.png").string()));
+    ASSERT_EQ(SavePng(bitmap, path), S_OK);
+    Bytes b = interop::ReadBytes(dir / "out.png");
+    ASSERT_GT(b.size(), 26u);
+    EXPECT_EQ(b[24], c.depth);
+    EXPECT_EQ(b[25], c.colourType);
+
+    CBitmapData back;
+    ASSERT_EQ(LoadPng(back, path), S_OK);
+    EXPECT_EQ(interop::ShownColours(back), interop::ShownColours(bitmap));
+    if (c.colourType == 3) {
+        EXPECT_EQ(back.image.pixels, bitmap.image.pixels);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PngWrite,
+    ::testing::Values(
+        WriteCase{"TwoColoursInOneBit", 1, 2, 1, 1, 3},
+        WriteCase{"SixteenColoursInFourBits", 4, 16, 15, 4, 3},
+        WriteCase{"FullPaletteInEightBits", 8, 256, 255, 8, 3},
+        WriteCase{"IndexPastPaletteGetsAnEntry", 8, 3, 20, 8, 3},
+        WriteCase{"PaletteOver256IsTrueColour", 8, 300, 255, 8, 2},
+        WriteCase{"ColoursAreTrueColour", 24, 0, 0, 8, 2}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(PngTest, EmptyImageIsNotWritten)
+{
+    TempDir dir;
+    CBitmapData bitmap;
+    EXPECT_EQ(SavePng(bitmap, CFilePath(Widen((dir / "empty.png").string()))), E_FAIL);
+    EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
+}
+
+// Files go through our stream: a name in other case finds the file, as stored references expect.
+TEST(PngTest, OpensANameWrittenInOtherCase)
+{
+    TempDir dir;
+    CBitmapData bitmap;
+    bitmap.palette.SetColours(16, kSixteen.data());
+    bitmap.image.Resize(3, 2, 4);
+    bitmap.image.pixels = {1, 2, 3, 4, 5, 6};
+    ASSERT_EQ(bitmap.SaveFile(CFilePath(Widen((dir / "Shot.png").string()))), S_OK);
+    CBitmapData back;
+    ASSERT_EQ(back.LoadFile(CFilePath(Widen((dir / "SHOT.PNG").string()))), S_OK);
+    EXPECT_EQ(back.image.pixels, bitmap.image.pixels);
+}
+
+// --- Other tools.
+
+struct ForeignCase {
+    const char* name;
+    bool pillow;
+    const char* how;  // ImageMagick options before the output, or a Pillow expression of `im`
+    const char* prefix = "";  // ImageMagick's format before the output's name
+};
+
+class PngFromTools : public ::testing::TestWithParam<ForeignCase> {};
+
+TEST_P(PngFromTools, ReadWithTheirPixels)
+{
+    const ForeignCase& c = GetParam();
+    TempDir dir;
+    const int w = 13, h = 9;
+    std::vector<uint32_t> argb = interop::TestPattern(w, h);
+    for (size_t i = 0; i < argb.size(); ++i)
+        argb[i] |= uint32_t(i * 29 % 256) << 24;
+    interop::WritePam(dir / "src.pam", w, h, argb);
+    interop::WriteRawRgba(dir / "src.raw", w, h, argb);
+    interop::RgbaImage theirs;
+    if (c.pillow) {
+        INTEROP_REQUIRE(interop::Pillow(), "Pillow");
+        ASSERT_EQ(interop::RunPillow(std::string(interop::kPillowOpenRaw) + "im = open_raw(sys.argv[1])\n(" + c.how + ").save(sys.argv[2])\n",
+                                     {(dir / "src.raw").string(), (dir / "pic.png").string()}), 0);
+        ASSERT_EQ(interop::PillowToRaw(dir / "pic.png", dir / "theirs.raw"), 0);
+        ASSERT_TRUE(interop::ReadRawRgba(dir / "theirs.raw", theirs));
+    } else {
+        std::string im = interop::ImageMagick();
+        INTEROP_REQUIRE(im, "ImageMagick");
+        ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "src.pam") + " " + c.how + " " +
+                               interop::Quote(c.prefix + (dir / "pic.png").string())), 0);
+        ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "pic.png") + " -depth 8 " + interop::Quote(dir / "theirs.pam")), 0);
+        ASSERT_TRUE(interop::ReadPnm(dir / "theirs.pam", theirs));
+    }
+    CBitmapData bitmap;
+    ASSERT_EQ(bitmap.LoadFile(CFilePath(Widen((dir / "pic.png").string()))), S_OK);
+    EXPECT_EQ(bitmap.image.sizex, w);
+    EXPECT_EQ(bitmap.image.sizey, h);
+    EXPECT_EQ(interop::ShownColours(bitmap), theirs.Rgb());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PngFromTools,
+    ::testing::Values(
+        ForeignCase{"MagickPalette", false, "-alpha off -colors 40", "PNG8:"},
+        ForeignCase{"MagickGrey", false, "-alpha off -colorspace Gray"},
+        ForeignCase{"MagickSixteenBitColour", false, "-alpha off -depth 16"},
+        ForeignCase{"MagickColourWithAlpha", false, "-alpha on"},
+        ForeignCase{"MagickInterlaced", false, "-alpha off -interlace PNG"},
+        ForeignCase{"PillowPalette", true, "im.convert('RGB').quantize(50)"},
+        ForeignCase{"PillowGrey", true, "im.convert('L')"},
+        ForeignCase{"PillowColour", true, "im.convert('RGB')"},
+        ForeignCase{"PillowColourWithAlpha", true, "im"}),
+    [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
+
+// Our files, indexed and true colour, read by both tools with our pixels.
+TEST(PngTest, ToolsReadOurFiles)
+{
+    std::string im = interop::ImageMagick();
+    std::string py = interop::Pillow();
+    if (im.empty() && py.empty())
+        GTEST_SKIP() << "neither ImageMagick nor Pillow is installed";
+    TempDir dir;
+    const int w = 11, h = 5;
+    for (int planes : {1, 4, 8, 24}) {
+        CBitmapData bitmap;
+        bitmap.palette.SetColours(16, kSixteen.data());
+        bitmap.image.Resize(w, h, planes);
+        std::vector<uint32_t> colours = interop::TestPattern(w, h);
+        for (size_t i = 0; i < colours.size(); ++i)
+            bitmap.image.pixels[i] = planes > 8 ? int32_t(colours[i]) : int32_t(i * 3 % (planes == 1 ? 2 : 16));
+        ASSERT_EQ(SavePng(bitmap, CFilePath(Widen((dir / "ours.png").string()))), S_OK);
+        std::vector<uint32_t> expected = interop::ShownColours(bitmap);
+
+        if (!im.empty()) {
+            interop::RgbaImage theirs;
+            ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "ours.png") + " -depth 8 " + interop::Quote(dir / "im.pam")), 0);
+            ASSERT_TRUE(interop::ReadPnm(dir / "im.pam", theirs));
+            EXPECT_EQ(theirs.width, w);
+            EXPECT_EQ(theirs.Rgb(), expected) << "ImageMagick, " << planes << " planes";
+        }
+        if (!py.empty()) {
+            interop::RgbaImage theirs;
+            ASSERT_EQ(interop::PillowToRaw(dir / "ours.png", dir / "py.raw"), 0);
+            ASSERT_TRUE(interop::ReadRawRgba(dir / "py.raw", theirs));
+            EXPECT_EQ(theirs.width, w);
+            EXPECT_EQ(theirs.Rgb(), expected) << "Pillow, " << planes << " planes";
+        }
+    }
+}
+
+}  // namespace
