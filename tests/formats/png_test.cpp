@@ -210,8 +210,9 @@ TEST(PngTest, OpensANameWrittenInOtherCase)
 struct ForeignCase {
     const char* name;
     bool pillow;
-    const char* how;  // ImageMagick options before the output, or a Pillow expression of `im`
-    const char* prefix = "";  // ImageMagick's format before the output's name
+    const char* how;     // ImageMagick options before the output, or a Pillow expression of `im`
+    const char* prefix;  // ImageMagick's format before the output's name
+    Bytes header;        // what the tool should have written: bit depth, colour type, interlace
 };
 
 class PngFromTools : public ::testing::TestWithParam<ForeignCase> {};
@@ -241,6 +242,10 @@ TEST_P(PngFromTools, ReadWithTheirPixels)
         ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "pic.png") + " -depth 8 " + interop::Quote(dir / "theirs.pam")), 0);
         ASSERT_TRUE(interop::ReadPnm(dir / "theirs.pam", theirs));
     }
+    Bytes file = interop::ReadBytes(dir / "pic.png");
+    ASSERT_GT(file.size(), 29u);
+    ASSERT_EQ((Bytes{file[24], file[25], file[28]}), c.header) << "the tool wrote another form";
+
     CBitmapData bitmap;
     ASSERT_EQ(bitmap.LoadFile(CFilePath(Widen((dir / "pic.png").string()))), S_OK);
     EXPECT_EQ(bitmap.image.sizex, w);
@@ -251,15 +256,16 @@ TEST_P(PngFromTools, ReadWithTheirPixels)
 INSTANTIATE_TEST_SUITE_P(
     Forms, PngFromTools,
     ::testing::Values(
-        ForeignCase{"MagickPalette", false, "-alpha off -colors 40", "PNG8:"},
-        ForeignCase{"MagickGrey", false, "-alpha off -colorspace Gray"},
-        ForeignCase{"MagickSixteenBitColour", false, "-alpha off -depth 16"},
-        ForeignCase{"MagickColourWithAlpha", false, "-alpha on"},
-        ForeignCase{"MagickInterlaced", false, "-alpha off -interlace PNG"},
-        ForeignCase{"PillowPalette", true, "im.convert('RGB').quantize(50)"},
-        ForeignCase{"PillowGrey", true, "im.convert('L')"},
-        ForeignCase{"PillowColour", true, "im.convert('RGB')"},
-        ForeignCase{"PillowColourWithAlpha", true, "im"}),
+        ForeignCase{"MagickPalette", false, "-alpha off -colors 40", "PNG8:", {8, 3, 0}},
+        ForeignCase{"MagickGrey", false, "-alpha off -colorspace Gray -define png:color-type=0", "", {8, 0, 0}},
+        ForeignCase{"MagickSixteenBitGrey", false, "-alpha off -colorspace Gray -define png:color-type=0 -define png:bit-depth=16", "", {16, 0, 0}},
+        ForeignCase{"MagickSixteenBitColour", false, "-alpha off", "PNG48:", {16, 2, 0}},
+        ForeignCase{"MagickColourWithAlpha", false, "-alpha on", "PNG32:", {8, 6, 0}},
+        ForeignCase{"MagickInterlaced", false, "-alpha off -interlace PNG", "PNG24:", {8, 2, 1}},
+        ForeignCase{"PillowPalette", true, "im.convert('RGB').quantize(50)", "", {8, 3, 0}},
+        ForeignCase{"PillowGrey", true, "im.convert('L')", "", {8, 0, 0}},
+        ForeignCase{"PillowColour", true, "im.convert('RGB')", "", {8, 2, 0}},
+        ForeignCase{"PillowColourWithAlpha", true, "im", "", {8, 6, 0}}),
     [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
 
 // Our files, indexed and true colour, read by both tools with our pixels.
