@@ -1,0 +1,459 @@
+// Tests of the object-map model: its XML, file dispatch, sprite definitions, selection and hit-testing.
+#include "model/objectmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "formats/objectmapfile.h"
+#include "model/bitmap.h"
+#include "model/loadguard.h"
+#include "xml/memorystream.h"
+#include "xml/xmlreader.h"
+
+namespace {
+
+using Bytes = std::string;
+
+Bytes U16(uint32_t v) { return {char(v >> 8), char(v)}; }
+Bytes U32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+Bytes Chunk(const char (&id)[5], const Bytes& body)
+{
+    Bytes s = Bytes(id, 4) + U32(uint32_t(body.size())) + body;
+    if (body.size() & 1)
+        s.push_back('\0');
+    return s;
+}
+
+struct Image {
+    int w, h, hotx, hoty;
+    Bytes pixels;
+};
+
+// A sprite file: a two-colour CMAP and a BODY of images.
+Bytes PxpFile(const std::vector<Image>& images)
+{
+    Bytes body = U16(uint32_t(images.size())) + U16(8) + U16(0);
+    for (const Image& i : images)
+        body += U16(i.w) + U16(i.h) + U16(i.hotx) + U16(i.hoty) + i.pixels;
+    Bytes cmap = {'\0', '\0', '\0', char(0x12), char(0x34), char(0x56)};
+    return Chunk("FORM", "PXXP" + Chunk("CMAP", cmap) + Chunk("BODY", body));
+}
+
+class ScratchDir {
+public:
+    ScratchDir()
+    {
+        std::string tmpl = (std::filesystem::path(testing::TempDir()) / "gesso-objectmap-XXXXXX").string();
+        if (mkdtemp(tmpl.data()))
+            dir = tmpl;
+    }
+    ~ScratchDir()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    CFilePath File(const std::string& name) const { return CFilePath(Widen((dir / name).string())); }
+    CFilePath Write(const std::string& name, const Bytes& bytes) const
+    {
+        std::ofstream((dir / name).string(), std::ios::binary) << bytes;
+        return File(name);
+    }
+
+private:
+    std::filesystem::path dir;
+};
+
+// A 32 x 16 picture: two tiles on the grid of 16 a picture file brings, the second with pixel 1 at
+// its corner; colour 1 is 0xABCDEF.
+CFilePath WritePicture(const ScratchDir& dir, const std::string& name)
+{
+    CBitmapData picture;
+    picture.image.Resize(32, 16, 8);
+    picture.image.pixels[16] = 1;
+    uint32_t colours[2] = {0x000000, 0xABCDEF};
+    picture.palette.SetColours(2, colours);
+    CFilePath path = dir.File(name);
+    EXPECT_EQ(picture.SaveFile(path), S_OK);
+    return path;
+}
+
+// The sprite-file reader answers every file with S_OK once it is there.
+bool SpriteFilesAreRead()
+{
+    CCharSet probe;
+    return LoadPxpFile(probe, CFilePath(u"/nonexistent/probe.pxp"), nullptr, false) != E_NOTIMPL;
+}
+
+template <class T>
+void ReadFromText(T& object, const std::string& xml)
+{
+    CMemoryStream in(xml);
+    CXmlReader reader(in);
+    object.ReadXml(reader);
+}
+
+CBox MakeBox(int x, int y, int w, int h)
+{
+    CBox b;
+    b.x = x;
+    b.y = y;
+    b.sizex = w;
+    b.sizey = h;
+    return b;
+}
+
+// One definition of 4 x 2 with its hot spot at (1, 1); only the pixel at column 0, row 0 is 0.
+CCharSet OneDefinition()
+{
+    CCharSet set;
+    set.characters.resize(1);
+    CCharacter& c = set.characters[0];
+    c.Resize(4, 2, 8);
+    c.offsetx = 1;
+    c.offsety = 1;
+    for (int32_t& p : c.pixels)
+        p = 5;
+    c.pixels[0] = 0;
+    return set;
+}
+
+TEST(ObjectMapXml, AnimationRoundTripKeepsFramesObjectsAndRebuildsDefinitions)
+{
+    ScratchDir dir;
+    CFilePath first = WritePicture(dir, "first.bmp");
+    CFilePath second = dir.Write("second.pxp", PxpFile({{1, 2, 1, 1, "\x04\x05"}}));
+
+    CAnimation a;
+    a.gridx = 16;
+    a.gridy = 4;
+    a.speed = 12.5;
+    a.background = dir.File("back.bmp");
+    a.spriteFiles = {first, second};
+    a.frames.resize(1);
+    CSprite s;
+    s.comment = u"a < b & c";
+    s.script = u"if (x<3 && y) go();";
+    s.x = -7;
+    s.y = 9;
+    s.z = 2;
+    s.objdefn = 2;
+    s.paletteoffset = 16;
+    s.special = 3;
+    s.attribute = 42;
+    a.frames[0].sprites.push_back(s);
+    CBox b = MakeBox(1, 2, 30, 40);
+    b.z = 3;
+    b.sizez = 5;
+    b.offsetx = 6;
+    b.offsety = 7;
+    b.offsetz = 8;
+    b.type = 9;
+    b.shape = 2;
+    a.frames[0].boxes.push_back(b);
+    CFilePath file = dir.File("map.xml");
+    ASSERT_EQ(a.SaveFile(file), S_OK);
+
+    CAnimation back;
+    ASSERT_EQ(back.LoadFile(file), S_OK);
+    EXPECT_EQ(back.gridx, 16);
+    EXPECT_EQ(back.gridy, 4);
+    EXPECT_DOUBLE_EQ(back.speed, 12.5);
+    EXPECT_EQ(back.background.Join(), a.background.Join());
+    ASSERT_EQ(back.spriteFiles.size(), 2u);
+    EXPECT_EQ(back.spriteFiles[0].Join(), first.Join());
+    EXPECT_EQ(back.spriteFiles[1].Join(), second.Join());
+    ASSERT_EQ(back.frames.size(), 1u);
+    ASSERT_EQ(back.frames[0].sprites.size(), 1u);
+    const CSprite& rs = back.frames[0].sprites[0];
+    EXPECT_EQ(rs.comment, s.comment);
+    EXPECT_EQ(rs.script, s.script);
+    EXPECT_EQ((std::vector{rs.x, rs.y, rs.z, rs.objdefn, rs.paletteoffset, rs.special, rs.attribute}),
+              (std::vector{-7, 9, 2, 2, 16, 3, 42}));
+    ASSERT_EQ(back.frames[0].boxes.size(), 1u);
+    const CBox& rb = back.frames[0].boxes[0];
+    EXPECT_EQ((std::vector{rb.x, rb.y, rb.z, rb.sizex, rb.sizey, rb.sizez, rb.offsetx, rb.offsety, rb.offsetz,
+                           rb.type, rb.shape}),
+              (std::vector{1, 2, 3, 30, 40, 5, 6, 7, 8, 9, 2}));
+    EXPECT_TRUE(back.frames[0].paths.empty());
+
+    // The picture's two tiles, then the sprite file's image appended.
+    ASSERT_GE(back.definitions.characters.size(), 2u);
+    EXPECT_EQ(back.definitions.characters[1].Pixel(0, 0), 1);
+    if (!SpriteFilesAreRead())
+        GTEST_SKIP() << "sprite files are not read yet";
+    ASSERT_EQ(back.definitions.characters.size(), 3u);
+    EXPECT_EQ(back.definitions.characters[2].offsetx, 1);
+    EXPECT_EQ(back.definitions.characters[2].pixels, (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(back.palette.ColourAt(1), 0x123456u);  // the sprite file's colours came last
+}
+
+TEST(ObjectMapXml, PathIsReadWhateverTheCaseOfItsNames)
+{
+    CPath p;
+    ReadFromText(p, "<PATH><Type>4</Type><ObjDefn>3</ObjDefn><Speed>1.5</Speed>"
+                    "<POINTS Count=\"2\"><point><X>1</X><Y>-2</Y><Z>3</Z></point>"
+                    "<Point><x>4</x><y>5</y><z>6</z></Point></POINTS></PATH>");
+    EXPECT_EQ(p.type, 4);
+    EXPECT_EQ(p.objdefn, 3);
+    EXPECT_DOUBLE_EQ(p.speed, 1.5);
+    ASSERT_EQ(p.points.size(), 2u);
+    EXPECT_EQ((std::vector{p.points[0].x, p.points[0].y, p.points[0].z}), (std::vector{1, -2, 3}));
+    EXPECT_EQ((std::vector{p.points[1].x, p.points[1].y, p.points[1].z}), (std::vector{4, 5, 6}));
+}
+
+TEST(ObjectMapXml, ListCountsComeFromTheChildrenNotTheCountAttribute)
+{
+    CAnimation a;
+    a.spriteFiles.resize(5);
+    a.frames.resize(5);
+    ReadFromText(a, "<Animation><SpriteDefnFiles Count=\"2147483647\"><spritefile>A.PXP</spritefile>"
+                    "</SpriteDefnFiles><Frames Count=\"-5\"><Frame><Sprites Count=\"999999999\"><Sprite></Sprite>"
+                    "</Sprites><Boxes Count=\"-1\"><Box></Box><Box></Box></Boxes><Paths Count=\"0\"><Path>"
+                    "<Points Count=\"100000000\"></Points></Path></Paths></Frame></Frames></Animation>");
+    ASSERT_EQ(a.spriteFiles.size(), 1u);
+    EXPECT_EQ(a.spriteFiles[0].Join(), u"A.PXP");
+    ASSERT_EQ(a.frames.size(), 1u);
+    EXPECT_EQ(a.frames[0].sprites.size(), 1u);
+    EXPECT_EQ(a.frames[0].boxes.size(), 2u);
+    ASSERT_EQ(a.frames[0].paths.size(), 1u);
+    EXPECT_TRUE(a.frames[0].paths[0].points.empty());
+}
+
+TEST(ObjectMapXml, AnimationWithoutSpriteFilesHasNoDefinitions)
+{
+    ScratchDir dir;
+    std::ofstream(Narrow(dir.File("bare.xml").Join()))
+        << "<?xml version=\"1.0\" ?><Animation><gridx>8</gridx><Frames Count=\"1\"><Frame></Frame></Frames></Animation>";
+    CAnimation a;
+    a.spriteFiles.resize(1);
+    a.definitions.characters.resize(3);
+    ASSERT_EQ(a.LoadFile(dir.File("bare.xml")), S_OK);
+    EXPECT_TRUE(a.spriteFiles.empty());
+    EXPECT_TRUE(a.definitions.characters.empty());
+    EXPECT_EQ(a.frames.size(), 1u);
+}
+
+TEST(ObjectMapFiles, ExtensionsChooseTheFormat)
+{
+    struct Case {
+        const char16_t* path;
+        bool objectMap;
+    };
+    for (const Case& c : {Case{u"a.box", true}, Case{u"A.FRK", true}, Case{u"a.Box", true}, Case{u"a.xml", false},
+                          Case{u"a.pxp", false}, Case{u"a.bmp", false}, Case{u"box", false}})
+        EXPECT_EQ(IsObjectMapExtension(CFilePath(c.path)), c.objectMap) << Narrow(c.path);
+
+    CAnimation a;
+    EXPECT_EQ(a.SaveFile(CFilePath(u"/tmp/map.txt")), E_NOTIMPL);
+    EXPECT_TRUE(a.filePath.IsEmpty());
+    EXPECT_EQ(a.LoadFile(CFilePath(u"/tmp/map.pxp")), E_NOTIMPL);
+    EXPECT_TRUE(a.filePath.IsEmpty());
+}
+
+TEST(ObjectMapFiles, FailedReaderKeepsThePathItTried)
+{
+    ScratchDir dir;
+    for (const char* name : {"missing.box", "missing.FRK", "missing.xml"}) {
+        CAnimation a;
+        EXPECT_TRUE(FAILED(a.LoadFile(dir.File(name)))) << name;
+        EXPECT_EQ(a.filePath.Join(), dir.File(name).Join()) << name;
+    }
+}
+
+TEST(SpriteDefinitions, PictureOnFirstEntryIsCutOnItsGridWithItsColours)
+{
+    ScratchDir dir;
+    CAnimation a;
+    a.spriteFiles = {WritePicture(dir, "sprites.bmp"), WritePicture(dir, "later.bmp")};
+    EXPECT_EQ(a.LoadSpriteDefinitions(), S_OK);
+    // Two tiles from the picture; a picture after the first entry is not read.
+    ASSERT_EQ(a.definitions.characters.size(), 2u);
+    EXPECT_EQ(a.definitions.characters[1].Pixel(0, 0), 1);
+    EXPECT_EQ(a.palette.ColourAt(1), 0xABCDEFu);
+}
+
+TEST(SpriteDefinitions, FilesThatCannotBeReadLeaveFewerDefinitions)
+{
+    ScratchDir dir;
+    CFilePath picture = WritePicture(dir, "sprites.bmp");
+    struct Case {
+        std::vector<std::string> names;
+        size_t definitions;
+    };
+    const Case cases[] = {
+        {{"missing.bmp"}, 0},
+        {{"notes.txt", "sprites.bmp"}, 0},  // a picture counts on the first entry only
+        {{"sprites.bmp", "notes.txt", "missing.pxp", "missing.box"}, 2},
+    };
+    for (const Case& c : cases) {
+        CAnimation a;
+        for (const std::string& name : c.names)
+            a.spriteFiles.push_back(dir.File(name));
+        a.definitions.characters.resize(5);
+        EXPECT_EQ(a.LoadSpriteDefinitions(), S_OK);
+        EXPECT_EQ(a.definitions.characters.size(), c.definitions) << c.names.front();
+    }
+}
+
+TEST(SpriteDefinitions, FileAlreadyBeingLoadedIsNotFollowed)
+{
+    ScratchDir dir;
+    CAnimation a;
+    a.spriteFiles = {WritePicture(dir, "sprites.bmp")};
+    {
+        // As when the sprite file is itself further up the chain of files being loaded.
+        CLoadGuard loading(a.spriteFiles[0]);
+        ASSERT_TRUE(loading.Entered());
+        EXPECT_EQ(a.LoadSpriteDefinitions(), S_OK);
+        EXPECT_TRUE(a.definitions.characters.empty());
+    }
+    a.LoadSpriteDefinitions();
+    EXPECT_EQ(a.definitions.characters.size(), 2u);
+}
+
+TEST(SpriteDefinitions, SpriteFilesAfterTheFirstAreAppended)
+{
+    if (!SpriteFilesAreRead())
+        GTEST_SKIP() << "sprite files are not read yet";
+    ScratchDir dir;
+    CAnimation a;
+    a.spriteFiles = {dir.Write("a.pxp", PxpFile({{2, 1, 0, 0, "\x01\x02"}, {1, 1, 0, 0, "\x03"}})),
+                     dir.Write("b.pxp", PxpFile({{1, 1, 0, 0, "\x07"}}))};
+    a.LoadSpriteDefinitions();
+    ASSERT_EQ(a.definitions.characters.size(), 3u);
+    EXPECT_EQ(a.definitions.characters[1].pixels, std::vector<int32_t>{3});
+    EXPECT_EQ(a.definitions.characters[2].pixels, std::vector<int32_t>{7});
+}
+
+TEST(FrameHitTest, OverlappingBoxesCycleWithRepeatedClicks)
+{
+    CFrame f;
+    f.boxes = {MakeBox(0, 0, 10, 10), MakeBox(5, 5, 10, 10), MakeBox(50, 50, 2, 2)};
+    CCharSet none;
+    CDataObject* a = &f.boxes[0];
+    CDataObject* b = &f.boxes[1];
+    EXPECT_EQ(f.HitTest(none, 6, 6, true), a);
+    f.boxes[0].selected = true;
+    EXPECT_EQ(f.HitTest(none, 6, 6, true), b);
+    f.SetSelection(false, false, false);
+    f.boxes[1].selected = true;
+    EXPECT_EQ(f.HitTest(none, 6, 6, true), a);
+    // A selected box away from the point ranks both boxes under it alike: the first wins.
+    f.SetSelection(false, false, false);
+    f.boxes[2].selected = true;
+    EXPECT_EQ(f.HitTest(none, 6, 6, true), a);
+    // Right and bottom edges lie outside a box.
+    EXPECT_EQ(f.HitTest(none, 15, 6, true), nullptr);
+}
+
+TEST(FrameHitTest, SpritesAreHitOnTheirVisiblePixels)
+{
+    CCharSet defs = OneDefinition();  // drawn from (x - 1, y - 1), 4 x 2, pixel (0, 0) clear
+    struct Case {
+        int special, px, py;
+        bool hit;
+    };
+    const Case cases[] = {
+        {0, 9, 19, false},  // the clear pixel
+        {0, 10, 19, true},
+        {0, 12, 20, true},  // bottom-right pixel
+        {0, 13, 20, false}, // just past the right edge
+        {0, 9, 21, false},  // just below
+        {2, 12, 19, false}, // mirrored: the clear pixel is now top right
+        {2, 9, 19, true},
+        {1, 9, 20, false},  // flipped: the clear pixel is now bottom left
+        {3, 12, 20, false}, // both: bottom right
+    };
+    for (const Case& c : cases) {
+        CFrame f;
+        CSprite s;
+        s.x = 10;
+        s.y = 20;
+        s.special = c.special;
+        f.sprites.push_back(s);
+        EXPECT_EQ(f.HitTest(defs, c.px, c.py, false) != nullptr, c.hit)
+            << "special " << c.special << " at " << c.px << "," << c.py;
+        EXPECT_EQ(f.HitTest(defs, c.px, c.py, true), nullptr);
+    }
+
+    CFrame f;
+    CSprite unknown;
+    unknown.objdefn = 1;  // beyond the definitions
+    f.sprites.push_back(unknown);
+    EXPECT_EQ(f.HitTest(defs, 0, 0, false), nullptr);
+}
+
+TEST(FrameHitTest, BoxWinsOverSpriteUnlessTheSpriteIsSelected)
+{
+    CCharSet defs = OneDefinition();
+    CFrame f;
+    f.boxes.push_back(MakeBox(0, 0, 100, 100));
+    CSprite s;
+    s.x = 10;
+    s.y = 20;
+    f.sprites = {s, s};
+    EXPECT_EQ(f.HitTest(defs, 11, 20, false), &f.boxes[0]);
+    // A selected sprite moves on to the next sprite under the point, then back to the first.
+    f.sprites[0].selected = true;
+    EXPECT_EQ(f.HitTest(defs, 11, 20, false), &f.sprites[1]);
+    f.SetSelection(false, false, false);
+    f.sprites[1].selected = true;
+    EXPECT_EQ(f.HitTest(defs, 11, 20, false), &f.sprites[0]);
+}
+
+TEST(FrameSelection, NextAndPreviousWrapWithinTheSelectedKind)
+{
+    CFrame f;
+    EXPECT_EQ(f.SelectNext(), nullptr);
+    f.boxes.resize(3);
+    f.paths.resize(2);
+    EXPECT_EQ(f.SelectNext(), &f.boxes[0]);  // nothing selected: the first of the first kind there is
+    EXPECT_EQ(f.SelectPrevious(), &f.boxes[0]);
+    f.boxes[2].selected = true;
+    EXPECT_EQ(f.SelectNext(), &f.boxes[0]);
+    EXPECT_EQ(f.SelectPrevious(), &f.boxes[1]);
+    f.SetSelection(false, true, false);
+    f.boxes[1].selected = f.boxes[2].selected = false;
+    EXPECT_EQ(f.SelectPrevious(), &f.boxes[2]);
+    EXPECT_EQ(f.SelectNext(), &f.boxes[1]);
+    f.SetSelection(false, false, true);
+    EXPECT_EQ(f.FirstSelected(), &f.paths[0]);
+    EXPECT_EQ(f.SelectNext(), &f.paths[1]);
+}
+
+TEST(FrameSelection, BoundsHoldEverySelectedPointInclusive)
+{
+    CFrame f;
+    EXPECT_TRUE(f.SelectionBounds().IsRectNull());
+    CSprite s;
+    s.x = 3;
+    s.y = 4;
+    f.sprites = {s, s};
+    f.sprites[1].x = 1000;  // not selected
+    CBox b = MakeBox(10, 20, 5, 5);
+    b.offsetx = 2;
+    b.offsety = 3;
+    f.boxes.push_back(b);
+    CPath p;
+    p.points.resize(2);
+    p.points[0].x = -1;
+    p.points[0].y = 5;
+    p.points[1].x = 4;
+    p.points[1].y = 30;
+    f.paths.push_back(p);
+    EXPECT_TRUE(f.SelectionBounds().IsRectNull());
+
+    f.sprites[0].selected = true;
+    EXPECT_EQ(f.SelectionBounds(), CRect(3, 4, 3, 4));
+    f.boxes[0].selected = true;
+    EXPECT_EQ(f.SelectionBounds(), CRect(3, 4, 12, 23));
+    f.paths[0].selected = true;
+    EXPECT_EQ(f.SelectionBounds(), CRect(-1, 4, 12, 30));
+}
+
+}  // namespace
