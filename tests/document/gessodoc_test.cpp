@@ -1,0 +1,322 @@
+// The document: the stack a file opens as, the failures it reports, saving, frames and status texts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "document/standin.h"
+#include "host/hostservices.h"
+#include "model/map.h"
+#include "model/objectmap.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+CFilePath PathOf(const fs::path& p)
+{
+    CFilePath path;
+    path.SetNarrow(p.string());
+    return path;
+}
+
+class Document : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("gessodoc-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        AfxSetHostServices(&services);
+    }
+    void TearDown() override
+    {
+        AfxSetHostServices(nullptr);
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+
+    fs::path Bitmap(const char* name, int w, int h)
+    {
+        CBitmapData bitmap;
+        bitmap.image.Resize(w, h, 8);
+        EXPECT_EQ(bitmap.SaveFile(PathOf(dir / name)), S_OK);
+        return dir / name;
+    }
+    fs::path ObjectMap(const char* name, const fs::path& background)
+    {
+        CAnimation map;
+        if (!background.empty())
+            map.background = PathOf(background);
+        EXPECT_EQ(map.SaveFile(PathOf(dir / name)), S_OK);
+        return dir / name;
+    }
+    static std::vector<std::string> Stack(const CGessoDoc& doc)
+    {
+        std::vector<std::string> names;
+        for (const CLayer* layer : doc.m_layers)
+            names.push_back(layer->m_strName + "/" + std::to_string(layer->m_nState));
+        return names;
+    }
+
+    fs::path dir;
+    CHeadlessServices services;
+    CStandInLayers standIns;
+    CHeadlessDocument host;
+    CGessoDoc& doc = *host.doc;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(Document, NewDocumentIsOneDefaultLayerOfSixteenBySixteenWithBlankTexts)
+{
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(Stack(doc), (Names{"Default/2"}));
+    EXPECT_EQ(doc.m_sizeDocument, CSize(16, 16));
+    for (const CString* text : {&doc.m_strLayerText, &doc.m_strFrameText, &doc.m_strPositionText,
+                                &doc.m_strTypeText, &doc.m_strZoomText})
+        EXPECT_EQ(*text, " ");
+}
+
+TEST_F(Document, PictureOpensAsBitmapOverAHiddenDefaultLayer)
+{
+    const fs::path file = Bitmap("pic.bmp", 320, 200);
+    ASSERT_TRUE(doc.OnOpenDocument(file.c_str()));
+    EXPECT_EQ(Stack(doc), (Names{"Default/0", "Bitmap/3"}));
+    EXPECT_EQ(doc.m_strLayerText, "Layer 1: Bitmap");
+    EXPECT_EQ(doc.m_sizeDocument, CSize(320, 200));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(services.m_nMessageCount, 0);
+}
+
+TEST_F(Document, ExtensionTestIgnoresTheCaseOfLetters)
+{
+    const fs::path file = Bitmap("PIC.BMP", 8, 8);
+    ASSERT_TRUE(doc.OnOpenDocument(file.c_str()));
+    EXPECT_EQ(Stack(doc), (Names{"Default/0", "Bitmap/3"}));
+}
+
+TEST_F(Document, ObjectMapOpensWithItsBackgroundBelowIt)
+{
+    const fs::path scene = ObjectMap("scene.xml", Bitmap("back.bmp", 64, 48));
+    ASSERT_TRUE(doc.OnOpenDocument(scene.c_str()));
+    // The object map is not opaque, so the bitmap is what hides the Default layer when drawn.
+    EXPECT_EQ(Stack(doc), (Names{"Default/0", "Bitmap/2", "Animation/3"}));
+    EXPECT_EQ(doc.m_strLayerText, "Layer 2: Animation");
+    EXPECT_EQ(doc.m_sizeDocument, CSize(64, 48));
+}
+
+TEST_F(Document, BackgroundThatFailsToLoadDoesNotStopTheObjectMap)
+{
+    const fs::path scene = ObjectMap("scene.xml", dir / "missing.bmp");
+    ASSERT_TRUE(doc.OnOpenDocument(scene.c_str()));
+    EXPECT_EQ(Stack(doc), (Names{"Default/0", "Bitmap/2", "Animation/3"}));
+    EXPECT_EQ(services.m_nMessageCount, 0);
+}
+
+TEST_F(Document, BackgroundChainLeadingBackToAnOpenFileStopsThere)
+{
+    // a.xml names b.xml, which names a.xml again; loop.xml names itself.
+    ObjectMap("a.xml", dir / "b.xml");
+    ObjectMap("b.xml", dir / "a.xml");
+    ObjectMap("loop.xml", dir / "loop.xml");
+    ASSERT_TRUE(doc.OnOpenDocument((dir / "a.xml").c_str()));
+    EXPECT_EQ(Stack(doc), (Names{"Default/0", "Animation/2", "Animation/3"}));
+    ASSERT_TRUE(doc.OnOpenDocument((dir / "loop.xml").c_str()));
+    EXPECT_EQ(Stack(doc), (Names{"Default/0", "Animation/3"}));
+}
+
+TEST_F(Document, FileThatOpensAsNothingIsReportedAndDiscarded)
+{
+    std::ofstream(dir / "font.xml") << "<?xml version=\"1.0\" ?>\n<Font></Font>\n";
+    std::ofstream(dir / "attrs.xml") << "<?xml version=\"1.0\" ?>\n<Bitmap a=\"1\"></Bitmap>\n";
+    std::ofstream(dir / "sprites.pxp") << "x";
+    std::ofstream(dir / "broken.bmp") << "not a picture";
+    for (const char* name : {"font.xml", "attrs.xml", "sprites.pxp", "broken.bmp", "missing.bmp"}) {
+        SCOPED_TRACE(name);
+        services.m_nMessageCount = 0;
+        EXPECT_FALSE(doc.OnOpenDocument((dir / name).c_str()));
+        EXPECT_EQ(services.m_nMessageCount, 1);
+        EXPECT_EQ(services.m_strLastMessage.rfind("Gesso could not open this document.", 0), 0u) << services.m_strLastMessage;
+        EXPECT_NE(services.m_strLastMessage.find(name), std::string::npos) << services.m_strLastMessage;
+    }
+}
+
+TEST_F(Document, KindWithoutItsLayerYetReportsTheFallbackText)
+{
+    CGessoDoc::SetLayerMaker([](CGessoDoc*, DocumentKind) -> CLayer* { return nullptr; });
+    const fs::path file = Bitmap("pic.bmp", 8, 8);
+    EXPECT_FALSE(doc.OnOpenDocument(file.c_str()));
+    EXPECT_EQ(services.m_strLastMessage, "Gesso could not open this document.");
+}
+
+TEST_F(Document, RootElementNameIsTheTextOfTheRootStartTag)
+{
+    std::ofstream(dir / "p.xml") << "<?xml version=\"1.0\" ?><Palette><x/></Palette>";
+    std::ofstream(dir / "a.xml") << "<?xml version=\"1.0\" ?>\n<Bitmap a=\"1\">";
+    EXPECT_EQ(Narrow(CGessoDoc::ReadRootElementName(PathOf(dir / "p.xml"))), "Palette");
+    EXPECT_EQ(Narrow(CGessoDoc::ReadRootElementName(PathOf(dir / "a.xml"))), "Bitmap a=\"1\"");
+    EXPECT_TRUE(CGessoDoc::ReadRootElementName(PathOf(dir / "none.xml")).empty());
+}
+
+TEST_F(Document, SaveWritesTheCurrentLayersModelEvenWhenItWasNeverLoaded)
+{
+    // As New Bitmap leaves it: a model without a path.
+    CStandInLayer* layer = host.AddLayer(DocumentKind::Bitmap);
+    static_cast<CBitmapData*>(layer->m_pDataObject)->image.Resize(5, 3, 8);
+    doc.SelectLayer(layer);
+    doc.SetModifiedFlag(true);
+    const fs::path out = dir / "new.bmp";
+    EXPECT_TRUE(doc.OnSaveDocument(out.c_str()));
+    EXPECT_FALSE(doc.IsModified());
+    CBitmapData back;
+    ASSERT_EQ(back.LoadFile(PathOf(out)), S_OK);
+    EXPECT_EQ(back.image.sizex, 5);
+    EXPECT_EQ(services.m_nMessageCount, 0);
+}
+
+TEST_F(Document, SaveThatFailsIsToldAndKeepsTheModifiedFlag)
+{
+    CStandInLayer* layer = host.AddLayer(DocumentKind::Bitmap);
+    static_cast<CBitmapData*>(layer->m_pDataObject)->image.Resize(5, 3, 8);
+    doc.SelectLayer(layer);
+    const fs::path locked = dir / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    std::vector<fs::path> targets = {dir / "no-such-folder" / "out.bmp", dir / "out.unknown"};
+    if (geteuid() != 0)   // a read-only folder does not stop the superuser
+        targets.push_back(locked / "out.bmp");
+    for (const fs::path& target : targets) {
+        SCOPED_TRACE(target.string());
+        doc.SetModifiedFlag(true);
+        services.m_nMessageCount = 0;
+        EXPECT_FALSE(doc.OnSaveDocument(target.c_str()));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(services.m_nMessageCount, 1);
+        EXPECT_NE(services.m_strLastMessage.find(target.filename().string()), std::string::npos) << services.m_strLastMessage;
+        EXPECT_FALSE(fs::exists(target));
+    }
+}
+
+TEST_F(Document, SaveWithNothingToSaveIsToldAndKeepsTheModifiedFlag)
+{
+    doc.SetModifiedFlag(true);
+    EXPECT_FALSE(doc.OnSaveDocument((dir / "x.bmp").c_str()));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    EXPECT_FALSE(fs::exists(dir / "x.bmp"));
+}
+
+TEST_F(Document, DocumentSizeIsTheLargestWidthAndHeightOverEveryLayer)
+{
+    host.AddLayer(DocumentKind::Palette)->m_size = CSize(400, 50);
+    CStandInLayer* bitmap = host.AddLayer(DocumentKind::Bitmap);
+    static_cast<CBitmapData*>(bitmap->m_pDataObject)->image.Resize(320, 200, 8);
+    bitmap->m_nState = CLayer::Hidden;   // counted whatever its state
+    doc.UpdateDocumentSize();
+    EXPECT_EQ(doc.m_sizeDocument, CSize(400, 200));
+
+    host.doc->DeleteLayers();
+    doc.UpdateDocumentSize();
+    EXPECT_EQ(doc.m_sizeDocument, CSize(0, 0));
+}
+
+TEST_F(Document, SelectLayerKeepsOneActiveLayerAndNamesIt)
+{
+    CStandInLayer* map = host.AddLayer(DocumentKind::Map);
+    CStandInLayer* objects = host.AddLayer(DocumentKind::ObjectMap);
+    doc.m_layers.front()->m_nState = CLayer::Hidden;
+    doc.SelectLayer(objects);
+    doc.SelectLayer(map);
+    EXPECT_EQ(Stack(doc), (Names{"Default/0", "Map/3", "Animation/2"}));
+    EXPECT_EQ(doc.m_strLayerText, "Layer 1: Map");
+}
+
+struct FrameCase {
+    UINT command;
+    std::vector<int> counts;
+    std::vector<int> before;
+    std::vector<int> after;
+};
+
+class FrameCommands : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameCommands, StepEachLayerAgainstItsOwnFrameCount)
+{
+    const FrameCase& c = GetParam();
+    CHeadlessDocument host;
+    host.doc->DeleteLayers();
+    for (size_t i = 0; i < c.counts.size(); ++i) {
+        CStandInLayer* layer = host.AddLayer(DocumentKind::ObjectMap);
+        layer->m_nFrames = c.counts[i];
+        layer->m_nFrame = c.before[i];
+    }
+    ASSERT_TRUE(AfxRouteCommand(host.doc, c.command));
+    for (size_t i = 0; i < c.counts.size(); ++i)
+        EXPECT_EQ(host.doc->m_layers[i]->m_nFrame, c.after[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FrameCommands, ::testing::Values(
+    FrameCase{ID_ANIM_NEXT, {3, 1}, {2, 0}, {0, 0}},
+    FrameCase{ID_ANIM_NEXT, {3, 5}, {0, 3}, {1, 4}},
+    FrameCase{ID_ANIM_PREVIOUS, {4, 2}, {0, 1}, {3, 0}},
+    FrameCase{ID_ANIM_PREVIOUS, {0, 1}, {0, 0}, {0, 0}},
+    FrameCase{ID_ANIM_FASTFORWARD, {0, 7}, {0, 2}, {0, 6}},
+    FrameCase{ID_ANIM_REWIND, {3, 7}, {2, 5}, {0, 0}}));
+
+TEST_F(Document, FrameTextFollowsTheActiveLayerAndRepaintsEveryView)
+{
+    CGessoView* view = host.AddView(50, 40);
+    CStandInLayer* layer = host.AddLayer(DocumentKind::ObjectMap);
+    layer->m_nFrames = 5;
+    layer->m_nFrame = 1;
+    doc.UpdateFrameStatus();
+    EXPECT_EQ(doc.m_strFrameText, " ");   // no Active layer yet
+    doc.SelectLayer(layer);
+    CHeadlessDocument::Peer(view).m_calls.clear();
+    ASSERT_TRUE(AfxRouteCommand(&doc, ID_ANIM_NEXT));
+    EXPECT_EQ(doc.m_strFrameText, "Frame 3/5");
+    ASSERT_EQ(CHeadlessDocument::Peer(view).m_calls.size(), 1u);
+    EXPECT_EQ(CHeadlessDocument::Peer(view).m_calls[0].rect, CRect(0, 0, 50, 40));
+    EXPECT_FALSE(CHeadlessDocument::Peer(view).m_calls[0].erase);
+}
+
+TEST_F(Document, StatusPanesShowTheDocumentsTexts)
+{
+    doc.m_strLayerText = "Layer 1: Bitmap";
+    doc.m_strFrameText = "Frame 1/1";
+    doc.m_strPositionText = "(1,2)";
+    doc.m_strTypeText = "BOX 3";
+    doc.m_strZoomText = "50%";
+    const std::pair<UINT, const char*> panes[] = {
+        {ID_INDICATOR_LAYER, "Layer 1: Bitmap"}, {ID_INDICATOR_FRAME, "Frame 1/1"},
+        {ID_INDICATOR_POSITION, "(1,2)"}, {ID_INDICATOR_TYPE, "BOX 3"}, {ID_INDICATOR_ZOOM, "50%"}};
+    for (auto [id, text] : panes) {
+        CCmdUI ui(id);
+        ui.DoUpdate(&doc);
+        EXPECT_TRUE(ui.m_bEnabled) << id;
+        EXPECT_EQ(ui.m_strText, text) << id;
+    }
+}
+
+TEST_F(Document, LayerRectIsZoomedPaddedAndShiftedByEachViewsScroll)
+{
+    doc.m_sizeDocument = CSize(1000, 1000);
+    CGessoView* plain = host.AddView(100, 100);
+    CGessoView* zoomed = host.AddView(100, 100);
+    zoomed->SetViewZoom(2, 1);
+    zoomed->ScrollToPosition(CPoint(30, 10));
+    CHeadlessDocument::Peer(plain).m_calls.clear();
+    CHeadlessDocument::Peer(zoomed).m_calls.clear();
+    doc.InvalidateLayerRect(10, 20, 15, 25, -1, -1, 1, 1);
+    ASSERT_EQ(CHeadlessDocument::Peer(plain).m_calls.size(), 1u);
+    EXPECT_EQ(CHeadlessDocument::Peer(plain).m_calls[0].rect, CRect(9, 19, 16, 26));
+    ASSERT_EQ(CHeadlessDocument::Peer(zoomed).m_calls.size(), 1u);
+    EXPECT_EQ(CHeadlessDocument::Peer(zoomed).m_calls[0].rect, CRect(19 - 30, 39 - 10, 31 - 30, 51 - 10));
+    EXPECT_FALSE(CHeadlessDocument::Peer(zoomed).m_calls[0].erase);
+}
+
+}  // namespace
