@@ -1,0 +1,12 @@
+// The property sheets that layers open: one function per sheet, each showing it modally and
+// answering true when OK wrote the pages back.
+#pragma once
+
+class CBitmapLayer;
+class CGessoDoc;
+class CPaletteData;
+
+// "Bitmap Layer Properties": the layer, its bitmap and the bitmap's palette.
+bool ShowBitmapLayerSheet(CGessoDoc& doc, CBitmapLayer& layer);
+// "Palette Bar Properties": the palette of a palette document.
+bool ShowPaletteBarSheet(CGessoDoc& doc, CPaletteData& palette);

@@ -1,0 +1,5 @@
+// Stand-ins for the property sheets until they are built: each shows nothing and reports Cancel.
+#include "propsheets/sheets.h"
+
+bool ShowBitmapLayerSheet(CGessoDoc&, CBitmapLayer&) { return false; }
+bool ShowPaletteBarSheet(CGessoDoc&, CPaletteData&) { return false; }
