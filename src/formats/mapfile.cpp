@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "formats/iffreader.h"
 #include "formats/palettefile.h"
 #include "io/binaryfile.h"
@@ -49,19 +51,27 @@ int CellsPer(int32_t grid2, int32_t grid1)
     return grid2 / std::max<int32_t>(grid1, 1);
 }
 
-// --- Writing
-
-// The file's path as the disk spells it, so that a reference read back in upper case and one
-// typed by the user compare alike.
-WString OnDisk(const CFilePath& path)
+// The file's full path as the disk spells it. References are made between full paths, and a
+// reference read back in upper case must compare alike with a path the user typed.
+WString OnDisk(const WString& path)
 {
-    return hostfile::FindOnDisk(path.Join());
+    WString full = path;
+    const bool rooted = !full.empty() && (full[0] == u'/' || full[0] == u'\\');
+    const bool drive = full.size() >= 2 && full[1] == u':';
+    if (!full.empty() && !rooted && !drive) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd))
+            full = Widen(cwd) + u"/" + full;
+    }
+    return hostfile::FindOnDisk(full);
 }
+
+// --- Writing
 
 void WriteReference(CIffFile& file, const WString& base, const CFilePath& target)
 {
     if (!target.name.empty())
-        WriteUtf8(file, MakeReference(base, OnDisk(target)));
+        WriteUtf8(file, MakeReference(base, OnDisk(target.Join())));
     file.PutByte(kLineEnd);
 }
 
@@ -224,7 +234,7 @@ HRESULT SaveMapFile(const CMapAnimation& map, const CFilePath& path)
         height = std::max(height, frame.sizey);
     }
     const CSystemRecord* system = SystemOf(map.systemtype);
-    const WString base = OnDisk(path);
+    const WString base = OnDisk(path.Join());
 
     file.BeginForm(kTmap);
     file.BeginChunk(kThdr);
@@ -314,7 +324,7 @@ HRESULT LoadMapFile(CMapAnimation& map, const CFilePath& path)
         SetFileErrorReason("it is not a tiled-map file (an IFF FORM of type TMAP)");
         return E_FAIL;
     }
-    MapReader state{map, reader, path.Join()};
+    MapReader state{map, reader, OnDisk(path.Join())};
     CIffChunk chunk;
     while (reader.Next(chunk)) {
         hr = state.Chunk();

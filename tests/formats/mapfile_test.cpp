@@ -231,6 +231,29 @@ INSTANTIATE_TEST_SUITE_P(
                     ReferenceCase{"Maps/Deep/level.map", "Tiles/Font.mch", "..\\..\\TILES\\FONT.MCH",
                                   "..\\..\\Tiles\\Font.mch"}));
 
+// Paths given relative to the working folder, as on gesso-cli's command line.
+TEST(MapFile, RelativePathsAreReferencedAsTheFullPathsTheyStandFor)
+{
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.Path("maps"));
+    std::filesystem::create_directories(dir.Path("tiles"));
+    WriteCharSet(dir.File("tiles/font.mch"), 1);
+    dir.Write("maps/level.map", Form("TMAP", Chunk("THDR", Thdr(1, 1, 2, 2)) +
+                                                 Chunk("KIDS", Bytes("..\\TILES\\FONT.MCH\r\r\r") + B({0})) +
+                                                 Chunk("BODY", U16(1))));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path(""));
+    CMapAnimation map;
+    HRESULT loaded = map.LoadFile(CFilePath(u"maps/level.map"));
+    HRESULT saved = map.SaveFile(CFilePath(u"maps/copy.blk"));
+    std::filesystem::current_path(before);
+
+    ASSERT_EQ(loaded, S_OK);
+    EXPECT_EQ(map.systemtype, kSystemMasterSystem);
+    ASSERT_EQ(saved, S_OK);
+    EXPECT_EQ(ChunkBody(dir.Read("maps/copy.blk"), "KIDS"), Bytes("..\\tiles\\font.mch\r\r\r") + B({0}));
+}
+
 TEST(MapFile, FramesOfDifferentSizesComeBackAtTheLargestSizeWithZeroCells)
 {
     ScratchDir dir;
