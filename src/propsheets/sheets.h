@@ -4,9 +4,15 @@
 
 class CBitmapLayer;
 class CGessoDoc;
+class CMapLayer;
+struct CMapCell;
 class CPaletteData;
 
 // "Bitmap Layer Properties": the layer, its bitmap and the bitmap's palette.
 bool ShowBitmapLayerSheet(CGessoDoc& doc, CBitmapLayer& layer);
 // "Palette Bar Properties": the palette of a palette document.
 bool ShowPaletteBarSheet(CGessoDoc& doc, CPaletteData& palette);
+// "Map Properties": the map layer and its tiled map.
+bool ShowMapLayerSheet(CGessoDoc& doc, CMapLayer& layer);
+// "Map Block Properties": one cell of the current frame's map.
+bool ShowMapBlockSheet(CGessoDoc& doc, CMapCell& cell);

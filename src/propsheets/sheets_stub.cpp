@@ -3,3 +3,5 @@
 
 bool ShowBitmapLayerSheet(CGessoDoc&, CBitmapLayer&) { return false; }
 bool ShowPaletteBarSheet(CGessoDoc&, CPaletteData&) { return false; }
+bool ShowMapLayerSheet(CGessoDoc&, CMapLayer&) { return false; }
+bool ShowMapBlockSheet(CGessoDoc&, CMapCell&) { return false; }
