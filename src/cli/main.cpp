@@ -18,6 +18,8 @@ struct CCommand {
 constexpr CCommand kCommands[] = {
     {"convert", "convert [--charset] [--grid W,H] IN OUT", RunConvert},
     {"info", "info [--charset] [--grid W,H] IN", RunInfo},
+    {"render", "render [--zoom N/D] [--size W,H] [--scroll X,Y] [--frame K] [--grid] [--text] [--attributes] IN OUT",
+     RunRender},
 };
 
 }  // namespace

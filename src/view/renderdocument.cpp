@@ -1,0 +1,53 @@
+// Drawing a whole document into a true-colour picture through the view's repaint.
+#include "view/renderdocument.h"
+
+#include "canvas/canvas.h"
+#include "document/gessodoc.h"
+#include "layers/layer.h"
+#include "model/bitmap.h"
+#include "model/limits.h"
+#include "view/gessoview.h"
+
+namespace {
+
+int ZoomedSide(int side, float zoom)
+{
+    const int zoomed = static_cast<int>(zoom * static_cast<float>(side));
+    return zoomed > 0 ? zoomed : 256;   // a document without extent still gives a picture
+}
+
+}  // namespace
+
+HRESULT RenderDocument(CGessoDoc& doc, const CRenderOptions& options, CBitmapData* picture)
+{
+    if (options.zoomNum <= 0 || options.zoomDen <= 0 || options.frame < 0)
+        return E_FAIL;
+    for (CLayer* layer : doc.m_layers) {
+        if (!layer)
+            continue;
+        layer->m_nDisplayFlags |= options.displayFlags & layer->m_nDisplayOptions;
+        // Each layer wraps at its own frame count, as the frame commands step it.
+        const int count = layer->GetFrameCount();
+        layer->m_nFrame = count > 0 ? options.frame % count : 0;
+    }
+    CCanvas canvas;
+    canvas.SetZoom(options.zoomNum, options.zoomDen);
+    CSize size = options.size;
+    if (size.cx <= 0 || size.cy <= 0)
+        size = {ZoomedSide(doc.m_sizeDocument.cx, canvas.GetZoom()), ZoomedSide(doc.m_sizeDocument.cy, canvas.GetZoom())};
+    if (!SizeWithinLimits(size.cx, size.cy))
+        return E_FAIL;
+    canvas.Create(size.cx, size.cy);
+    const CPoint s = options.scroll;
+    DrawDocument(doc, canvas, s, CRect(s.x, s.y, s.x + size.cx, s.y + size.cy), nullptr);
+
+    picture->image.Resize(size.cx, size.cy, 24);
+    const uint32_t* bits = canvas.GetBits();
+    for (int y = 0; y < size.cy; ++y) {
+        int32_t* row = picture->image.Row(y);
+        const uint32_t* from = bits + static_cast<size_t>(y) * size.cx;
+        for (int x = 0; x < size.cx; ++x)
+            row[x] = static_cast<int32_t>(from[x] & 0xFFFFFF);
+    }
+    return S_OK;
+}
