@@ -107,6 +107,7 @@ struct MapReader {
     int width = 0, height = 0;
     int cellSize = 1;
     int blocksX = 1, blocksY = 1;
+    int64_t cellsRead = 0;  // over all frames so far
 
     HRESULT Refuse(const std::string& reason)
     {
@@ -159,6 +160,10 @@ struct MapReader {
             return Refuse("the map is larger than " + std::to_string(kMaxSide) + " cells a side");
         if (map.maps.size() >= kMaxFrames)
             return Refuse("the file holds more than " + std::to_string(kMaxFrames) + " frames");
+        // The frames together are held to what one map may hold.
+        cellsRead += int64_t(width) * height;
+        if (cellsRead > kMaxElements)
+            return Refuse("its frames hold more than " + std::to_string(kMaxElements) + " cells");
         const int bytesPerCell = cellSize == kWrittenCellSize ? 2 : 1;
         const uint64_t need = uint64_t(width) * uint64_t(height) * uint64_t(bytesPerCell);
         if (reader.Current().length < need)
