@@ -1,16 +1,21 @@
 // The layer each document kind opens as: one row per kind.
 #include "document/gessodoc.h"
+#include "layers/bitmaplayer.h"
 #include "layers/layer.h"
+#include "layers/palettebarlayer.h"
 
 CLayer* NewLayerOfKind(CGessoDoc* doc, DocumentKind kind)
 {
     (void)doc;
     // Each kind's layer makes its own model and sets m_pDataObject to it.
     switch (kind) {
-    case DocumentKind::Palette:    // CPaletteBarLayer
+    case DocumentKind::Palette:
+        return new CPaletteBarLayer(doc);
     case DocumentKind::ObjectMap:  // CAnimationLayer
     case DocumentKind::Map:        // CMapLayer
-    case DocumentKind::Bitmap:     // CBitmapLayer
+        break;
+    case DocumentKind::Bitmap:
+        return new CBitmapLayer(doc);
     case DocumentKind::None:
         break;
     }

@@ -1,0 +1,399 @@
+// CBitmapLayer: drawing the picture at every zoom, the Select, Draw and Rectangle tools and the brush.
+#include "layers/bitmaplayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "canvas/canvas.h"
+#include "document/gessodoc.h"
+#include "host/hostservices.h"
+#include "propsheets/sheets.h"
+#include "resources/resource.h"
+#include "view/gessoview.h"
+
+namespace {
+
+// A raster whose pixel array really holds its width times its height.
+bool HasRaster(const CCharacter& c)
+{
+    return c.sizex > 0 && c.sizey > 0 && c.pixels.size() >= size_t(c.sizex) * size_t(c.sizey);
+}
+
+// Clips (x1, y1, x2, y2) to a w x h picture; false when nothing is left.
+bool ClipToPicture(int& x1, int& y1, int& x2, int& y2, int w, int h)
+{
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, w);
+    y2 = std::min(y2, h);
+    return x1 < x2 && y1 < y2;
+}
+
+int Clamp8(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, 255)); }
+
+// Palette index to colour; anything outside the colours in use has none and shows magenta.
+struct CIndexLookup {
+    const uint32_t* colours;
+    uint32_t count;
+    uint32_t operator()(int32_t v) const
+    {
+        return static_cast<uint32_t>(v) < count ? colours[v] : CBitmapLayer::kNoColour;
+    }
+};
+
+// Values that are colours already; the top byte is carried along.
+struct CColourLookup {
+    uint32_t operator()(int32_t v) const { return static_cast<uint32_t>(v); }
+};
+
+// Writes canvas columns [0, n) of one row from model row src, canvas column 0 being zoomed x.
+// Zooming in, each model pixel is a run of num equal pixels looked up once; zooming out, every
+// den-th model pixel.
+template <class Lookup>
+void DrawRow(uint32_t* out, int n, const int32_t* src, int64_t x, int num, int den, Lookup lookup)
+{
+    int64_t sx = x * den / num;
+    if (den == 1) {
+        int c = 0;
+        int run = num - static_cast<int>(x - sx * num);
+        while (c < n) {
+            const uint32_t colour = lookup(src[sx++]);
+            const int end = std::min(c + run, n);
+            std::fill(out + c, out + end, colour);
+            c = end;
+            run = num;
+        }
+        return;
+    }
+    const int64_t stepWhole = den / num;
+    const int64_t stepPart = den % num;
+    int64_t rem = x * den - sx * num;
+    for (int c = 0; c < n; ++c) {
+        out[c] = lookup(src[sx]);
+        sx += stepWhole;
+        rem += stepPart;
+        if (rem >= num) {
+            rem -= num;
+            ++sx;
+        }
+    }
+}
+
+std::string PointText(CPoint p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+
+}  // namespace
+
+CBitmapLayer::CBitmapLayer(CGessoDoc* doc) : CLayer(doc)
+{
+    m_strName = "Bitmap";
+    m_pDataObject = &m_bitmap;
+    m_nDrawModes = DrawMode::Select | DrawMode::Draw | DrawMode::Rectangle;
+    m_nDrawMode = DrawMode::Select;
+    m_nDisplayOptions = DisplayOption::Grid;
+    m_nCommands = EditCommand::LayerProperties;
+}
+
+CSize CBitmapLayer::GetSize() { return {m_bitmap.image.sizex, m_bitmap.image.sizey}; }
+
+CPaletteData* CBitmapLayer::GetPalette() { return &m_bitmap.palette; }
+
+void CBitmapLayer::Draw(CCanvas& canvas, int left, int top, int right, int bottom)
+{
+    const CCharacter& image = m_bitmap.image;
+    if (!HasRaster(image)) {
+        CLayer::Draw(canvas, left, top, right, bottom);
+        return;
+    }
+    uint32_t* bits = canvas.GetBits();
+    if (!bits || right <= left)
+        return;
+    const CSize size = canvas.GetSize();
+    const int width = std::min(right - left, size.cx);
+    const int height = std::min(bottom - top, size.cy);
+    const int num = canvas.GetZoomNum();
+    const int den = canvas.GetZoomDen();
+    const int64_t zoomedW = int64_t(image.sizex) * num / den;
+    const int64_t zoomedH = int64_t(image.sizey) * num / den;
+    // Canvas columns [from, to) show the picture; the rest of each row is the surround.
+    const int from = static_cast<int>(std::clamp<int64_t>(-int64_t(left), 0, width));
+    const int to = static_cast<int>(std::clamp<int64_t>(zoomedW - left, from, width));
+    const CPaletteData& palette = m_bitmap.palette;
+    const CIndexLookup indexes{palette.colours.get(),
+                               palette.colours ? static_cast<uint32_t>(std::clamp(palette.count, 0, palette.capacity)) : 0u};
+
+    int64_t lastRow = -1;   // model row the previous canvas row shows
+    for (int r = 0; r < height; ++r) {
+        uint32_t* out = bits + size_t(r) * size_t(size.cx);
+        const int64_t y = int64_t(top) + r;
+        if (y < 0 || y >= zoomedH) {
+            std::fill(out, out + width, kSurroundColour);
+            lastRow = -1;
+            continue;
+        }
+        const int64_t sy = y * den / num;
+        if (sy == lastRow) {
+            // Zoomed in, the rows of one model row are alike.
+            std::memcpy(out, out - size.cx, size_t(width) * sizeof(uint32_t));
+            continue;
+        }
+        lastRow = sy;
+        std::fill(out, out + from, kSurroundColour);
+        std::fill(out + to, out + width, kSurroundColour);
+        const int32_t* src = image.Row(static_cast<int>(sy));
+        if (image.HoldsColours())
+            DrawRow(out + from, to - from, src, int64_t(left) + from, num, den, CColourLookup{});
+        else
+            DrawRow(out + from, to - from, src, int64_t(left) + from, num, den, indexes);
+    }
+
+    const CRect& s = m_rcSelection;
+    if (!s.IsRectEmpty()) {
+        // One canvas pixel just inside the zoomed rectangle on each side.
+        canvas.FillRect(s.left, s.top, s.right, s.top, 0, 0, 0, 1, kSelectionColour);
+        canvas.FillRect(s.left, s.bottom, s.right, s.bottom, 0, -1, 0, 0, kSelectionColour);
+        canvas.FillRect(s.left, s.top, s.left, s.bottom, 0, 0, 1, 0, kSelectionColour);
+        canvas.FillRect(s.right, s.top, s.right, s.bottom, -1, 0, 0, 0, kSelectionColour);
+    }
+}
+
+CBitmapLayer::CSnap CBitmapLayer::Snap(int x, int y) const
+{
+    if (!(m_nDisplayFlags & DisplayOption::Grid))
+        return {{x, y}, {1, 1}};
+    // A bitmap read without grid elements has 0, and the property page takes any value: a
+    // grid below 1 snaps as 1.
+    const int gx = std::max(m_bitmap.gridx, 1);
+    const int gy = std::max(m_bitmap.gridy, 1);
+    return {{x / gx * gx, y / gy * gy}, {gx, gy}};
+}
+
+CRect CBitmapLayer::DragRect(const CSnap& s) const
+{
+    return {std::min(m_ptAnchor.x, s.pos.x), std::min(m_ptAnchor.y, s.pos.y),
+            std::max(m_ptAnchor.x, s.pos.x) + s.step.cx, std::max(m_ptAnchor.y, s.pos.y) + s.step.cy};
+}
+
+void CBitmapLayer::Select(CGessoView* view, const CRect& r)
+{
+    if (view)
+        SetSelectionRect(view, r.left, r.top, r.right, r.bottom);
+    else
+        m_rcSelection = r;
+}
+
+void CBitmapLayer::SetPositionText(CPoint p)
+{
+    if (m_pDocument)
+        m_pDocument->m_strPositionText = PointText(p);
+}
+
+void CBitmapLayer::SetAreaText(const CRect& r)
+{
+    if (m_pDocument)
+        m_pDocument->m_strPositionText =
+            PointText(r.TopLeft()) + " [" + std::to_string(r.Width()) + "," + std::to_string(r.Height()) + "]";
+}
+
+bool CBitmapLayer::BeginArea(CGessoView* view, const CSnap& s)
+{
+    m_ptAnchor = s.pos;
+    const CRect r = DragRect(s);
+    Select(view, r);
+    SetAreaText(r);
+    return true;
+}
+
+bool CBitmapLayer::DragArea(CGessoView* view, const CSnap& s, int x, int y)
+{
+    if (view)
+        view->UpdateAutoScroll(x, y);
+    const CRect r = DragRect(s);
+    Select(view, r);
+    SetAreaText(r);
+    return true;
+}
+
+void CBitmapLayer::ShowFootprint(CGessoView* view, CPoint p)
+{
+    if (m_brush.sizex > 0 && m_brush.sizey > 0)
+        Select(view, CRect(p, CSize(m_brush.sizex, m_brush.sizey)));
+}
+
+bool CBitmapLayer::OnLButtonDown(CGessoView* view, UINT, int x, int y)
+{
+    const CSnap s = Snap(x, y);
+    switch (m_nDrawMode) {
+    case DrawMode::Select:
+        return BeginArea(view, s);
+    case DrawMode::Draw:
+        m_ptAnchor = s.pos;
+        StampBrush(s.pos.x, s.pos.y);
+        SetPositionText(s.pos);
+        ShowFootprint(view, s.pos);
+        return true;
+    case DrawMode::Rectangle:
+        m_ptAnchor = s.pos;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CBitmapLayer::OnRButtonDown(CGessoView* view, UINT, int x, int y)
+{
+    if (!(m_nDrawMode & m_nDrawModes))
+        return false;
+    return BeginArea(view, Snap(x, y));
+}
+
+bool CBitmapLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
+{
+    const CSnap s = Snap(x, y);
+    const bool tool = (m_nDrawMode & m_nDrawModes) != 0;
+    if (flags & MK_LBUTTON) {
+        if (!tool)
+            return false;
+        if (m_nDrawMode != DrawMode::Draw)
+            return DragArea(view, s, x, y);
+        if (view)
+            view->UpdateAutoScroll(x, y);
+        if (s.pos == m_ptAnchor)
+            return true;
+        m_ptAnchor = s.pos;
+        StampBrush(s.pos.x, s.pos.y);
+        SetPositionText(s.pos);
+        ShowFootprint(view, s.pos);
+        return true;
+    }
+    if (flags & MK_RBUTTON)
+        return tool && DragArea(view, s, x, y);
+    if (x < 0 || y < 0) {
+        if (m_pDocument)
+            m_pDocument->m_strPositionText = " ";
+        Select(view, CRect());
+        return false;
+    }
+    SetPositionText(s.pos);
+    if (m_nDrawMode == DrawMode::Draw)
+        ShowFootprint(view, s.pos);
+    return false;
+}
+
+bool CBitmapLayer::OnLButtonUp(CGessoView* view, UINT, int x, int y)
+{
+    const CSnap s = Snap(x, y);
+    Select(view, CRect());
+    const CRect r = DragRect(s);
+    switch (m_nDrawMode) {
+    case DrawMode::Select:
+        PickUpBrush(r.left, r.top, r.right, r.bottom);
+        return true;
+    case DrawMode::Draw:
+        return true;
+    case DrawMode::Rectangle:
+        FillWithBrush(r.left, r.top, r.right, r.bottom);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CBitmapLayer::OnRButtonUp(CGessoView* view, UINT, int x, int y)
+{
+    const CSnap s = Snap(x, y);
+    Select(view, CRect());
+    if (!(m_nDrawMode & m_nDrawModes))
+        return false;
+    const CRect r = DragRect(s);
+    PickUpBrush(r.left, r.top, r.right, r.bottom);
+    return true;
+}
+
+bool CBitmapLayer::OnChar(CGessoView*, UINT ch, UINT repeat)
+{
+    const int amount = static_cast<int>(std::min<UINT>(repeat, INT_MAX));
+    if (ch == '+')
+        AddToBrush(amount);
+    else if (ch == '-')
+        AddToBrush(-amount);
+    return false;
+}
+
+void CBitmapLayer::DoCommand(UINT commandBit)
+{
+    if (commandBit == static_cast<UINT>(EditCommand::LayerProperties) && m_pDocument) {
+        ShowBitmapLayerSheet(*m_pDocument, *this);
+        return;
+    }
+    AfxMessageBox(IDS_NOT_IMPLEMENTED, MB_OK);
+}
+
+void CBitmapLayer::StampBrush(int x, int y)
+{
+    CCharacter& image = m_bitmap.image;
+    if (!HasRaster(image) || !HasRaster(m_brush))
+        return;
+    // A negative position moves to 0; the brush is not cut there.
+    const int x0 = std::max(x, 0);
+    const int y0 = std::max(y, 0);
+    const int x1 = static_cast<int>(std::min<int64_t>(int64_t(x0) + m_brush.sizex, image.sizex));
+    const int y1 = static_cast<int>(std::min<int64_t>(int64_t(y0) + m_brush.sizey, image.sizey));
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    for (int j = y0; j < y1; ++j)
+        std::copy_n(m_brush.Row(j - y0), x1 - x0, image.Row(j) + x0);
+    if (m_pDocument) {
+        m_pDocument->SetModifiedFlag(true);
+        m_pDocument->InvalidateLayerRect(x0, y0, x1, y1, 0, 0, 0, 0);
+    }
+}
+
+void CBitmapLayer::FillWithBrush(int x1, int y1, int x2, int y2)
+{
+    CCharacter& image = m_bitmap.image;
+    if (!HasRaster(image) || !HasRaster(m_brush) || !ClipToPicture(x1, y1, x2, y2, image.sizex, image.sizey))
+        return;
+    const int bw = m_brush.sizex;
+    const int bh = m_brush.sizey;
+    for (int j = y1; j < y2; ++j) {
+        const int32_t* pattern = m_brush.Row(j % bh);
+        int32_t* out = image.Row(j);
+        for (int i = x1; i < x2; ++i)
+            out[i] = pattern[i % bw];
+    }
+    if (m_pDocument) {
+        m_pDocument->SetModifiedFlag(true);
+        m_pDocument->InvalidateLayerRect(x1, y1, x2, y2, 0, 0, 0, 0);
+    }
+}
+
+void CBitmapLayer::PickUpBrush(int x1, int y1, int x2, int y2)
+{
+    const CCharacter& image = m_bitmap.image;
+    if (!HasRaster(image) || !ClipToPicture(x1, y1, x2, y2, image.sizex, image.sizey)) {
+        m_brush.Resize(0, 0, image.numplanes);
+        return;
+    }
+    m_brush.Resize(x2 - x1, y2 - y1, image.numplanes);
+    for (int j = y1; j < y2; ++j)
+        std::copy_n(image.Row(j) + x1, x2 - x1, m_brush.Row(j - y1));
+}
+
+void CBitmapLayer::AddToBrush(int amount)
+{
+    // The picture decides what the values are, as it does for drawing.
+    if (!m_bitmap.image.HoldsColours()) {
+        for (int32_t& v : m_brush.pixels)
+            v = Clamp8(int64_t(v) + amount);
+        return;
+    }
+    for (int32_t& v : m_brush.pixels) {
+        const uint32_t c = static_cast<uint32_t>(v);
+        const uint32_t r = Clamp8(int64_t((c >> 16) & 0xFF) + amount);
+        const uint32_t g = Clamp8(int64_t((c >> 8) & 0xFF) + amount);
+        const uint32_t b = Clamp8(int64_t(c & 0xFF) + amount);
+        v = static_cast<int32_t>((r << 16) | (g << 8) | b);
+    }
+}

@@ -1,0 +1,62 @@
+// CBitmapLayer: shows one bitmap and paints it with a brush picked up from the picture.
+#pragma once
+
+#include <cstdint>
+
+#include "layers/layer.h"
+#include "model/bitmap.h"
+
+class CBitmapLayer : public CLayer {
+public:
+    static constexpr uint32_t kSurroundColour = 0xFF505050;   // beyond the picture
+    static constexpr uint32_t kSelectionColour = 0xFFFFFFFF;  // the selection frame
+    static constexpr uint32_t kNoColour = 0xFFFF00FF;         // an index past the colour table
+
+    explicit CBitmapLayer(CGessoDoc* doc);
+
+    void Draw(CCanvas& canvas, int left, int top, int right, int bottom) override;
+    CSize GetSize() override;
+    CPaletteData* GetPalette() override;
+    bool OnLButtonDown(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnRButtonDown(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnMouseMove(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnLButtonUp(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnRButtonUp(CGessoView* view, UINT flags, int x, int y) override;
+    // '+' adds the repeat count to the brush, '-' subtracts it; never claims the key.
+    bool OnChar(CGessoView* view, UINT ch, UINT repeat) override;
+    // Layer Properties opens the "Bitmap Layer Properties" sheet; any other bit says it is not there.
+    void DoCommand(UINT commandBit) override;
+
+    // The edits, in model pixels. Each clips to the picture; those that change it mark the
+    // document modified and repaint what changed.
+    // Copies the whole brush with its top-left at (x, y); a negative position moves to 0.
+    void StampBrush(int x, int y);
+    // The brush repeated over the rectangle, the pattern anchored at the picture's origin.
+    void FillWithBrush(int x1, int y1, int x2, int y2);
+    // The brush becomes a copy of the rectangle; outside the picture it becomes empty.
+    void PickUpBrush(int x1, int y1, int x2, int y2);
+    // Adds amount to every brush value: to an index, limited to 0..255, or to each of a
+    // colour's three bytes on its own.
+    void AddToBrush(int amount);
+
+    CBitmapData m_bitmap;   // the model, m_pDataObject
+    CCharacter m_brush;     // values of the picture's kind; empty at first
+
+private:
+    // Position and step after grid snapping.
+    struct CSnap {
+        CPoint pos;
+        CSize step;
+    };
+    CSnap Snap(int x, int y) const;
+    // From the anchor to the working position, both grid cells included.
+    CRect DragRect(const CSnap& s) const;
+    void Select(CGessoView* view, const CRect& r);
+    void SetPositionText(CPoint p);
+    void SetAreaText(const CRect& r);
+    // Anchor, selection and area text at the start of a drag that picks up or fills.
+    bool BeginArea(CGessoView* view, const CSnap& s);
+    bool DragArea(CGessoView* view, const CSnap& s, int x, int y);
+    // The brush's footprint at p when the brush holds anything.
+    void ShowFootprint(CGessoView* view, CPoint p);
+};

@@ -1,0 +1,52 @@
+// CPaletteBarLayer: the palette's colours as horizontal bars, colour 0 at the top.
+#include "layers/palettebarlayer.h"
+
+#include <algorithm>
+
+#include "canvas/canvas.h"
+#include "document/gessodoc.h"
+#include "host/hostservices.h"
+#include "propsheets/sheets.h"
+#include "resources/resource.h"
+
+CPaletteBarLayer::CPaletteBarLayer(CGessoDoc* doc) : CLayer(doc)
+{
+    m_strName = "Palette Bars";
+    m_pDataObject = &m_palette;
+    m_nCommands = EditCommand::LayerProperties;
+}
+
+CSize CPaletteBarLayer::GetSize() { return {0, std::max(m_palette.count, 0)}; }
+
+CPaletteData* CPaletteBarLayer::GetPalette() { return &m_palette; }
+
+void CPaletteBarLayer::Draw(CCanvas& canvas, int left, int top, int right, int bottom)
+{
+    uint32_t* bits = canvas.GetBits();
+    if (!bits)
+        return;
+    const CSize size = canvas.GetSize();
+    const int width = std::min(right - left, size.cx);
+    const int height = std::min(bottom - top, size.cy);
+    if (width <= 0)
+        return;
+    const int num = canvas.GetZoomNum();
+    const int den = canvas.GetZoomDen();
+    const int64_t count = m_palette.colours ? std::clamp(m_palette.count, 0, m_palette.capacity) : 0;
+    for (int r = 0; r < height; ++r) {
+        const int64_t y = int64_t(top) + r;
+        const int64_t k = y * den / num;
+        const uint32_t colour = y >= 0 && k < count ? m_palette.colours[k] : kSurroundColour;
+        uint32_t* out = bits + size_t(r) * size_t(size.cx);
+        std::fill(out, out + width, colour);
+    }
+}
+
+void CPaletteBarLayer::DoCommand(UINT commandBit)
+{
+    if (commandBit == static_cast<UINT>(EditCommand::LayerProperties) && m_pDocument) {
+        ShowPaletteBarSheet(*m_pDocument, m_palette);
+        return;
+    }
+    AfxMessageBox(IDS_NOT_IMPLEMENTED, MB_OK);
+}
