@@ -3,10 +3,12 @@
 #pragma once
 
 class CBitmapLayer;
+class CBox;
 class CGessoDoc;
 class CMapLayer;
 struct CMapCell;
 class CPaletteData;
+class CSprite;
 
 // "Bitmap Layer Properties": the layer, its bitmap and the bitmap's palette.
 bool ShowBitmapLayerSheet(CGessoDoc& doc, CBitmapLayer& layer);
@@ -16,3 +18,7 @@ bool ShowPaletteBarSheet(CGessoDoc& doc, CPaletteData& palette);
 bool ShowMapLayerSheet(CGessoDoc& doc, CMapLayer& layer);
 // "Map Block Properties": one cell of the current frame's map.
 bool ShowMapBlockSheet(CGessoDoc& doc, CMapCell& cell);
+// "Sprite Properties": one sprite of an object map.
+bool ShowSpriteSheet(CGessoDoc& doc, CSprite& sprite);
+// "Box Properties": one box of an object map.
+bool ShowBoxSheet(CGessoDoc& doc, CBox& box);

@@ -5,3 +5,5 @@ bool ShowBitmapLayerSheet(CGessoDoc&, CBitmapLayer&) { return false; }
 bool ShowPaletteBarSheet(CGessoDoc&, CPaletteData&) { return false; }
 bool ShowMapLayerSheet(CGessoDoc&, CMapLayer&) { return false; }
 bool ShowMapBlockSheet(CGessoDoc&, CMapCell&) { return false; }
+bool ShowSpriteSheet(CGessoDoc&, CSprite&) { return false; }
+bool ShowBoxSheet(CGessoDoc&, CBox&) { return false; }
