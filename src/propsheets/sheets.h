@@ -2,6 +2,8 @@
 // answering true when OK wrote the pages back.
 #pragma once
 
+class CAnimation;
+class CAnimationLayer;
 class CBitmapLayer;
 class CBox;
 class CGessoDoc;
@@ -22,3 +24,7 @@ bool ShowMapBlockSheet(CGessoDoc& doc, CMapCell& cell);
 bool ShowSpriteSheet(CGessoDoc& doc, CSprite& sprite);
 // "Box Properties": one box of an object map.
 bool ShowBoxSheet(CGessoDoc& doc, CBox& box);
+// "Frame Properties": frame number frame of an object map.
+bool ShowFrameSheet(CGessoDoc& doc, CAnimation& animation, int frame);
+// "Animation Layer Properties": the object-map layer and its object map.
+bool ShowAnimationLayerSheet(CGessoDoc& doc, CAnimationLayer& layer);

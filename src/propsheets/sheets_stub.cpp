@@ -7,3 +7,5 @@ bool ShowMapLayerSheet(CGessoDoc&, CMapLayer&) { return false; }
 bool ShowMapBlockSheet(CGessoDoc&, CMapCell&) { return false; }
 bool ShowSpriteSheet(CGessoDoc&, CSprite&) { return false; }
 bool ShowBoxSheet(CGessoDoc&, CBox&) { return false; }
+bool ShowFrameSheet(CGessoDoc&, CAnimation&, int) { return false; }
+bool ShowAnimationLayerSheet(CGessoDoc&, CAnimationLayer&) { return false; }
