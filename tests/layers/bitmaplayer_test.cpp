@@ -1,0 +1,376 @@
+// The bitmap layer: drawing at every zoom, the tools, the brush and the status texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "cli/tempdir.h"
+#include "document/standin.h"
+#include "host/hostservices.h"
+#include "layers/bitmaplayer.h"
+#include "resources/resources.h"
+#include "resources/resource.h"
+#include "view/gessoview.h"
+
+namespace {
+
+constexpr uint32_t kGrey = 0xFF505050;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kMagenta = 0xFFFF00FF;
+
+// Palette entry i of the test pictures: easy to tell apart and never grey, white or magenta.
+uint32_t Colour(int i) { return 0x00102030u + uint32_t(i) * 0x010101u; }
+
+// A w x h picture of 8 planes, pixel (x, y) = y * w + x, with that many colours plus extra.
+void MakeIndexed(CBitmapData& bitmap, int w, int h, int extraColours = 0)
+{
+    bitmap.image.Resize(w, h, 8);
+    for (int i = 0; i < w * h; ++i)
+        bitmap.image.pixels[i] = i;
+    std::vector<uint32_t> colours(size_t(w * h + extraColours));
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = Colour(int(i));
+    bitmap.palette.SetColours(int(colours.size()), colours.data());
+}
+
+// Draws the layer alone into a canvas that holds exactly window, at num/den.
+std::vector<uint32_t> Render(CLayer& layer, int num, int den, const CRect& window)
+{
+    CCanvas canvas;
+    canvas.Create(window.Width(), window.Height());
+    canvas.SetZoom(num, den);
+    canvas.SetWindow(0, 0, window);
+    layer.Draw(canvas, window.left, window.top, window.right, window.bottom);
+    return {canvas.GetBits(), canvas.GetBits() + window.Width() * window.Height()};
+}
+
+struct DrawCase {
+    const char* name;
+    int w, h;         // the picture, indexed as in MakeIndexed
+    int num, den;
+    CRect window;     // in the zoomed plane
+    CPoint at;        // canvas pixel
+    uint32_t colour;
+};
+
+class BitmapDrawing : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(BitmapDrawing, ShowsTheModelPixelOrTheSurround)
+{
+    const DrawCase& c = GetParam();
+    CBitmapLayer layer(nullptr);
+    MakeIndexed(layer.m_bitmap, c.w, c.h);
+    const std::vector<uint32_t> pixels = Render(layer, c.num, c.den, c.window);
+    EXPECT_EQ(pixels[size_t(c.at.y * c.window.Width() + c.at.x)], c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, BitmapDrawing, ::testing::Values(
+    // 800 % with a window whose left edge is not a multiple of 8: zoomed x 5..7 is pixel 0.
+    DrawCase{"At800FirstPartialRun", 3, 2, 8, 1, {5, 3, 29, 19}, {2, 0}, Colour(0)},
+    DrawCase{"At800NextBlockStartsAt8", 3, 2, 8, 1, {5, 3, 29, 19}, {3, 0}, Colour(1)},
+    DrawCase{"At800BlockEndsAt15", 3, 2, 8, 1, {5, 3, 29, 19}, {10, 4}, Colour(1)},
+    DrawCase{"At800SecondRow", 3, 2, 8, 1, {5, 3, 29, 19}, {11, 5}, Colour(5)},
+    DrawCase{"At800GreyRightOfPicture", 3, 2, 8, 1, {5, 3, 29, 19}, {19, 0}, kGrey},
+    DrawCase{"At800GreyBelowPicture", 3, 2, 8, 1, {5, 3, 29, 19}, {0, 13}, kGrey},
+    DrawCase{"At100", 3, 2, 1, 1, {0, 0, 8, 4}, {2, 1}, Colour(5)},
+    DrawCase{"At100GreyRight", 3, 2, 1, 1, {0, 0, 8, 4}, {3, 0}, kGrey},
+    DrawCase{"At100GreyBelow", 3, 2, 1, 1, {0, 0, 8, 4}, {0, 2}, kGrey},
+    DrawCase{"At100Scrolled", 3, 2, 1, 1, {1, 1, 8, 4}, {0, 0}, Colour(4)},
+    // 12.5 %: every eighth pixel of every eighth row; 16 x 16 covers 2 x 2.
+    DrawCase{"At12Origin", 16, 16, 1, 8, {0, 0, 4, 4}, {0, 0}, Colour(0)},
+    DrawCase{"At12TakesEighthPixel", 16, 16, 1, 8, {0, 0, 4, 4}, {1, 1}, Colour(8 * 16 + 8)},
+    DrawCase{"At12GreyRight", 16, 16, 1, 8, {0, 0, 4, 4}, {2, 0}, kGrey},
+    DrawCase{"At12GreyBelow", 16, 16, 1, 8, {0, 0, 4, 4}, {1, 2}, kGrey},
+    // 10 x 10 at 50 % covers zoomed 5 x 5.
+    DrawCase{"At50LastCovered", 10, 10, 1, 2, {0, 0, 8, 8}, {4, 4}, Colour(8 * 10 + 8)},
+    DrawCase{"At50GreyBeyond", 10, 10, 1, 2, {0, 0, 8, 8}, {5, 4}, kGrey}),
+    [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
+
+TEST(BitmapDrawing, IndexAtOrPastTheColoursInUseShowsMagenta)
+{
+    CBitmapLayer layer(nullptr);
+    MakeIndexed(layer.m_bitmap, 3, 1);
+    layer.m_bitmap.image.pixels = {2, 3, 100000};   // 3 colours in use, a table of 256
+    const std::vector<uint32_t> pixels = Render(layer, 1, 1, {0, 0, 3, 1});
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{Colour(2), kMagenta, kMagenta}));
+}
+
+TEST(BitmapDrawing, TrueColourPictureWithAPaletteShowsItsOwnColours)
+{
+    // New Bitmap at 32 bits, or a 24-bit BMP saved here, brings 256 colours along.
+    CBitmapLayer layer(nullptr);
+    layer.m_bitmap.image.Resize(2, 1, 24);
+    layer.m_bitmap.image.pixels = {0x123456, 0x00FF00};
+    layer.m_bitmap.palette.MakeDefault();
+    EXPECT_EQ(Render(layer, 1, 1, {0, 0, 2, 1}), (std::vector<uint32_t>{0x123456, 0x00FF00}));
+}
+
+TEST(BitmapDrawing, EmptyPictureDrawsTheTestPatternWithoutSelection)
+{
+    CBitmapLayer layer(nullptr);
+    layer.m_rcSelection = {0, 0, 2, 2};
+    const std::vector<uint32_t> pixels = Render(layer, 1, 1, {0, 0, 2, 2});
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0, 1, 65536, 65537}));
+}
+
+TEST(BitmapDrawing, SelectionFrameLiesJustInsideTheZoomedRectangle)
+{
+    CBitmapLayer layer(nullptr);
+    MakeIndexed(layer.m_bitmap, 4, 4);
+    layer.m_rcSelection = {1, 1, 3, 3};   // zoomed 4..11 at 400 %
+    const std::vector<uint32_t> pixels = Render(layer, 4, 1, {0, 0, 16, 16});
+    auto at = [&](int x, int y) { return pixels[size_t(y * 16 + x)]; };
+    EXPECT_EQ(at(4, 4), kWhite);
+    EXPECT_EQ(at(11, 4), kWhite);
+    EXPECT_EQ(at(4, 11), kWhite);
+    EXPECT_EQ(at(11, 11), kWhite);
+    EXPECT_EQ(at(7, 4), kWhite);
+    EXPECT_EQ(at(5, 5), Colour(5));     // inside the frame the picture shows
+    EXPECT_EQ(at(3, 4), Colour(4));     // outside too
+    EXPECT_EQ(at(12, 11), Colour(11));
+}
+
+// A bitmap document with a headless view of it at 100 %.
+class BitmapTools : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxSetHostServices(&services);
+        layer = new CBitmapLayer(host.doc);
+        host.doc->m_layers.push_back(layer);
+        host.doc->SelectLayer(layer);
+        MakeIndexed(layer->m_bitmap, 8, 6);
+        view = host.AddView(200, 200);
+        host.doc->SetModifiedFlag(false);
+    }
+    void TearDown() override { AfxSetHostServices(nullptr); }
+
+    int32_t Pixel(int x, int y) const { return layer->m_bitmap.image.Pixel(x, y); }
+    const std::string& Text() const { return host.doc->m_strPositionText; }
+    void Mode(int mode) { layer->m_nDrawMode = mode; }
+    void Grid(int gx, int gy)
+    {
+        layer->m_nDisplayFlags = DisplayOption::Grid;
+        layer->m_bitmap.gridx = gx;
+        layer->m_bitmap.gridy = gy;
+    }
+    // A right-button drag that picks up a brush.
+    void RightDrag(CPoint from, CPoint to)
+    {
+        EXPECT_TRUE(layer->OnRButtonDown(view, MK_RBUTTON, from.x, from.y));
+        EXPECT_TRUE(layer->OnMouseMove(view, MK_RBUTTON, to.x, to.y));
+        EXPECT_TRUE(layer->OnRButtonUp(view, 0, to.x, to.y));
+    }
+
+    CHeadlessServices services;
+    CHeadlessDocument host;
+    CBitmapLayer* layer = nullptr;
+    CGessoView* view = nullptr;
+};
+
+struct AreaCase {
+    const char* name;
+    bool grid;
+    int gx, gy;
+    CPoint press;
+    CPoint moveTo;
+    CRect selection;
+    const char* text;
+};
+
+class BitmapArea : public BitmapTools, public ::testing::WithParamInterface<AreaCase> {};
+
+TEST_P(BitmapArea, LeftDragInSelectModeSnapsTheArea)
+{
+    const AreaCase& c = GetParam();
+    if (c.grid)
+        Grid(c.gx, c.gy);
+    EXPECT_TRUE(layer->OnLButtonDown(view, MK_LBUTTON, c.press.x, c.press.y));
+    if (c.moveTo != c.press) {
+        EXPECT_TRUE(layer->OnMouseMove(view, MK_LBUTTON, c.moveTo.x, c.moveTo.y));
+    }
+    EXPECT_EQ(layer->m_rcSelection, c.selection);
+    EXPECT_EQ(Text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Snapping, BitmapArea, ::testing::Values(
+    AreaCase{"Grid16Press", true, 16, 16, {37, 5}, {37, 5}, {32, 0, 48, 16}, "(32,0) [16,16]"},
+    AreaCase{"Grid16DragBackwards", true, 16, 16, {37, 5}, {3, 40}, {0, 0, 48, 48}, "(0,0) [48,48]"},
+    AreaCase{"GridOff", false, 16, 16, {2, 2}, {5, 3}, {2, 2, 6, 4}, "(2,2) [4,2]"},
+    // A grid read as 0, or set below 1, snaps as 1 instead of dividing by zero.
+    AreaCase{"GridZeroSnapsAsOne", true, 0, 0, {7, 3}, {7, 3}, {7, 3, 8, 4}, "(7,3) [1,1]"},
+    AreaCase{"GridNegativeSnapsAsOne", true, -4, 8, {7, 13}, {9, 13}, {7, 8, 10, 16}, "(7,8) [3,8]"}),
+    [](const ::testing::TestParamInfo<AreaCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BitmapTools, RightDragPicksUpABrushThatDrawClickStampsClippedToTheOrigin)
+{
+    RightDrag({2, 2}, {5, 3});   // 4 x 2: pixels 18..21 and 26..29
+    EXPECT_TRUE(layer->m_rcSelection.IsRectEmpty());
+    EXPECT_FALSE(host.doc->IsModified());
+
+    Mode(DrawMode::Draw);
+    EXPECT_TRUE(layer->OnLButtonDown(view, MK_LBUTTON, -3, 1));
+    const std::vector<int32_t> row1{Pixel(0, 1), Pixel(1, 1), Pixel(2, 1), Pixel(3, 1), Pixel(4, 1)};
+    const std::vector<int32_t> row2{Pixel(0, 2), Pixel(1, 2), Pixel(2, 2), Pixel(3, 2), Pixel(4, 2)};
+    EXPECT_EQ(row1, (std::vector<int32_t>{18, 19, 20, 21, 12}));
+    EXPECT_EQ(row2, (std::vector<int32_t>{26, 27, 28, 29, 20}));
+    EXPECT_EQ(Pixel(0, 0), 0);
+    EXPECT_EQ(Pixel(0, 3), 24);
+    EXPECT_TRUE(host.doc->IsModified());
+    EXPECT_EQ(Text(), "(-3,1)");
+    EXPECT_EQ(layer->m_rcSelection, CRect(-3, 1, 1, 3));   // the footprint at the click
+}
+
+TEST_F(BitmapTools, StampRepaintsOnlyWhatChanged)
+{
+    layer->PickUpBrush(0, 0, 2, 2);
+    CHeadlessDocument::Peer(view).m_calls.clear();
+    layer->StampBrush(7, 5);   // cut by the picture's right and bottom edges
+    const auto& calls = CHeadlessDocument::Peer(view).m_calls;
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rect, CRect(7, 5, 8, 6));
+    EXPECT_FALSE(calls[0].erase);
+    EXPECT_EQ(Pixel(7, 5), 0);
+}
+
+TEST_F(BitmapTools, DrawStrokeStampsOnlyAtTheMousePositions)
+{
+    layer->PickUpBrush(0, 0, 1, 1);   // value 0
+    Mode(DrawMode::Draw);
+    layer->OnLButtonDown(view, MK_LBUTTON, 1, 4);
+    layer->OnMouseMove(view, MK_LBUTTON, 3, 4);
+    layer->OnMouseMove(view, MK_LBUTTON, 5, 4);
+    EXPECT_TRUE(layer->OnLButtonUp(view, 0, 5, 4));
+    std::vector<int32_t> row;
+    for (int x = 0; x < 7; ++x)
+        row.push_back(Pixel(x, 4));
+    EXPECT_EQ(row, (std::vector<int32_t>{32, 0, 34, 0, 36, 0, 38}));
+    EXPECT_TRUE(layer->m_rcSelection.IsRectEmpty());
+    EXPECT_EQ(Text(), "(5,4)");
+}
+
+TEST_F(BitmapTools, RectangleFillIsAnchoredAtThePictureOrigin)
+{
+    RightDrag({0, 0}, {1, 1});   // brush 0 1 / 8 9
+    Mode(DrawMode::Rectangle);
+    EXPECT_TRUE(layer->OnLButtonDown(view, MK_LBUTTON, 1, 1));
+    EXPECT_TRUE(layer->OnMouseMove(view, MK_LBUTTON, 4, 2));
+    EXPECT_EQ(Text(), "(1,1) [4,2]");
+    EXPECT_TRUE(layer->OnLButtonUp(view, 0, 4, 2));   // fills (1, 1, 5, 3)
+    EXPECT_EQ(Pixel(1, 1), 9);   // brush value (1, 1)
+    EXPECT_EQ(Pixel(2, 2), 0);   // brush value (0, 0)
+    EXPECT_EQ(Pixel(4, 2), 0);
+    EXPECT_EQ(Pixel(3, 1), 9);
+    EXPECT_EQ(Pixel(0, 1), 8);   // outside the rectangle
+    EXPECT_EQ(Pixel(5, 2), 21);
+    EXPECT_TRUE(host.doc->IsModified());
+}
+
+TEST_F(BitmapTools, PickingUpOutsideThePictureLeavesAnEmptyBrushOfItsDepth)
+{
+    layer->m_bitmap.image.numplanes = 4;
+    RightDrag({20, 20}, {30, 30});
+    EXPECT_EQ(layer->m_brush.sizex, 0);
+    EXPECT_EQ(layer->m_brush.numplanes, 4);
+    Mode(DrawMode::Draw);
+    layer->OnLButtonDown(view, MK_LBUTTON, 0, 0);
+    EXPECT_FALSE(host.doc->IsModified());
+    EXPECT_TRUE(layer->m_rcSelection.IsRectEmpty());   // no footprint
+}
+
+TEST_F(BitmapTools, MovingWithNoButtonWritesThePositionAndBlanksItOutside)
+{
+    Grid(4, 4);
+    Mode(DrawMode::Draw);
+    layer->PickUpBrush(0, 0, 2, 1);
+    EXPECT_FALSE(layer->OnMouseMove(view, 0, 6, 5));
+    EXPECT_EQ(Text(), "(4,4)");
+    EXPECT_EQ(layer->m_rcSelection, CRect(4, 4, 6, 5));   // footprint at the snapped position
+    EXPECT_FALSE(layer->OnMouseMove(view, 0, -1, -1));
+    EXPECT_EQ(Text(), " ");
+    EXPECT_TRUE(layer->m_rcSelection.IsRectEmpty());
+}
+
+TEST_F(BitmapTools, NoDrawModeTakesNoButtons)
+{
+    Mode(0);
+    EXPECT_FALSE(layer->OnLButtonDown(view, MK_LBUTTON, 1, 1));
+    EXPECT_FALSE(layer->OnRButtonDown(view, MK_RBUTTON, 1, 1));
+    EXPECT_FALSE(layer->OnMouseMove(view, MK_LBUTTON, 2, 2));
+    EXPECT_FALSE(layer->OnLButtonUp(view, 0, 2, 2));
+    EXPECT_FALSE(layer->OnRButtonUp(view, 0, 2, 2));
+    EXPECT_EQ(layer->m_brush.sizex, 0);
+}
+
+struct BrushStepCase {
+    const char* name;
+    int planes;
+    int32_t value;
+    UINT ch;
+    UINT repeat;
+    int32_t expected;
+};
+
+class BrushStep : public BitmapTools, public ::testing::WithParamInterface<BrushStepCase> {};
+
+TEST_P(BrushStep, PlusAndMinusChangeTheBrushByTheRepeatCount)
+{
+    const BrushStepCase& c = GetParam();
+    // Every picture here carries 256 colours: the planes alone say index or colour.
+    layer->m_bitmap.palette.MakeDefault();
+    layer->m_bitmap.image.numplanes = c.planes;
+    layer->m_bitmap.image.pixels[0] = c.value;
+    layer->PickUpBrush(0, 0, 1, 1);
+    EXPECT_FALSE(layer->OnChar(view, c.ch, c.repeat));
+    layer->StampBrush(1, 0);
+    EXPECT_EQ(Pixel(1, 0), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BrushStep, ::testing::Values(
+    BrushStepCase{"IndexPlusStopsAt255", 8, 254, '+', 3, 255},
+    BrushStepCase{"IndexMinusStopsAt0", 8, 1, '-', 3, 0},
+    BrushStepCase{"ColourBytesEachStopAt255AndTopByteClears", 24, int32_t(0x12FF10FF), '+', 1, 0x00FF11FF},
+    BrushStepCase{"ColourMinusEachByteStopsAt0", 32, 0x00010203, '-', 2, 0x00000001},
+    BrushStepCase{"ColourBytesDoNotCarry", 24, 0x0000FFFF, '+', 1, 0x0001FFFF},
+    BrushStepCase{"OtherKeysLeaveTheBrush", 8, 7, 'x', 1, 7}),
+    [](const ::testing::TestParamInfo<BrushStepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BitmapTools, LayerPropertiesOpensTheSheetAndOtherBitsSayNotImplemented)
+{
+    layer->DoCommand(EditCommand::LayerProperties);
+    EXPECT_EQ(services.m_nMessageCount, 0);
+    layer->DoCommand(EditCommand::Copy);
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    EXPECT_EQ(services.m_strLastMessage, LoadResString(IDS_NOT_IMPLEMENTED));
+    EXPECT_EQ(services.m_nLastType & 0xF, MB_OK);
+}
+
+TEST(BitmapDocument, TrueColourBmpSavedWithItsPaletteOpensAndDrawsItsColours)
+{
+    CTempDir dir;
+    CBitmapData saved;
+    saved.image.Resize(3, 2, 24);
+    saved.image.pixels = {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x0000FF};
+    saved.palette.MakeDefault();
+    ASSERT_GE(saved.SaveFile(dir.Path("picture.bmp")), 0);
+
+    CHeadlessDocument host;
+    ASSERT_GE(host.doc->BuildFromFile(dir.Path("picture.bmp")), 0);
+    ASSERT_EQ(host.doc->m_layers.size(), 2u);
+    auto* layer = dynamic_cast<CBitmapLayer*>(host.doc->m_layers.back());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->m_nState, CLayer::Active);
+    EXPECT_EQ(host.doc->m_sizeDocument, CSize(3, 2));
+
+    CCanvas canvas;
+    canvas.Create(8, 4);
+    canvas.SetZoom(2, 1);
+    DrawDocument(*host.doc, canvas, {0, 0}, {0, 0, 8, 4}, nullptr);
+    const uint32_t* bits = canvas.GetBits();
+    EXPECT_EQ(bits[0] & 0xFFFFFF, 0x102030u);
+    EXPECT_EQ(bits[8 * 2 + 3] & 0xFFFFFF, 0xD0E0F0u);
+    EXPECT_EQ(bits[6], kGrey);
+}
+
+}  // namespace
