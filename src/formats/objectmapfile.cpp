@@ -182,23 +182,24 @@ private:
 };
 
 // What a file could not hold of the object map, or empty when every count and name fits its word.
-std::string WhyNotWritable(const CAnimation& a)
+std::string WhyNotWritable(const CAnimation& a, bool frk)
 {
     auto tooMany = [](size_t n) { return n > kMaxWord; };
     auto nameTooLong = [](const CDataObject& o) { return WideToUtf8(o.script).size() + 1 > kMaxWord; };
     const std::string most = std::to_string(kMaxWord);
     for (const CFrame& frame : a.frames) {
-        if (tooMany(frame.sprites.size()))
+        if (frk && tooMany(frame.sprites.size()))
             return "a frame holds more than " + most + " sprites";
         if (tooMany(frame.boxes.size()))
             return "a frame holds more than " + most + " boxes";
         if (tooMany(frame.paths.size()))
             return "a frame holds more than " + most + " paths";
+        // A .box keeps neither sprites nor box names.
         for (const CSprite& s : frame.sprites)
-            if (nameTooLong(s))
+            if (frk && nameTooLong(s))
                 return "a sprite's name is longer than " + std::to_string(kMaxWord - 1) + " bytes";
         for (const CBox& b : frame.boxes)
-            if (nameTooLong(b))
+            if (frk && nameTooLong(b))
                 return "a box's name is longer than " + std::to_string(kMaxWord - 1) + " bytes";
         for (const CPath& p : frame.paths) {
             if (tooMany(p.points.size()))
@@ -212,7 +213,8 @@ std::string WhyNotWritable(const CAnimation& a)
 
 HRESULT SaveObjectMap(const CAnimation& a, const CFilePath& path, uint32_t formType)
 {
-    if (std::string reason = WhyNotWritable(a); !reason.empty()) {
+    const bool frk = formType == kFrameForm;
+    if (std::string reason = WhyNotWritable(a, frk); !reason.empty()) {
         SetFileErrorReason(reason);
         return E_FAIL;
     }
@@ -220,7 +222,6 @@ HRESULT SaveObjectMap(const CAnimation& a, const CFilePath& path, uint32_t formT
     HRESULT hr = file.OpenWrite(path.Join(), kBufferSize);
     if (FAILED(hr))
         return hr;
-    const bool frk = formType == kFrameForm;
     ObjectMapWriter w(file, path);
 
     file.BeginForm(formType);
@@ -341,6 +342,8 @@ struct ObjectMapReader {
             return CutShort();
         items.reserve(items.size() + count);
         for (uint32_t i = 0; i < count; ++i) {
+            if (in.Remaining() < size)  // the names and points before it took the room
+                return CutShort();
             Record record{in.Position(), size};
             in.Skip(size);
             items.emplace_back();

@@ -290,14 +290,12 @@ TEST_P(BadObjectMap, IsRefusedAndLeavesTheObjectMapAsItWas)
     ClearFileErrorReason();
     EXPECT_EQ(a.LoadFile(Fixture(GetParam())), E_FAIL);
     EXPECT_EQ(Describe(a), (std::vector<std::string>{"frame", "box 1,2 3x4 type 5 offset 6,7 ''"}));
-    if (std::string(GetParam()) != "not-iff.box") {
-        EXPECT_NE(FileErrorReason(), "");
-    }
+    EXPECT_NE(FileErrorReason(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BadObjectMap, testing::Values(
     "posn-beyond-file.box", "count-beyond-chunk.box", "empty-records.frk", "name-beyond-chunk.frk",
-    "points-beyond-chunk.box", "spare-beyond-chunk.box", "frak-form.box", "not-iff.box"));
+    "record-after-long-name.frk", "points-beyond-chunk.box", "spare-beyond-chunk.box", "frak-form.box", "not-iff.box"));
 
 TEST(ObjectMapFile, MissingFileGivesTheOpenFailure)
 {
