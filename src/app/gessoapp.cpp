@@ -1,0 +1,67 @@
+// The application object: start-up, the About box and the new-document commands it answers.
+#include "app/gessoapp.h"
+
+#include "app/childfrm.h"
+#include "app/mainfrm.h"
+#include "document/gessodoc.h"
+#include "host/doctemplate.h"
+#include "model/typeregistry.h"
+#include "view/gessoview.h"
+
+BEGIN_MESSAGE_MAP(CGessoApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    // TODO: New Palette and New Bitmap get their handlers with the palette-bar and bitmap layers.
+    ON_UPDATE_COMMAND_UI(ID_FILE_NEW_MAP, OnUpdateNeverEnabled)
+    ON_UPDATE_COMMAND_UI(ID_FILE_NEW_OBJECTMAP, OnUpdateNeverEnabled)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_LAYER, ID_INDICATOR_TYPE, OnUpdateIdlePane)
+END_MESSAGE_MAP()
+
+CGessoApp::CGessoApp() : CWinApp("Gesso") {}
+
+bool CGessoApp::InitInstance()
+{
+    // Models look their types and target systems up from the first file they read.
+    TypeRegistry().Fill();
+
+    LoadStdProfileSettings(4);
+    AddDocTemplate(new CMultiDocTemplate(IDR_GESSOTYPE, RUNTIME_CLASS(CGessoDoc), RUNTIME_CLASS(CChildFrame),
+                                         RUNTIME_CLASS(CGessoView)));
+
+    auto* mainFrame = new CMainFrame;
+    if (!mainFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+        return false;   // the failed frame has already destroyed itself
+    m_pMainWnd = mainFrame;
+
+    // A file named on the command line is not opened; the framework's switches still act.
+    CCommandLineInfo cmdInfo;
+    cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return false;
+
+    mainFrame->ShowWindow(m_nCmdShow);
+    mainFrame->DockToolBars();
+    mainFrame->UpdateWindow();
+    return true;
+}
+
+CGessoDoc* CGessoApp::NewDocumentFromTemplate()
+{
+    POSITION pos = GetFirstDocTemplatePosition();
+    CDocTemplate* tmpl = GetNextDocTemplate(pos);
+    if (!tmpl)
+        return nullptr;
+    return dynamic_cast<CGessoDoc*>(tmpl->OpenDocumentFile(nullptr));
+}
+
+void CGessoApp::OnAppAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CGessoApp::OnUpdateNeverEnabled(CCmdUI* cmdUI) { cmdUI->Enable(false); }
+
+void CGessoApp::OnUpdateIdlePane(CCmdUI* cmdUI) { cmdUI->SetText(" "); }
+
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}

@@ -1,0 +1,33 @@
+// CGessoApp: the application object, its start-up and the commands it answers itself.
+#pragma once
+
+#include "host/dialog.h"
+#include "host/winapp.h"
+
+class CGessoDoc;
+
+class CGessoApp : public CWinApp {
+public:
+    CGessoApp();
+
+    // Registry, profile, document template, main frame; the command line opens no document.
+    bool InitInstance() override;
+
+    // A new, visible document without a file from the first template, as File New makes it;
+    // null when there is no template or it fails.
+    CGessoDoc* NewDocumentFromTemplate();
+
+protected:
+    void OnAppAbout();
+    void OnUpdateNeverEnabled(CCmdUI* cmdUI);
+    // Panes 1050 to 1053 while no document answers for them.
+    void OnUpdateIdlePane(CCmdUI* cmdUI);
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The About box: a template and nothing else.
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+};

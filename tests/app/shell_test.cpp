@@ -1,0 +1,292 @@
+// The editor's shell under the offscreen platform: start-up, the two menus, which commands are
+// enabled, the status panes, the toolbar toggles and docking, File New, the splitter, the About box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/childfrm.h"
+#include "app/gessoapp.h"
+#include "app/mainfrm.h"
+#include "document/gessodoc.h"
+#include "host/qt/qthost.h"
+#include "view/gessoview.h"
+
+namespace {
+
+const std::vector<CString> kNoDocumentMenu{"&File", "&View", "&Help"};
+const std::vector<CString> kDocumentMenu{"&File", "&Edit", "&View", "&Window", "&Help"};
+
+// The application with a record of the files it was asked to open.
+class ShellApp : public CGessoApp {
+public:
+    CDocument* OpenDocumentFile(const char* path) override
+    {
+        opened.emplace_back(path ? path : "");
+        return CGessoApp::OpenDocumentFile(path);
+    }
+    std::vector<std::string> opened;
+};
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxQtInitialize();
+        AfxSetHostServices(&services);   // message boxes answer at once instead of waiting
+    }
+
+    void TearDown() override
+    {
+        CDialog::SetModalHook(nullptr);
+        if (app.m_pMainWnd) {
+            app.CloseAllDocuments(true);
+            app.m_pMainWnd->DestroyWindow();
+        }
+        AfxPumpMessages();
+        AfxSetHostServices(nullptr);
+    }
+
+    bool Start(std::vector<std::string> args = {})
+    {
+        app.SetCommandLine(std::move(args));
+        bool started = app.InitInstance();
+        main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        if (main)
+            AfxResizeWindow(main, 900, 700);
+        AfxIdleUpdate();
+        return started;
+    }
+
+    // File New as the menu gives it; returns the new window's first view.
+    CGessoView* FileNew()
+    {
+        main->SendCommand(ID_FILE_NEW);
+        AfxPumpMessages();
+        AfxIdleUpdate();
+        auto* child = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+        return child ? dynamic_cast<CGessoView*>(child->m_wndSplitter.GetPane(0, 0)) : nullptr;
+    }
+
+    CString Pane(UINT id) const { return main->m_wndStatusBar.GetPaneText(main->m_wndStatusBar.CommandToIndex(id)); }
+
+    struct ItemCase {
+        UINT id;
+        bool enabled;
+    };
+    void ExpectItems(std::initializer_list<ItemCase> cases)
+    {
+        for (const ItemCase& c : cases) {
+            CMenuItemState s = main->GetMenuItemState(c.id);
+            EXPECT_TRUE(s.found) << c.id;
+            EXPECT_EQ(s.enabled, c.enabled) << c.id;
+        }
+    }
+
+    CHeadlessServices services;
+    ShellApp app;
+    CMainFrame* main = nullptr;
+};
+
+TEST_F(Shell, AFileNamedOnTheCommandLineOpensNoDocument)
+{
+    ASSERT_TRUE(Start({"LEVEL1.MAP"}));
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->IsWindowVisible());
+    EXPECT_TRUE(app.opened.empty());
+    EXPECT_EQ(services.m_nMessageCount, 0);
+    EXPECT_TRUE(app.GetDocTemplates().front()->GetDocuments().empty());
+    EXPECT_TRUE(main->GetChildFrames().empty());
+    EXPECT_EQ(main->GetMenuBarTitles(), kNoDocumentMenu);
+}
+
+TEST_F(Shell, TheFrameworksOwnSwitchesStillActOnTheCommandLine)
+{
+    EXPECT_FALSE(Start({"/Register"}));   // registers and ends, as the shell expects
+}
+
+TEST_F(Shell, WithoutADocumentTheFirstMenuShowsAndOnlyHandledCommandsAreEnabled)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(main->GetMenuBarTitles(), kNoDocumentMenu);
+    ExpectItems({
+        {ID_FILE_OPEN, true},
+        {ID_FILE_PRINT_SETUP, true},
+        {ID_APP_EXIT, true},
+        {ID_APP_ABOUT, true},
+        {ID_HELP_FINDER, true},
+        {ID_FILE_NEW_MAP, false},
+        {ID_FILE_NEW_OBJECTMAP, false},
+        {ID_FILE_MRU_FILE1, false},   // the list is empty
+        {ID_VIEW_TOOLBAR, true},
+        {ID_VIEW_DRAWTOOLBAR, true},
+        {ID_VIEW_ANIMTOOLBAR, true},
+        {ID_VIEW_STATUS_BAR, true},
+    });
+    EXPECT_EQ(main->GetMenuItemState(ID_FILE_MRU_FILE1).text, "Recent File");
+    for (UINT id : {ID_INDICATOR_LAYER, ID_INDICATOR_FRAME, ID_INDICATOR_POSITION, ID_INDICATOR_TYPE})
+        EXPECT_EQ(Pane(id), " ") << id;
+    EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "");   // nobody answers for it without a document
+}
+
+TEST_F(Shell, FileNewOpensASplittableWindowWithTheDocumentMenu)
+{
+    ASSERT_TRUE(Start());
+    CGessoView* view = FileNew();
+    ASSERT_NE(view, nullptr);
+    CGessoDoc* doc = view->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_layers.size(), 1u);
+    EXPECT_EQ(doc->m_sizeDocument, CSize(16, 16));
+    EXPECT_EQ(main->GetMenuBarTitles(), kDocumentMenu);
+
+    auto* child = static_cast<CChildFrame*>(main->MDIGetActive());
+    CSplitterWnd& split = child->m_wndSplitter;
+    EXPECT_EQ(split.GetMaxRowCount(), 2);
+    EXPECT_EQ(split.GetMaxColumnCount(), 2);
+    EXPECT_EQ(split.GetRowCount() * split.GetColumnCount(), 1);
+    main->SendCommand(ID_WINDOW_SPLIT);
+    AfxPumpMessages();
+    ASSERT_EQ(split.GetRowCount(), 2);
+    ASSERT_EQ(split.GetColumnCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            auto* pane = dynamic_cast<CGessoView*>(split.GetPane(r, c));
+            ASSERT_NE(pane, nullptr);
+            EXPECT_EQ(pane->GetDocument(), doc);
+        }
+    EXPECT_EQ(doc->GetViews().size(), 4u);
+
+    // Closing the last window brings the first menu back.
+    main->SendCommand(ID_FILE_CLOSE);
+    AfxPumpMessages();
+    EXPECT_TRUE(main->GetChildFrames().empty());
+    EXPECT_EQ(main->GetMenuBarTitles(), kNoDocumentMenu);
+}
+
+TEST_F(Shell, WithADocumentCommandsWithoutAHandlerStayGreyed)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(FileNew(), nullptr);
+    ExpectItems({
+        {ID_FILE_NEW_MAP, false},
+        {ID_FILE_NEW_OBJECTMAP, false},
+        {ID_FILE_CONVERT_BITMAP, false},
+        {ID_FILE_CONVERT_MAP, false},
+        {ID_FILE_CREATE_INDEXMAP, false},
+        {ID_EDIT_UNDO, false},
+        {ID_LAYER_TOP, false},
+        {ID_ANIM_GOTO, false},
+        {ID_ANIM_REVIEW, false},
+        {ID_ANIM_PAUSE, false},
+        {ID_ANIM_PLAY, false},
+        {ID_ANIM_SPEED, false},
+        // The document steps frames, the view zooms, the framework does the rest.
+        {ID_ANIM_REWIND, true},
+        {ID_ANIM_NEXT, true},
+        {ID_ZOOM_800, true},
+        {ID_ZOOM_12, true},
+        {ID_FILE_CLOSE, true},
+        {ID_FILE_SAVE, true},
+        {ID_FILE_SAVE_AS, true},
+        {ID_FILE_PRINT, true},
+        {ID_FILE_PRINT_PREVIEW, true},
+        {ID_WINDOW_NEW, true},
+        {ID_WINDOW_SPLIT, true},
+    });
+    // The animation toolbar's buttons of the same commands agree with the menu.
+    CToolBar& anim = main->m_wndAnimBar;
+    for (UINT id : {ID_ANIM_GOTO, ID_ANIM_REVIEW, ID_ANIM_PAUSE, ID_ANIM_PLAY}) {
+        int index = anim.CommandToIndex(id);
+        ASSERT_GE(index, 0) << id;
+        EXPECT_FALSE(anim.IsButtonEnabled(index)) << id;
+    }
+    EXPECT_TRUE(anim.IsButtonEnabled(anim.CommandToIndex(ID_ANIM_NEXT)));
+}
+
+TEST_F(Shell, StatusPanesShowTheActiveDocumentsTexts)
+{
+    ASSERT_TRUE(Start());
+    CGessoView* view = FileNew();
+    ASSERT_NE(view, nullptr);
+    view->GetDocument()->m_strPositionText = "(3,4)";
+    main->SendCommand(ID_ZOOM_12);
+    AfxIdleUpdate();
+    EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "12.5%");
+    EXPECT_EQ(Pane(ID_INDICATOR_POSITION), "(3,4)");
+    EXPECT_EQ(Pane(ID_INDICATOR_LAYER), " ");   // File New has no Active layer
+}
+
+TEST_F(Shell, EachToggleHidesAndShowsItsOwnBarAndChecksTheItemWhileShown)
+{
+    ASSERT_TRUE(Start());
+    struct Case {
+        UINT command;
+        CControlBar* bar;
+    } cases[] = {
+        {ID_VIEW_TOOLBAR, &main->m_wndToolBar},   // the first bar with the shared number
+        {ID_VIEW_DRAWTOOLBAR, &main->m_wndDrawBar},
+        {ID_VIEW_ANIMTOOLBAR, &main->m_wndAnimBar},
+        {ID_VIEW_STATUS_BAR, &main->m_wndStatusBar},
+    };
+    auto visible = [&]() {
+        std::vector<bool> v;
+        for (const Case& c : cases) v.push_back(c.bar->IsWindowVisible());
+        return v;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        std::vector<bool> expected(std::size(cases), true);
+        ASSERT_EQ(visible(), expected);
+        EXPECT_TRUE(main->GetMenuItemState(c.command).checked) << c.command;
+        ASSERT_TRUE(main->SendCommand(c.command));
+        expected[i] = false;
+        EXPECT_EQ(visible(), expected) << c.command;
+        EXPECT_FALSE(main->GetMenuItemState(c.command).checked) << c.command;
+        ASSERT_TRUE(main->SendCommand(c.command));
+        EXPECT_TRUE(c.bar->IsWindowVisible()) << c.command;
+        EXPECT_TRUE(main->GetMenuItemState(c.command).checked) << c.command;
+    }
+}
+
+TEST_F(Shell, TheThreeToolbarsShareTheTopRowMainFirst)
+{
+    ASSERT_TRUE(Start());
+    AfxPumpMessages();
+    CRect mainBar, drawBar, animBar;
+    main->m_wndToolBar.GetWindowRect(&mainBar);
+    main->m_wndDrawBar.GetWindowRect(&drawBar);
+    main->m_wndAnimBar.GetWindowRect(&animBar);
+    EXPECT_EQ(drawBar.top, mainBar.top);
+    EXPECT_EQ(animBar.top, mainBar.top);
+    EXPECT_LE(mainBar.right, drawBar.left);
+    EXPECT_LE(drawBar.right, animBar.left);
+    EXPECT_EQ(main->m_wndToolBar.GetItemID(0), static_cast<UINT>(ID_FILE_NEW));
+    EXPECT_EQ(main->m_wndDrawBar.GetItemID(0), static_cast<UINT>(ID_DRAW_SELECT));
+    EXPECT_EQ(main->m_wndAnimBar.GetItemID(0), static_cast<UINT>(ID_ANIM_GOTO));
+}
+
+TEST_F(Shell, AboutShowsTheAboutBoxModally)
+{
+    ASSERT_TRUE(Start());
+    UINT shown = 0;
+    CDialog::SetModalHook([&](CDialog& dlg) {
+        shown = dlg.GetTemplateID();
+        return IDOK;
+    });
+    EXPECT_TRUE(main->SendCommand(ID_APP_ABOUT));
+    EXPECT_EQ(shown, static_cast<UINT>(IDD_ABOUTBOX));
+}
+
+TEST_F(Shell, NewDocumentFromTemplateNeedsATemplate)
+{
+    EXPECT_EQ(app.NewDocumentFromTemplate(), nullptr);
+    ASSERT_TRUE(Start());
+    CGessoDoc* doc = app.NewDocumentFromTemplate();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_layers.size(), 1u);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(main->GetChildFrames().size(), 1u);
+}
+
+}  // namespace
