@@ -1,0 +1,816 @@
+// CAnimationLayer: drawing an object map's current frame, picking and dragging its objects, and its commands.
+#include "layers/animationlayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "canvas/canvas.h"
+#include "document/gessodoc.h"
+#include "host/hostservices.h"
+#include "model/mapcell.h"
+#include "model/typeregistry.h"
+#include "propsheets/sheets.h"
+#include "resources/resource.h"
+#include "view/gessoview.h"
+
+namespace {
+
+constexpr uint32_t kLineColours[8] = {0xFF00FFFF, 0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF,
+                                      0xFF00FF00, 0xFF00FFFF, 0xFFFF0000, 0xFFFFFFFF};
+constexpr uint32_t kDarkColours[8] = {0xFF008080, 0xFF800000, 0xFF808080, 0xFF000080,
+                                      0xFF008000, 0xFF008080, 0xFF800000, 0xFF808080};
+
+// The label area to the right of and below an object's bottom-left corner.
+constexpr int kLabelWidth = 200;
+
+// Model values come from files unchecked: sums are formed in 64 bits and held to an int.
+int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
+
+// A number changed by amount, never below 0; a value already below 0 rises to 0.
+int32_t StepNumber(int32_t value, int amount) { return static_cast<int32_t>(std::max<int64_t>(0, int64_t(value) + amount)); }
+
+// Mirrors v about the axis whose doubled position is e, wrapping as stored 32-bit values do.
+int32_t Reflect(int64_t e, int64_t v) { return static_cast<int32_t>(e - v); }
+
+const CCharacter* SpriteImage(const CAnimation& map, const CSprite& s)
+{
+    const auto& chars = map.definitions.characters;
+    if (s.objdefn < 0 || static_cast<size_t>(s.objdefn) >= chars.size())
+        return nullptr;
+    return &chars[static_cast<size_t>(s.objdefn)];
+}
+
+CRect SpriteRect(const CSprite& s, const CCharacter& c)
+{
+    const int64_t left = int64_t(s.x) - c.offsetx, top = int64_t(s.y) - c.offsety;
+    return {Clamp32(left), Clamp32(top), Clamp32(left + c.sizex), Clamp32(top + c.sizey)};
+}
+
+CRect BoxRect(const CBox& b)
+{
+    return {b.x, b.y, Clamp32(int64_t(b.x) + b.sizex), Clamp32(int64_t(b.y) + b.sizey)};
+}
+
+// Smallest and largest x and y of the points, both included; false without points.
+bool PointBounds(const CPath& p, CRect* bounds)
+{
+    if (p.points.empty())
+        return false;
+    CRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (const CPathPoint& pt : p.points) {
+        r.left = std::min(r.left, pt.x);
+        r.top = std::min(r.top, pt.y);
+        r.right = std::max(r.right, pt.x);
+        r.bottom = std::max(r.bottom, pt.y);
+    }
+    *bounds = r;
+    return true;
+}
+
+bool Inside(const CRect& inner, const CRect& outer)
+{
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top && inner.bottom <= outer.bottom;
+}
+
+template <class T>
+bool EraseSelected(std::vector<T>& list)
+{
+    const size_t before = list.size();
+    std::erase_if(list, [](const T& o) { return o.selected; });
+    return list.size() != before;
+}
+
+}  // namespace
+
+uint32_t CAnimationLayer::LineColour(int32_t type) { return kLineColours[type & 7]; }
+uint32_t CAnimationLayer::DarkColour(int32_t type) { return kDarkColours[type & 7]; }
+
+CAnimationLayer::CAnimationLayer(CGessoDoc* doc) : CLayer(doc)
+{
+    m_strName = "Animation";
+    m_pDataObject = &m_animation;
+    m_bOpaque = false;
+    m_nDrawModes = DrawMode::Select | DrawMode::Sprite | DrawMode::Box | DrawMode::BoxOffsets;
+    m_nDrawMode = DrawMode::Select;
+    m_nDisplayOptions = DisplayOption::Grid | DisplayOption::ShowText;
+    m_nCommands = 0x1FFF8;   // Delete up to Layer Properties; no Cut, Copy or Paste
+}
+
+CFrame* CAnimationLayer::CurrentFrame()
+{
+    if (m_nFrame < 0 || static_cast<size_t>(m_nFrame) >= m_animation.frames.size())
+        return nullptr;
+    return &m_animation.frames[static_cast<size_t>(m_nFrame)];
+}
+
+int CAnimationLayer::GetFrameCount() { return static_cast<int>(m_animation.frames.size()); }
+
+// ---- Drawing. ----
+
+void CAnimationLayer::Draw(CCanvas& canvas, int left, int top, int right, int bottom)
+{
+    const CFrame* frame = CurrentFrame();
+    if (!frame)
+        return;
+
+    for (const CSprite& s : frame->sprites) {
+        const CCharacter* image = SpriteImage(m_animation, s);
+        if (!image)
+            continue;
+        const CRect r = SpriteRect(s, *image);
+        CMapCell cell;
+        cell.block = s.objdefn;
+        cell.paletteOffset = s.paletteoffset;
+        cell.flags = s.special | CMapCell::kTransparent;   // colour 0 of a sprite never shows
+        m_animation.definitions.DrawBlock(canvas, left, top, right, bottom, r.left, r.top, cell, m_animation.palette);
+        if (s.selected)
+            for (CPoint corner : {r.TopLeft(), CPoint(r.left, r.bottom), CPoint(r.right, r.top), r.BottomRight()})
+                canvas.FillRect(corner.x, corner.y, corner.x, corner.y, -1, -1, 1, 1, kMarkColour);
+    }
+
+    for (const CBox& b : frame->boxes) {
+        const CRect r = BoxRect(b);
+        const uint32_t line = LineColour(b.type);
+        const int w = b.selected ? 2 : 1;   // a selected box has a double outline
+        canvas.FillRect(r.left, r.top, r.right, r.top, 0, 0, 0, w, line);
+        canvas.FillRect(r.left, r.bottom, r.right, r.bottom, 0, 1 - w, 0, 1, line);
+        canvas.FillRect(r.left, r.top, r.left, r.bottom, 0, 0, w, 1, line);
+        canvas.FillRect(r.right, r.top, r.right, r.bottom, 1 - w, 0, 1, 1, line);
+        const uint32_t dark = DarkColour(b.type);
+        if (b.offsetx > 0 && b.offsetx < b.sizex) {
+            const int x = Clamp32(int64_t(b.x) + b.offsetx);
+            canvas.FillRect(x, r.top, x, r.bottom, 0, 0, 1, 0, dark);
+        }
+        if (b.offsety > 0 && b.offsety < b.sizey) {
+            const int y = Clamp32(int64_t(b.y) + b.offsety);
+            canvas.FillRect(r.left, y, r.right, y, 0, 0, 0, 1, dark);
+        }
+    }
+
+    if (m_nDisplayFlags & DisplayOption::ShowText) {
+        for (const CSprite& s : frame->sprites)
+            if (const CCharacter* image = SpriteImage(m_animation, s); image && !s.script.empty()) {
+                const CRect r = SpriteRect(s, *image);
+                canvas.DrawString(r.left, Clamp32(int64_t(r.bottom) + kLabelDrop), kLabelSize, kLabelColour, s.script);
+            }
+        for (const CBox& b : frame->boxes)
+            if (!b.script.empty())
+                canvas.DrawString(b.x, Clamp32(int64_t(BoxRect(b).bottom) + kLabelDrop), kLabelSize, kLabelColour, b.script);
+        canvas.EndText();
+    }
+
+    for (const CPath& p : frame->paths) {
+        if (p.points.size() < 2)
+            continue;
+        const uint32_t line = LineColour(p.type), dark = DarkColour(p.type);
+        for (size_t i = 1; i < p.points.size(); ++i)
+            canvas.DrawLine(p.points[i - 1].x, p.points[i - 1].y, p.points[i].x, p.points[i].y, line);
+        for (const CPathPoint& pt : p.points)
+            if (pt.selected)
+                canvas.FillRect(Clamp32(int64_t(pt.x) - 1), Clamp32(int64_t(pt.y) - 1), Clamp32(int64_t(pt.x) + 1),
+                                Clamp32(int64_t(pt.y) + 1), -1, -1, 1, 1, dark);
+    }
+
+    if (const CRect& band = m_rcSelection; !band.IsRectEmpty()) {
+        canvas.FillRect(band.left, band.top, band.right, band.top, 0, 0, 0, 1, kMarkColour);
+        canvas.FillRect(band.left, band.bottom, band.right, band.bottom, 0, -1, 0, 0, kMarkColour);
+        canvas.FillRect(band.left, band.top, band.left, band.bottom, 0, 0, 1, 0, kMarkColour);
+        canvas.FillRect(band.right, band.top, band.right, band.bottom, -1, 0, 0, 0, kMarkColour);
+    }
+}
+
+CSize CAnimationLayer::GetSize()
+{
+    CSize size{0, 0};
+    const CFrame* frame = CurrentFrame();
+    if (!frame)
+        return size;
+    for (const CBox& b : frame->boxes) {
+        const CRect r = BoxRect(b);
+        size.cx = std::max(size.cx, r.right);
+        size.cy = std::max(size.cy, r.bottom);
+    }
+    for (const CPath& p : frame->paths)
+        for (const CPathPoint& pt : p.points) {
+            size.cx = std::max(size.cx, pt.x);
+            size.cy = std::max(size.cy, pt.y);
+        }
+    return size;
+}
+
+CDataObject* CAnimationLayer::GetSelectedObject()
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame)
+        return nullptr;
+    for (CBox& b : frame->boxes)
+        if (b.selected)
+            return &b;
+    for (CPath& p : frame->paths) {
+        for (CPathPoint& pt : p.points)
+            if (pt.selected)
+                return &pt;
+        if (p.selected)
+            return &p;
+    }
+    for (CSprite& s : frame->sprites)
+        if (s.selected)
+            return &s;
+    return nullptr;
+}
+
+void CAnimationLayer::RepaintSelection()
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame || !m_pDocument)
+        return;
+    const bool labels = (m_nDisplayFlags & DisplayOption::ShowText) != 0;
+    for (const CSprite& s : frame->sprites) {
+        const CCharacter* image = SpriteImage(m_animation, s);
+        if (!s.selected || !image)
+            continue;
+        const CRect r = SpriteRect(s, *image);
+        m_pDocument->InvalidateLayerRect(r.left, r.top, r.right, r.bottom, -1, -1, 1, 1);
+        if (labels)
+            m_pDocument->InvalidateLayerRect(r.left, r.bottom, r.left, r.bottom, 0, 0, kLabelWidth, kLabelDrop);
+    }
+    for (const CBox& b : frame->boxes) {
+        if (!b.selected)
+            continue;
+        const CRect r = BoxRect(b);
+        m_pDocument->InvalidateLayerRect(r.left, r.top, r.right, r.bottom, 0, 0, 1, 1);
+        if (labels)
+            m_pDocument->InvalidateLayerRect(r.left, r.bottom, r.left, r.bottom, 0, 0, kLabelWidth, kLabelDrop);
+    }
+    for (const CPath& p : frame->paths) {
+        CRect r;
+        if (!p.selected || !PointBounds(p, &r))
+            continue;
+        m_pDocument->InvalidateLayerRect(Clamp32(int64_t(r.left) - 2), Clamp32(int64_t(r.top) - 2),
+                                         Clamp32(int64_t(r.right) + 2), Clamp32(int64_t(r.bottom) + 2), 0, 0, 0, 0);
+    }
+}
+
+// ---- Grid, band and texts. ----
+
+CSize CAnimationLayer::GridStep() const
+{
+    if (!(m_nDisplayFlags & DisplayOption::Grid))
+        return {1, 1};
+    // A grid below 1 from a file would divide by zero: it snaps to every pixel.
+    return {std::max<int32_t>(1, m_animation.gridx), std::max<int32_t>(1, m_animation.gridy)};
+}
+
+CPoint CAnimationLayer::SnapToGrid(CPoint p) const
+{
+    if (!(m_nDisplayFlags & DisplayOption::Grid))
+        return p;
+    const CSize g = GridStep();
+    auto snap = [](int v, int step) { return Clamp32(int64_t(step) * ((step / 2 + int64_t(v)) / step)); };
+    return {snap(p.x, g.cx), snap(p.y, g.cy)};
+}
+
+CRect CAnimationLayer::DragRect(CPoint p, CSize step) const
+{
+    return {std::min(m_ptAnchor.x, p.x), std::min(m_ptAnchor.y, p.y),
+            Clamp32(int64_t(std::max(m_ptAnchor.x, p.x)) + step.cx), Clamp32(int64_t(std::max(m_ptAnchor.y, p.y)) + step.cy)};
+}
+
+void CAnimationLayer::SetBand(CGessoView* view, const CRect& r)
+{
+    if (view)
+        SetSelectionRect(view, r.left, r.top, r.right, r.bottom);
+    else
+        m_rcSelection = r;
+}
+
+void CAnimationLayer::SetAreaText(const CRect& r)
+{
+    if (m_pDocument)
+        m_pDocument->m_strPositionText = "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ") [" +
+                                         std::to_string(int64_t(r.right) - r.left) + "," +
+                                         std::to_string(int64_t(r.bottom) - r.top) + "]";
+}
+
+void CAnimationLayer::SetTypeText(const char* kind, int32_t number)
+{
+    if (m_pDocument)
+        m_pDocument->m_strTypeText = std::string(kind) + ": " + std::to_string(number);
+}
+
+void CAnimationLayer::Modified()
+{
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+}
+
+// ---- Mouse. ----
+
+bool CAnimationLayer::Pick(CGessoView* view, UINT flags, int x, int y)
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame)
+        return false;
+    CDataObject* hit = frame->HitTest(m_animation.definitions, x, y, false);
+    if (!(flags & (MK_SHIFT | MK_CONTROL))) {
+        RepaintSelection();
+        frame->SetSelection(false, false, false);
+    }
+    if (hit) {
+        hit->selected = true;
+        RepaintSelection();
+        if (hit->typeGuid == kTypeSprite) {
+            m_spriteTemplate = *static_cast<CSprite*>(hit);
+            SetTypeText("Sprite", m_spriteTemplate.objdefn);
+        } else if (hit->typeGuid == kTypeBox) {
+            m_boxTemplate = *static_cast<CBox*>(hit);
+            SetTypeText("Box", m_boxTemplate.type);
+        } else if (hit->typeGuid == kTypePath) {
+            m_pathTemplate = *static_cast<CPath*>(hit);
+            SetTypeText("Path", m_pathTemplate.type);
+        }
+    } else {
+        const CRect band(x, y, Clamp32(int64_t(x) + 1), Clamp32(int64_t(y) + 1));
+        SetBand(view, band);
+        SetAreaText(band);
+    }
+    return true;
+}
+
+bool CAnimationLayer::PickBox(int x, int y)
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame)
+        return false;
+    CDataObject* hit = frame->HitTest(m_animation.definitions, x, y, true);
+    RepaintSelection();
+    frame->SetSelection(false, false, false);
+    if (hit)
+        hit->selected = true;
+    RepaintSelection();
+    return true;
+}
+
+bool CAnimationLayer::OnRButtonDown(CGessoView* view, UINT flags, int x, int y)
+{
+    m_ptAnchor = m_ptLast = {x, y};
+    switch (m_nDrawMode) {
+    case DrawMode::Select:
+    case DrawMode::Sprite:
+    case DrawMode::Box:
+        return Pick(view, flags, x, y);
+    case DrawMode::BoxOffsets:
+        return PickBox(x, y);
+    default:
+        return false;
+    }
+}
+
+bool CAnimationLayer::OnLButtonDown(CGessoView* view, UINT flags, int x, int y)
+{
+    m_ptAnchor = m_ptLast = {x, y};
+    switch (m_nDrawMode) {
+    case DrawMode::Select:
+        return OnRButtonDown(view, flags, x, y);
+    case DrawMode::Sprite: {
+        const CPoint p = SnapToGrid({x, y});
+        CreateSprite(p.x, p.y);
+        return false;
+    }
+    case DrawMode::Box:
+        m_ptAnchor = SnapToGrid({x, y});
+        return false;
+    case DrawMode::BoxOffsets:
+        OnRButtonDown(view, flags, x, y);
+        return OnMouseMove(view, flags, x, y);
+    default:
+        return false;
+    }
+}
+
+bool CAnimationLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame)
+        return false;
+    const CPoint raw(x, y);
+    auto autoScroll = [view](CPoint p) {
+        if (view)
+            view->UpdateAutoScroll(p.x, p.y);
+    };
+    auto dragSelection = [&] {
+        const CPoint p = SnapToGrid(raw);
+        autoScroll(p);
+        MoveSelection(p.x - m_ptLast.x, p.y - m_ptLast.y);
+        m_ptLast = p;
+    };
+    auto followBand = [&](CPoint p, CSize step) {
+        const CRect band = DragRect(p, step);
+        SetBand(view, band);
+        SetAreaText(band);
+    };
+
+    if (flags & MK_RBUTTON) {
+        if (m_nDrawMode != DrawMode::Select && m_nDrawMode != DrawMode::Sprite && m_nDrawMode != DrawMode::Box)
+            return false;
+        if (frame->FirstSelected()) {
+            dragSelection();
+        } else {
+            autoScroll(raw);
+            followBand(raw, {1, 1});
+        }
+        return true;
+    }
+    if (!(flags & MK_LBUTTON))
+        return false;
+    switch (m_nDrawMode) {
+    case DrawMode::Select:
+        autoScroll(raw);
+        followBand(raw, {1, 1});
+        return true;
+    case DrawMode::Box: {
+        const CPoint p = SnapToGrid(raw);
+        autoScroll(p);
+        followBand(p, GridStep());
+        return true;
+    }
+    case DrawMode::BoxOffsets:
+        if (CDataObject* first = frame->FirstSelected(); first && first->typeGuid == kTypeBox) {
+            auto* box = static_cast<CBox*>(first);
+            const CPoint p = SnapToGrid(raw);
+            autoScroll(p);
+            SetBoxOffsets(*box, Clamp32(int64_t(p.x) - box->x), Clamp32(int64_t(p.y) - box->y));
+        }
+        return false;
+    case DrawMode::Sprite:
+        if (frame->FirstSelected()) {
+            dragSelection();
+        } else {
+            autoScroll(raw);
+            m_ptLast = raw;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CAnimationLayer::OnRButtonUp(CGessoView* view, UINT, int x, int y)
+{
+    SetBand(view, CRect());
+    if (m_nDrawMode != DrawMode::Select || !CurrentFrame())
+        return false;
+    if (view)
+        view->UpdateAutoScroll(x, y);
+    SelectInRect(DragRect({x, y}, {1, 1}));
+    // Show what the band took at once rather than at the next repaint.
+    RepaintSelection();
+    return true;
+}
+
+bool CAnimationLayer::OnLButtonUp(CGessoView* view, UINT flags, int x, int y)
+{
+    if (m_nDrawMode == DrawMode::Select)
+        return OnRButtonUp(view, flags, x, y);
+    SetBand(view, CRect());
+    if (m_nDrawMode != DrawMode::Box || !CurrentFrame())
+        return false;
+    const CPoint p = SnapToGrid({x, y});
+    if (view)
+        view->UpdateAutoScroll(p.x, p.y);
+    CreateBox(DragRect(p, GridStep()));
+    return true;
+}
+
+bool CAnimationLayer::OnLButtonDblClk(CGessoView* view, UINT flags, int x, int y)
+{
+    return m_nDrawMode == DrawMode::Select && OnRButtonDblClk(view, flags, x, y);
+}
+
+bool CAnimationLayer::OnRButtonDblClk(CGessoView*, UINT, int x, int y)
+{
+    if (m_nDrawMode != DrawMode::Select && m_nDrawMode != DrawMode::Sprite && m_nDrawMode != DrawMode::Box)
+        return false;
+    CFrame* frame = CurrentFrame();
+    if (!frame)
+        return false;
+    CDataObject* hit = frame->HitTest(m_animation.definitions, x, y, false);
+    if (!hit || !m_pDocument)
+        return false;
+    frame->SetSelection(false, false, false);
+    hit->selected = true;
+    m_pDocument->UpdateAllViews(nullptr);
+    if (hit->typeGuid == kTypeSprite)
+        ShowSpriteSheet(*m_pDocument, *static_cast<CSprite*>(hit));
+    else if (hit->typeGuid == kTypeBox)
+        ShowBoxSheet(*m_pDocument, *static_cast<CBox*>(hit));
+    return false;
+}
+
+// ---- Keys and commands. ----
+
+bool CAnimationLayer::OnChar(CGessoView*, UINT ch, UINT)
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame)
+        return false;
+    switch (ch) {
+    case 8:
+    case '.': DoCommand(EditCommand::Delete); return false;
+    case '+': DoCommand(EditCommand::Increment); return false;
+    case '-': DoCommand(EditCommand::Decrement); return false;
+    case 'x': DoCommand(EditCommand::Mirror); return false;
+    case 'y': DoCommand(EditCommand::Flip); return false;
+    case '\t': {
+        RepaintSelection();
+        CDataObject* next = GetKeyState(VK_SHIFT) < 0 ? frame->SelectPrevious() : frame->SelectNext();
+        if (next) {
+            frame->SetSelection(false, false, false);
+            next->selected = true;
+            RepaintSelection();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CAnimationLayer::DoCommand(UINT commandBit)
+{
+    switch (commandBit) {
+    case EditCommand::Delete:
+        DeleteSelection();
+        break;
+    case EditCommand::SelectAll:
+        if (CFrame* frame = CurrentFrame()) {
+            frame->SetSelection(true, true, true);
+            RepaintSelection();
+        }
+        break;
+    case EditCommand::Mirror:
+        MirrorSelection();
+        m_spriteTemplate.special ^= CMapCell::kHFlip;
+        break;
+    case EditCommand::Flip:
+        FlipSelection();
+        m_spriteTemplate.special ^= CMapCell::kVFlip;
+        break;
+    case EditCommand::Increment:
+        StepNumbers(1);
+        break;
+    case EditCommand::Decrement:
+        StepNumbers(-1);
+        break;
+    case EditCommand::FrameProperties:
+        if (CurrentFrame() && m_pDocument) {
+            ShowFrameSheet(*m_pDocument, m_animation, m_nFrame);
+            m_pDocument->InvalidateAllViews();
+        }
+        break;
+    case EditCommand::InsertFrame:
+        // An object map whose last frame was deleted gets a first frame again, or it could
+        // never be edited any more.
+        if (CurrentFrame() || m_animation.frames.empty()) {
+            m_nFrame = CurrentFrame() ? m_nFrame : 0;
+            m_animation.frames.insert(m_animation.frames.begin() + m_nFrame, CFrame());
+            if (m_pDocument)
+                m_pDocument->UpdateFrameStatus();
+        }
+        break;
+    case EditCommand::DeleteFrame:
+        if (CurrentFrame()) {
+            m_animation.frames.erase(m_animation.frames.begin() + m_nFrame);
+            if (m_nFrame > 0 && static_cast<size_t>(m_nFrame) >= m_animation.frames.size())
+                --m_nFrame;
+            if (m_pDocument)
+                m_pDocument->UpdateFrameStatus();
+        }
+        break;
+    case EditCommand::LayerProperties:
+        if (m_pDocument)
+            ShowAnimationLayerSheet(*m_pDocument, *this);
+        break;
+    case EditCommand::AlignToGrid:
+    case EditCommand::MoveObjects:
+    case EditCommand::PurgeObjects:
+    case EditCommand::SortObjects:
+        AfxMessageBox(IDS_NOT_IMPLEMENTED, MB_OK);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- The edits. ----
+
+void CAnimationLayer::SelectInRect(const CRect& r)
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame)
+        return;
+    for (CSprite& s : frame->sprites)
+        if (const CCharacter* image = SpriteImage(m_animation, s); image && Inside(SpriteRect(s, *image), r))
+            s.selected = true;
+    for (CBox& b : frame->boxes)
+        if (Inside(BoxRect(b), r))
+            b.selected = true;
+    for (CPath& p : frame->paths)
+        if (CRect bounds; PointBounds(p, &bounds) && Inside(bounds, r))
+            p.selected = true;
+}
+
+void CAnimationLayer::MoveSelection(int dx, int dy)
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame || (dx == 0 && dy == 0))
+        return;
+    RepaintSelection();
+    bool changed = false;
+    auto move = [&](int32_t& x, int32_t& y) {
+        x = static_cast<int32_t>(int64_t(x) + dx);
+        y = static_cast<int32_t>(int64_t(y) + dy);
+        changed = true;
+    };
+    for (CSprite& s : frame->sprites)
+        if (s.selected)
+            move(s.x, s.y);
+    for (CBox& b : frame->boxes)
+        if (b.selected)
+            move(b.x, b.y);
+    for (CPath& p : frame->paths)
+        if (p.selected)
+            for (CPathPoint& pt : p.points)
+                move(pt.x, pt.y);
+    RepaintSelection();
+    if (changed)
+        Modified();
+}
+
+void CAnimationLayer::DeleteSelection()
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame)
+        return;
+    RepaintSelection();
+    bool changed = EraseSelected(frame->sprites);
+    changed |= EraseSelected(frame->boxes);
+    changed |= EraseSelected(frame->paths);
+    bool pointsRemoved = false;
+    for (CPath& p : frame->paths)
+        pointsRemoved |= EraseSelected(p.points);
+    RepaintSelection();
+    // A path that is not selected has no area of its own to repaint.
+    if (pointsRemoved && m_pDocument)
+        m_pDocument->InvalidateAllViews();
+    changed |= pointsRemoved;
+    if (changed)
+        Modified();
+}
+
+void CAnimationLayer::MirrorSelection()
+{
+    CFrame* frame = CurrentFrame();
+    // The bounds of an empty selection mean nothing: there is nothing to mirror.
+    if (!frame || !frame->FirstSelected())
+        return;
+    const CRect bounds = frame->SelectionBounds();
+    const int64_t e = int64_t(bounds.left) + bounds.right;
+    RepaintSelection();
+    for (CSprite& s : frame->sprites)
+        if (s.selected) {
+            s.x = Reflect(e, s.x);
+            s.special ^= CMapCell::kHFlip;
+        }
+    for (CBox& b : frame->boxes)
+        if (b.selected) {
+            b.x = Reflect(e, int64_t(b.x) + b.sizex);
+            b.offsetx = Reflect(b.sizex, b.offsetx);
+        }
+    for (CPath& p : frame->paths)
+        if (p.selected)
+            for (CPathPoint& pt : p.points)
+                pt.x = Reflect(e, pt.x);
+    RepaintSelection();
+    Modified();
+}
+
+void CAnimationLayer::FlipSelection()
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame || !frame->FirstSelected())
+        return;
+    const CRect bounds = frame->SelectionBounds();
+    const int64_t e = int64_t(bounds.top) + bounds.bottom;
+    RepaintSelection();
+    for (CSprite& s : frame->sprites)
+        if (s.selected) {
+            s.y = Reflect(e, s.y);
+            s.special ^= CMapCell::kVFlip;
+        }
+    for (CBox& b : frame->boxes)
+        if (b.selected) {
+            b.y = Reflect(e, int64_t(b.y) + b.sizey);
+            b.offsety = Reflect(b.sizey, b.offsety);
+        }
+    for (CPath& p : frame->paths)
+        if (p.selected)
+            for (CPathPoint& pt : p.points)
+                pt.y = Reflect(e, pt.y);
+    RepaintSelection();
+    Modified();
+}
+
+void CAnimationLayer::StepNumbers(int amount)
+{
+    if (m_nDrawMode == DrawMode::Sprite) {
+        m_spriteTemplate.objdefn = StepNumber(m_spriteTemplate.objdefn, amount);
+        SetTypeText("Sprite", m_spriteTemplate.objdefn);
+    } else if (m_nDrawMode == DrawMode::Box) {
+        m_boxTemplate.type = StepNumber(m_boxTemplate.type, amount);
+        SetTypeText("Box", m_boxTemplate.type);
+    } else if (m_pDocument) {
+        m_pDocument->m_strTypeText.clear();
+    }
+    CFrame* frame = CurrentFrame();
+    if (!frame)
+        return;
+    RepaintSelection();
+    bool changed = false;
+    auto step = [&](int32_t& number) {
+        const int32_t stepped = StepNumber(number, amount);
+        changed |= stepped != number;
+        number = stepped;
+    };
+    for (CSprite& s : frame->sprites)
+        if (s.selected)
+            step(s.objdefn);
+    for (CBox& b : frame->boxes)
+        if (b.selected)
+            step(b.type);
+    for (CPath& p : frame->paths)
+        if (p.selected)
+            step(p.type);
+    RepaintSelection();
+    if (changed)
+        Modified();
+}
+
+void CAnimationLayer::CreateSprite(int x, int y)
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame)
+        return;
+    RepaintSelection();
+    frame->SetSelection(false, false, false);
+    CSprite s;
+    s.comment = m_spriteTemplate.comment;
+    s.script = m_spriteTemplate.script;
+    s.changedSinceSave = true;
+    s.selected = true;
+    s.x = x;
+    s.y = y;
+    s.z = m_spriteTemplate.z;
+    s.objdefn = m_spriteTemplate.objdefn;
+    s.paletteoffset = m_spriteTemplate.paletteoffset;
+    s.special = m_spriteTemplate.special;
+    s.attribute = m_spriteTemplate.attribute;
+    frame->sprites.push_back(std::move(s));
+    RepaintSelection();
+    Modified();
+}
+
+void CAnimationLayer::CreateBox(const CRect& r)
+{
+    CFrame* frame = CurrentFrame();
+    if (!frame)
+        return;
+    RepaintSelection();
+    frame->SetSelection(false, false, false);
+    CBox b;
+    b.comment = m_boxTemplate.comment;
+    b.script = m_boxTemplate.script;
+    b.changedSinceSave = true;
+    b.selected = true;
+    b.x = r.left;
+    b.y = r.top;
+    b.sizex = static_cast<int32_t>(int64_t(r.right) - r.left);
+    b.sizey = static_cast<int32_t>(int64_t(r.bottom) - r.top);
+    b.z = m_boxTemplate.z;
+    b.sizez = m_boxTemplate.sizez;
+    b.type = m_boxTemplate.type;
+    b.shape = m_boxTemplate.shape;
+    frame->boxes.push_back(std::move(b));
+    RepaintSelection();
+    Modified();
+}
+
+void CAnimationLayer::SetBoxOffsets(CBox& box, int ox, int oy)
+{
+    RepaintSelection();
+    box.offsetx = ox;
+    box.offsety = oy;
+    RepaintSelection();
+    Modified();
+}
