@@ -44,8 +44,9 @@ constexpr double kLineSpeed = 6.0;
 constexpr double kSpeedScale = 40.0;        // speeds are stored in 1/40 Hz
 constexpr uint32_t kMaxWord = 0xFFFF;       // counts and name lengths are words
 constexpr char kLineEnd = 13;               // between the references of DKID
-// More frames than anyone animates; each empty POSN would otherwise cost far more than its bytes.
-constexpr size_t kMaxFrames = 65536;
+// Frames, sprites, boxes, paths and points of one file: far more than any object map holds. Each
+// costs a few hundred bytes of memory for a few bytes of file, so the file's size is no bound.
+constexpr uint64_t kMaxObjects = uint64_t(1) << 18;
 // Lists of file names; a longer KIDS or DKID is not one.
 constexpr uint32_t kMaxReferenceBytes = 1 << 20;
 
@@ -304,6 +305,17 @@ struct ObjectMapReader {
     std::vector<uint8_t> body;
     CByteReader in{nullptr, 0};
     std::string chunkName;  // of the current chunk, for the reason a refusal gives
+    uint64_t objects = 0;   // made so far, against kMaxObjects
+
+    // Before n more objects are made: false, with the reason left, when the file asks for too many.
+    bool Spend(uint64_t n)
+    {
+        objects += n;
+        if (objects <= kMaxObjects)
+            return true;
+        SetFileErrorReason("the file holds more than " + std::to_string(kMaxObjects) + " objects");
+        return false;
+    }
 
     static HRESULT Refuse(const std::string& reason)
     {
@@ -340,6 +352,8 @@ struct ObjectMapReader {
         // Every record takes at least one byte, so a count the chunk cannot hold is refused here.
         if (uint64_t(count) * std::max<uint32_t>(size, 1) > in.Remaining())
             return CutShort();
+        if (!Spend(count))
+            return E_FAIL;
         items.reserve(items.size() + count);
         for (uint32_t i = 0; i < count; ++i) {
             if (in.Remaining() < size)  // the names and points before it took the room
@@ -395,6 +409,8 @@ struct ObjectMapReader {
         p.speed = r.size >= 12 ? r.Word(10, 0) / kSpeedScale : kDefaultPathSpeed;
         if (in.Remaining() < uint64_t(points) * 4)
             return CutShort();
+        if (!Spend(points))
+            return E_FAIL;
         p.points.resize(points);
         for (CPathPoint& point : p.points) {
             point.x = int16_t(uint16_t(Word()));
@@ -406,6 +422,8 @@ struct ObjectMapReader {
 
     HRESULT Line(const Record& r, CPath& p)
     {
+        if (!Spend(2))
+            return E_FAIL;
         p.points.resize(2);
         p.points[0].x = int32_t(r.Word(0, 0));
         p.points[0].y = int32_t(r.Word(2, 0));
@@ -496,8 +514,8 @@ struct ObjectMapReader {
         if (id == kGrid)
             return Grid();
         if (id == kPosn) {
-            if (frames.size() >= kMaxFrames)
-                return Refuse("the file holds more than " + std::to_string(kMaxFrames) + " frames");
+            if (!Spend(1))
+                return E_FAIL;
             frames.emplace_back();
             CFrame& frame = frames.back();
             if (frk)

@@ -297,6 +297,19 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BadObjectMap, testing::Values(
     "posn-beyond-file.box", "count-beyond-chunk.box", "empty-records.frk", "name-beyond-chunk.frk",
     "record-after-long-name.frk", "points-beyond-chunk.box", "spare-beyond-chunk.box", "frak-form.box", "not-iff.box"));
 
+TEST(ObjectMapFile, MoreObjectsThanAnyObjectMapHoldsAreRefused)
+{
+    // Records of one byte: each costs the file a byte and the object map a whole box.
+    ScratchDir dir;
+    Bytes frames;
+    for (int i = 0; i < 5; ++i)
+        frames += Chunk("POSN", Records(0xFFFF, 1) + Bytes(0xFFFF, '\1'));
+    dir.Write("a.box", Form("BOXS", frames));
+    CAnimation a;
+    EXPECT_EQ(a.LoadFile(dir.File("a.box")), E_FAIL);
+    EXPECT_TRUE(a.frames.empty());
+}
+
 TEST(ObjectMapFile, MissingFileGivesTheOpenFailure)
 {
     ScratchDir dir;
