@@ -1,0 +1,81 @@
+// CMapLayer: shows one frame of a tiled map as blocks and edits its cells with a brush of cells.
+#pragma once
+
+#include <cstdint>
+
+#include "layers/layer.h"
+#include "model/map.h"
+
+class CMapLayer : public CLayer {
+public:
+    static constexpr uint32_t kSurroundColour = 0xFF505050;   // beyond the map
+    static constexpr uint32_t kSelectionColour = 0xFFFFFFFF;  // the selection frame
+
+    explicit CMapLayer(CGessoDoc* doc);
+
+    // The current frame's blocks with their attributes over them, the grey beyond the map and
+    // the selection; nothing at all without a current frame or a block set.
+    void Draw(CCanvas& canvas, int left, int top, int right, int bottom) override;
+    // The current frame's map in pixels; 0 x 0 without a current frame.
+    CSize GetSize() override;
+    int GetFrameCount() override;
+    // The block set's own palette: a character set brings none.
+    CPaletteData* GetPalette() override;
+    // In Select mode, as the right double-click.
+    bool OnLButtonDblClk(CGessoView* view, UINT flags, int x, int y) override;
+    // Selects the cell under the mouse and opens its properties.
+    bool OnRButtonDblClk(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnLButtonDown(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnRButtonDown(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnMouseMove(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnLButtonUp(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnRButtonUp(CGessoView* view, UINT flags, int x, int y) override;
+    // '+' and '-' add and subtract the repeat count, 'x' mirrors and 'y' flips the brush.
+    bool OnChar(CGessoView* view, UINT ch, UINT repeat) override;
+    // Mirror, Flip, Increment, Decrement, Insert Frame, Delete Frame and Layer Properties.
+    void DoCommand(UINT commandBit) override;
+
+    // The edits, in cells of the current frame's map; with no current frame they do nothing.
+    // With Attributes on, stamping and filling write only the attributes of the cells.
+    // Copies the whole brush with its top-left at cell (cx, cy); a negative cell moves to 0.
+    void StampBrush(int cx, int cy);
+    // The brush repeated over the rectangle, the pattern anchored at the map's origin.
+    void FillWithBrush(int x1, int y1, int x2, int y2);
+    // The brush becomes a copy of the cells, all four fields; outside the map it becomes empty.
+    void PickUpBrush(int x1, int y1, int x2, int y2);
+    // Adds amount to every brush cell's attribute (Attributes on) or block, no lower than 0.
+    void AddToBrush(int amount);
+
+    // The frame shown and edited, or null when m_nFrame names none.
+    CMapData* CurrentMap();
+
+    CMapAnimation m_map;   // the model, m_pDataObject
+    CMapData m_brush;      // cells picked up from the map; 0 x 0 at first
+
+protected:
+    // Opens the "Map Block Properties" sheet for a cell of the current frame.
+    virtual void ShowCellProperties(CMapCell& cell);
+
+private:
+    // The working cell of a mouse position and the snap step, both in cells.
+    struct CCellSnap {
+        CPoint cell;
+        CSize step;
+    };
+    CSize BlockSize() const;   // at least 1 x 1
+    CCellSnap Snap(int x, int y) const;
+    // From the anchor cell to the working cell, both snap cells included, in cells.
+    CRect DragRect(const CCellSnap& s) const;
+    CRect CellsToPixels(const CRect& cells) const;
+    bool IsAttributes() const { return (m_nDisplayFlags & DisplayOption::Attributes) != 0; }
+    void Select(CGessoView* view, const CRect& pixels);
+    void SetPositionText(CPoint cell);
+    void SetAreaText(const CRect& cells);
+    void ShowFootprint(CGessoView* view, CPoint cell);
+    bool BeginArea(CGessoView* view, const CCellSnap& s);
+    void Changed(const CRect& cells);
+    void MirrorBrush();
+    void FlipBrush();
+    void InsertFrame();
+    void DeleteFrame();
+};
