@@ -134,6 +134,7 @@ private:
         case ControlKind::Icon: {
             auto* l = new QLabel(parent);
             l->setAlignment((c.style & kStyleRight) ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+            l->setWordWrap(c.kind == ControlKind::Static);   // a label taller than a line wraps its text
             return l;
         }
         case ControlKind::GroupBox:
