@@ -54,6 +54,12 @@ struct CColourLookup {
 template <class Lookup>
 void DrawRow(uint32_t* out, int n, const int32_t* src, int64_t x, int num, int den, Lookup lookup)
 {
+    if (num == den) {
+        const int32_t* in = src + x;
+        for (int c = 0; c < n; ++c)
+            out[c] = lookup(in[c]);
+        return;
+    }
     int64_t sx = x * den / num;
     if (den == 1) {
         int c = 0;
