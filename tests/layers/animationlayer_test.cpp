@@ -1,16 +1,21 @@
 // The object-map layer: drawing a frame, picking and dragging objects, its commands and its files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "cli/tempdir.h"
 #include "document/standin.h"
 #include "host/hostservices.h"
+#include "host/qt/canvastext_qt.h"
 #include "layers/animationlayer.h"
 #include "resources/resource.h"
 #include "resources/resources.h"
+#include "view/gessoview.h"
 
 namespace {
 
@@ -480,6 +485,140 @@ TEST_F(ObjectMapEditing, SelectedObjectPrefersBoxesThenPathPointsThenSprites)
     EXPECT_EQ(layer->GetSelectedObject(), &Frame().paths[0].points[1]);
     Frame().boxes = {Box(0, 0, 1, 1), Box(0, 0, 1, 1, 0, true)};
     EXPECT_EQ(layer->GetSelectedObject(), &Frame().boxes[1]);
+}
+
+// ---- Whole documents: an object map over its background, saved and opened again. ----
+
+constexpr uint32_t kBackground = 0x204060;
+constexpr uint32_t kSpriteFileColour = 0xA0B0C0;
+
+class ObjectMapDocument : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // One application for the whole test program, whoever makes it first; labels need its fonts.
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "layers_tests";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        AfxSetHostServices(&services);
+        // A 40 x 30 backdrop, and one 16 x 16 sprite definition cut from a picture of its own.
+        CBitmapData backdrop;
+        backdrop.image.Resize(40, 30, 24);
+        std::fill(backdrop.image.pixels.begin(), backdrop.image.pixels.end(), int32_t(kBackground));
+        ASSERT_EQ(backdrop.SaveFile(dir.Path("backdrop.bmp")), S_OK);
+        CBitmapData sprites;
+        sprites.image.Resize(16, 16, 24);
+        std::fill(sprites.image.pixels.begin(), sprites.image.pixels.end(), int32_t(kSpriteFileColour));
+        ASSERT_EQ(sprites.SaveFile(dir.Path("sprites.bmp")), S_OK);
+
+        CAnimation map;
+        map.background = dir.Path("backdrop.bmp");
+        map.spriteFiles = {dir.Path("sprites.bmp")};
+        map.frames.resize(1);
+        CFrame& f = map.frames[0];
+        f.sprites = {Sprite(4, 4)};
+        f.sprites[0].script = Widen("Hero");
+        f.boxes = {Box(24, 4, 10, 8, 1)};
+        f.boxes[0].offsetx = 3;
+        f.boxes[0].offsety = 5;
+        f.paths = {Path({{2, 26}, {30, 26}}, 4)};
+        ASSERT_EQ(map.SaveXml(dir.Path("level.xml")), S_OK);
+    }
+    void TearDown() override
+    {
+        SetCanvasTextRenderer(nullptr);
+        AfxSetHostServices(nullptr);
+    }
+
+    static CAnimationLayer* Top(CGessoDoc& doc) { return dynamic_cast<CAnimationLayer*>(doc.m_layers.back()); }
+    // The XML form keeps no names of boxes and paths: they are given as the property sheets would.
+    static void NameBoxAndPath(CAnimationLayer& layer)
+    {
+        layer.m_animation.frames[0].boxes[0].script = Widen("Door");
+        layer.m_animation.frames[0].paths[0].script = Widen("Patrol");
+    }
+
+    CHeadlessServices services;
+    CTempDir dir;
+};
+
+TEST_F(ObjectMapDocument, DrawsSelectedObjectsAndLabelsOverItsBackground)
+{
+    InstallQtCanvasText();
+    CGessoDoc doc;
+    ASSERT_EQ(doc.BuildFromFile(dir.Path("level.xml")), S_OK);
+    ASSERT_EQ(doc.m_layers.size(), 3u);
+    EXPECT_EQ(doc.m_strLayerText, "Layer 2: Animation");
+    CAnimationLayer* layer = Top(doc);
+    ASSERT_NE(layer, nullptr);
+    NameBoxAndPath(*layer);
+    layer->m_nDisplayFlags |= DisplayOption::ShowText;
+    layer->DoCommand(EditCommand::SelectAll);
+
+    CCanvas canvas;
+    canvas.Create(80, 40);
+    DrawDocument(doc, canvas, CPoint(0, 0), CRect(0, 0, 80, 40), nullptr);
+    auto at = [&](int x, int y) { return canvas.GetBits()[y * 80 + x] & 0xFFFFFF; };
+    auto yellowIn = [&](const CRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += at(x, y) == 0xFFFF00;
+        return n;
+    };
+    EXPECT_EQ(at(38, 1), kBackground);
+    EXPECT_EQ(at(10, 10), kSpriteFileColour);
+    EXPECT_EQ(at(20, 20), 0xFFFFFFu);      // mark at the sprite's far corner
+    EXPECT_EQ(at(25, 5), 0xFF0000u);       // the selected box's double outline
+    EXPECT_EQ(at(27, 8), 0x800000u);       // its offset line
+    EXPECT_EQ(at(16, 26), 0x00FF00u);      // the path
+    EXPECT_GT(yellowIn({24, 13, 80, 22}), 0);   // "Door" above the baseline 9 below the box
+    EXPECT_GT(yellowIn({4, 21, 24, 30}), 0);    // "Hero" below the sprite's image
+}
+
+TEST_F(ObjectMapDocument, SavedAsFrkReopensWithItsObjectsAndNames)
+{
+    CGessoDoc doc;
+    ASSERT_EQ(doc.BuildFromFile(dir.Path("level.xml")), S_OK);
+    CAnimationLayer* layer = Top(doc);
+    ASSERT_NE(layer, nullptr);
+    NameBoxAndPath(*layer);
+    layer->m_nDrawMode = DrawMode::Sprite;
+    layer->OnLButtonDown(nullptr, MK_LBUTTON, 50, 20);
+    const std::string saved = dir.Name("level.frk");
+    ASSERT_TRUE(doc.OnSaveDocument(saved.c_str()));
+
+    CGessoDoc reopened;
+    ASSERT_EQ(reopened.BuildFromFile(dir.Path("level.frk")), S_OK);
+    ASSERT_EQ(reopened.m_layers.size(), 3u);   // the backdrop came back too
+    EXPECT_EQ(reopened.m_strLayerText, "Layer 2: Animation");
+    CAnimationLayer* again = Top(reopened);
+    ASSERT_NE(again, nullptr);
+    const CAnimation& map = again->m_animation;
+    EXPECT_EQ(map.definitions.characters.size(), 1u);
+    ASSERT_EQ(map.frames.size(), 1u);
+    const CFrame& f = map.frames[0];
+    ASSERT_EQ(f.sprites.size(), 2u);
+    EXPECT_EQ(CPoint(f.sprites[0].x, f.sprites[0].y), CPoint(4, 4));
+    EXPECT_EQ(Narrow(f.sprites[0].script), "Hero");
+    EXPECT_EQ(CPoint(f.sprites[1].x, f.sprites[1].y), CPoint(50, 20));
+    ASSERT_EQ(f.boxes.size(), 1u);
+    const CBox& b = f.boxes[0];
+    EXPECT_EQ(CRect(b.x, b.y, b.x + b.sizex, b.y + b.sizey), CRect(24, 4, 34, 12));
+    EXPECT_EQ(CPoint(b.offsetx, b.offsety), CPoint(3, 5));
+    EXPECT_EQ(b.type, 1);
+    EXPECT_EQ(Narrow(b.script), "Door");
+    ASSERT_EQ(f.paths.size(), 1u);
+    ASSERT_EQ(f.paths[0].points.size(), 2u);
+    EXPECT_EQ(CPoint(f.paths[0].points[1].x, f.paths[0].points[1].y), CPoint(30, 26));
+    EXPECT_EQ(f.paths[0].type, 4);
+    EXPECT_EQ(Narrow(f.paths[0].script), "Patrol");
 }
 
 }  // namespace
