@@ -373,4 +373,44 @@ TEST(BitmapDocument, TrueColourBmpSavedWithItsPaletteOpensAndDrawsItsColours)
     EXPECT_EQ(bits[6], kGrey);
 }
 
+TEST(BitmapDocument, PaintedPictureSavedAsPcxReopensWithThePaintedPixels)
+{
+    CTempDir dir;
+    CBitmapData original;
+    MakeIndexed(original, 8, 4, 8);
+    ASSERT_GE(original.SaveFile(dir.Path("picture.bmp")), 0);
+
+    CHeadlessServices services;
+    AfxSetHostServices(&services);
+    {
+        CHeadlessDocument host;
+        ASSERT_TRUE(host.doc->OnOpenDocument(dir.Name("picture.bmp").c_str()));
+        auto* layer = dynamic_cast<CBitmapLayer*>(host.doc->GetActiveLayer());
+        ASSERT_NE(layer, nullptr);
+        CGessoView* view = host.AddView(64, 64);
+        layer->OnRButtonDown(view, MK_RBUTTON, 0, 0);   // brush: pixels 0 1 / 8 9
+        layer->OnRButtonUp(view, 0, 1, 1);
+        layer->m_nDrawMode = DrawMode::Draw;
+        layer->OnLButtonDown(view, MK_LBUTTON, 6, 2);
+        layer->OnLButtonUp(view, 0, 6, 2);
+        EXPECT_TRUE(host.doc->IsModified());
+        ASSERT_TRUE(host.doc->OnSaveDocument(dir.Name("painted.pcx").c_str()));
+        EXPECT_FALSE(host.doc->IsModified());
+    }
+    EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+    AfxSetHostServices(nullptr);
+
+    CHeadlessDocument reopened;
+    ASSERT_GE(reopened.doc->BuildFromFile(dir.Path("painted.pcx")), 0);
+    auto* layer = dynamic_cast<CBitmapLayer*>(reopened.doc->GetActiveLayer());
+    ASSERT_NE(layer, nullptr);
+    std::vector<int32_t> expected = original.image.pixels;
+    expected[2 * 8 + 6] = 0;
+    expected[2 * 8 + 7] = 1;
+    expected[3 * 8 + 6] = 8;
+    expected[3 * 8 + 7] = 9;
+    EXPECT_EQ(layer->m_bitmap.image.pixels, expected);
+    EXPECT_EQ(layer->m_bitmap.palette.colours[9], Colour(9));
+}
+
 }  // namespace
