@@ -1,0 +1,10 @@
+// Fuzz target: ".frk" object maps, with the sprite files and background they name.
+#include "fuzzinput.h"
+#include "model/objectmap.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CAnimation animation;
+    animation.LoadFile(fuzzinput::Write(data, size, ".frk"));
+    return 0;
+}

@@ -1,0 +1,155 @@
+// Writes small files of every kind through the program's own writers, as seeds for the fuzz targets.
+// Usage: gesso-fuzz-seeds FOLDER. Each file is named <target>/<name>; the charset target's files
+// start with the byte that picks their layout.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "io/filepath.h"
+#include "io/wstring.h"
+#include "model/bitmap.h"
+#include "model/charset.h"
+#include "model/map.h"
+#include "model/objectmap.h"
+#include "model/palette.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_root;
+
+CFilePath PathOf(const std::string& target, const std::string& name)
+{
+    fs::create_directories(g_root / target);
+    CFilePath path;
+    path.SetNarrow((g_root / target / name).string());
+    return path;
+}
+
+template <class T>
+void Save(T& object, const std::string& target, const std::string& name)
+{
+    if (FAILED(object.SaveFile(PathOf(target, name))))
+        std::fprintf(stderr, "seed %s/%s not written\n", target.c_str(), name.c_str());
+}
+
+void Picture(CBitmapData& b, int w, int h, int planes)
+{
+    b.palette.MakeDefault();
+    b.image.Resize(w, h, planes);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.image.Row(y)[x] = planes >= 9 ? (x * 40) << 16 | (y * 50) << 8 | (x ^ y) * 30 : (x + 3 * y) % (1 << planes);
+}
+
+void Pictures()
+{
+    const struct { int w, h, planes; const char* name; } kinds[] = {
+        {5, 3, 8, "indexed"}, {7, 2, 1, "mono"}, {3, 4, 4, "sixteen"}, {4, 3, 24, "truecolour"}};
+    const struct { const char* target; const char* ext; } formats[] = {
+        {"bmp", ".bmp"}, {"pcx", ".pcx"}, {"tga", ".tga"}, {"iff", ".lbm"}, {"iff", ".pbm"},
+        {"png", ".png"}, {"xml_bitmap", ".xml"}};
+    for (const auto& k : kinds)
+        for (const auto& f : formats) {
+            CBitmapData b;
+            Picture(b, k.w, k.h, k.planes);
+            Save(b, f.target, std::string(k.name) + f.ext);
+        }
+}
+
+void CharSets()
+{
+    static const char* const kExtensions[] = {".chr", ".set", ".gbc", ".sf2", ".sf4",
+                                              ".mch", ".gch", ".sch", ".sf8", ".sfb"};
+    CCharSet set;
+    set.characters.resize(3);
+    for (size_t i = 0; i < set.characters.size(); ++i) {
+        CCharacter& c = set.characters[i];
+        c.Resize(8, 8, 4);
+        for (size_t p = 0; p < c.pixels.size(); ++p)
+            c.pixels[p] = int32_t((p * (i + 1)) % 16);
+    }
+    Save(set, "xml_font", "three.xml");
+    for (int e = 0; e < 10; ++e) {
+        const CFilePath raw = PathOf("charset", std::string("raw") + kExtensions[e]);
+        if (FAILED(set.SaveFile(raw)))
+            continue;  // a layout that is read but not written
+        const std::string name = Narrow(raw.Join());
+        std::ifstream in(name, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        fs::remove(name);
+        std::ofstream out((g_root / "charset" / (std::string("set") + kExtensions[e])).string(), std::ios::binary);
+        out.put(char(e));
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+}
+
+void Maps()
+{
+    CMapAnimation map;
+    map.maps.resize(2);
+    for (CMapData& frame : map.maps) {
+        frame.SetSize(3, 2);
+        for (size_t i = 0; i < frame.cells.size(); ++i) {
+            frame.cells[i].block = int32_t(i);
+            frame.cells[i].flags = int32_t(i % 4);
+        }
+    }
+    map.palette.MakeDefault();
+    Save(map, "map", "two-frames.map");
+    Save(map, "xml_map", "two-frames.xml");
+}
+
+void Palettes()
+{
+    CPaletteData palette;
+    palette.MakeDefault();
+    palette.ranges.push_back({2, 9, 4000, 1});
+    Save(palette, "cop", "default.cop");
+    Save(palette, "xml_palette", "default.xml");
+}
+
+void ObjectMaps()
+{
+    CAnimation a;
+    a.frames.resize(2);
+    for (int f = 0; f < 2; ++f) {
+        CFrame& frame = a.frames[size_t(f)];
+        frame.sprites.resize(2);
+        frame.sprites[0].x = 10 + f;
+        frame.sprites[1].objdefn = 1;
+        frame.sprites[1].special = 3;
+        frame.boxes.resize(1);
+        frame.boxes[0].sizex = 16;
+        frame.boxes[0].sizey = 8;
+        frame.boxes[0].comment = Widen(std::string("door"));
+        frame.paths.resize(1);
+        frame.paths[0].points.resize(2);
+        frame.paths[0].points[1].x = 5;
+    }
+    Save(a, "box", "two-frames.box");
+    Save(a, "frk", "two-frames.frk");
+    Save(a, "xml_animation", "two-frames.xml");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    g_root = argv[1];
+    Pictures();
+    CharSets();
+    Maps();
+    Palettes();
+    ObjectMaps();
+    return 0;
+}
