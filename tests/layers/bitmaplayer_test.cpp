@@ -8,6 +8,7 @@
 #include "cli/tempdir.h"
 #include "document/standin.h"
 #include "host/hostservices.h"
+#include "host/propsheet.h"
 #include "layers/bitmaplayer.h"
 #include "resources/resources.h"
 #include "resources/resource.h"
@@ -338,7 +339,14 @@ INSTANTIATE_TEST_SUITE_P(Values, BrushStep, ::testing::Values(
 
 TEST_F(BitmapTools, LayerPropertiesOpensTheSheetAndOtherBitsSayNotImplemented)
 {
+    std::vector<std::string> sheets;
+    CPropertySheet::SetModalHook([&](CPropertySheet& sheet) {
+        sheets.push_back(sheet.GetCaption());
+        return IDCANCEL;
+    });
     layer->DoCommand(EditCommand::LayerProperties);
+    CPropertySheet::SetModalHook(nullptr);
+    EXPECT_EQ(sheets, std::vector<std::string>{"Bitmap Layer Properties"});
     EXPECT_EQ(services.m_nMessageCount, 0);
     layer->DoCommand(EditCommand::Copy);
     EXPECT_EQ(services.m_nMessageCount, 1);

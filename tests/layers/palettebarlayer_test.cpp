@@ -7,7 +7,11 @@
 #include "canvas/canvas.h"
 #include "cli/tempdir.h"
 #include "document/standin.h"
+#include "host/hostservices.h"
+#include "host/propsheet.h"
 #include "layers/palettebarlayer.h"
+#include "resources/resource.h"
+#include "resources/resources.h"
 #include "view/gessoview.h"
 
 namespace {
@@ -91,6 +95,27 @@ TEST(PaletteDocument, PaletteFileOpensAsBarsAndDrawsThemAt400Percent)
     for (int k : {0, 7, 15})
         EXPECT_EQ(canvas.GetBits()[(4 * k + 3) * 6 + 5], Colour(k)) << k;
     EXPECT_EQ(canvas.GetBits()[64 * 6], kGrey);
+}
+
+TEST(PaletteBarLayer, LayerPropertiesOpensTheSheetAndOtherBitsSayNotImplemented)
+{
+    CHeadlessServices services;
+    AfxSetHostServices(&services);
+    CHeadlessDocument host;
+    auto* layer = new CPaletteBarLayer(host.doc);
+    host.doc->m_layers.push_back(layer);
+    std::vector<std::string> sheets;
+    CPropertySheet::SetModalHook([&](CPropertySheet& sheet) {
+        sheets.push_back(sheet.GetCaption());
+        return IDCANCEL;
+    });
+    layer->DoCommand(EditCommand::LayerProperties);
+    CPropertySheet::SetModalHook(nullptr);
+    EXPECT_EQ(sheets, std::vector<std::string>{"Palette Bar Properties"});
+    EXPECT_EQ(services.m_nMessageCount, 0);
+    layer->DoCommand(EditCommand::Delete);
+    EXPECT_EQ(services.m_strLastMessage, LoadResString(IDS_NOT_IMPLEMENTED));
+    AfxSetHostServices(nullptr);
 }
 
 }  // namespace
