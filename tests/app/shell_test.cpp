@@ -98,6 +98,9 @@ TEST_F(Shell, AFileNamedOnTheCommandLineOpensNoDocument)
     EXPECT_TRUE(app.GetDocTemplates().front()->GetDocuments().empty());
     EXPECT_TRUE(main->GetChildFrames().empty());
     EXPECT_EQ(main->GetMenuBarTitles(), kNoDocumentMenu);
+    EXPECT_EQ(main->GetWindowText(), "gesso");
+    ASSERT_NE(app.GetRecentFileList(), nullptr);
+    EXPECT_EQ(app.GetRecentFileList()->GetSize(), 4);
 }
 
 TEST_F(Shell, TheFrameworksOwnSwitchesStillActOnTheCommandLine)
@@ -139,6 +142,7 @@ TEST_F(Shell, FileNewOpensASplittableWindowWithTheDocumentMenu)
     EXPECT_EQ(doc->m_layers.size(), 1u);
     EXPECT_EQ(doc->m_sizeDocument, CSize(16, 16));
     EXPECT_EQ(main->GetMenuBarTitles(), kDocumentMenu);
+    EXPECT_EQ(main->GetWindowText(), "gesso - Gesso1");
 
     auto* child = static_cast<CChildFrame*>(main->MDIGetActive());
     CSplitterWnd& split = child->m_wndSplitter;
