@@ -546,7 +546,13 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
-CMDIFrameWnd::~CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd()
+{
+    // The window itself goes later (deleteLater); nothing it owns may call back into this object.
+    delete m_pImpl->idle;
+    if (m_pImpl->mdi && m_pImpl->main)
+        QObject::disconnect(m_pImpl->mdi, nullptr, m_pImpl->main, nullptr);
+}
 
 bool CMDIFrameWnd::LoadFrame(UINT idResource, DWORD, CWnd*, CCreateContext* context)
 {

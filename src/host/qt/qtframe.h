@@ -24,7 +24,7 @@ struct CFrameWnd::Impl {
     std::map<UINT, bool> greyed;                // greyed in the menu resource itself
     std::vector<std::pair<QMenu*, QAction*>> recentSlots;   // where the recent files go
     int shownMenu = 0;
-    QTimer* idle = nullptr;
+    QPointer<QTimer> idle;                      // the idle update; dies with the frame object
     std::vector<CControlBar*> bars;
     // Child frame.
     QPointer<QMdiSubWindow> sub;
