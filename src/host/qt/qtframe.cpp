@@ -140,7 +140,10 @@ static void AddItems(CFrameWnd* frame, CFrameWnd::Impl& impl, QMenu* menu, std::
             AddItems(frame, impl, sub, item.popup);
         } else {
             QAction* action = impl.ActionFor(frame, static_cast<UINT>(item.id));
-            if (action->text().isEmpty()) action->setText(Qs(item.text));
+            if (action->text().isEmpty() || action->property("gessoTextFromTip").toBool()) {
+                action->setText(Qs(item.text));
+                action->setProperty("gessoTextFromTip", false);
+            }
             if (item.greyed && !IsRecentFile(static_cast<UINT>(item.id))) impl.greyed[static_cast<UINT>(item.id)] = true;
             menu->addAction(action);
             if (static_cast<UINT>(item.id) == ID_FILE_MRU_FILE1)
@@ -896,7 +899,10 @@ bool CToolBar::LoadToolBar(UINT id)
                 }
             action->setIcon(QIcon(QPixmap::fromImage(image)));
         }
-        if (action->text().isEmpty()) action->setText(action->toolTip());
+        if (action->text().isEmpty()) {
+            action->setText(action->toolTip());
+            action->setProperty("gessoTextFromTip", true);   // a menu built later puts its own text
+        }
         tb->addAction(action);
     }
     return true;
