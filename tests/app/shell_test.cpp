@@ -208,6 +208,24 @@ TEST_F(Shell, WithADocumentCommandsWithoutAHandlerStayGreyed)
     EXPECT_TRUE(anim.IsButtonEnabled(anim.CommandToIndex(ID_ANIM_NEXT)));
 }
 
+TEST_F(Shell, ItemsThatAreAlsoButtonsKeepTheirMenuTexts)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(FileNew(), nullptr);
+    struct Case {
+        UINT id;
+        const char* text;
+    } cases[] = {
+        {ID_FILE_OPEN, "&Open...\tCtrl+O"},
+        {ID_FILE_SAVE, "&Save\tCtrl+S"},
+        {ID_EDIT_CUT, "Cu&t\tCtrl+X"},
+        {ID_DRAW_SELECT, "&Select"},
+        {ID_ANIM_GOTO, "&Goto Frame\tCtrl+G"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(main->GetMenuItemState(c.id).text, c.text) << c.id;
+}
+
 TEST_F(Shell, StatusPanesShowTheActiveDocumentsTexts)
 {
     ASSERT_TRUE(Start());
