@@ -300,14 +300,9 @@ bool CMapLayer::OnRButtonDblClk(CGessoView* view, UINT, int x, int y)
     Select(view, CellsToPixels({cell.x, cell.y, cell.x + 1, cell.y + 1}));
     SetPositionText(cell);
     if (CMapData* map = CurrentMap(); map && cell.x >= 0 && cell.x < map->sizex && cell.y >= 0 && cell.y < map->sizey)
-        ShowCellProperties(map->At(cell.x, cell.y));
+        if (m_pDocument)
+            ShowMapBlockSheet(*m_pDocument, map->At(cell.x, cell.y));
     return true;
-}
-
-void CMapLayer::ShowCellProperties(CMapCell& cell)
-{
-    if (m_pDocument)
-        ShowMapBlockSheet(*m_pDocument, cell);
 }
 
 bool CMapLayer::OnChar(CGessoView*, UINT ch, UINT repeat)

@@ -52,10 +52,6 @@ public:
     CMapAnimation m_map;   // the model, m_pDataObject
     CMapData m_brush;      // cells picked up from the map; 0 x 0 at first
 
-protected:
-    // Opens the "Map Block Properties" sheet for a cell of the current frame.
-    virtual void ShowCellProperties(CMapCell& cell);
-
 private:
     // The working cell of a mouse position and the snap step, both in cells.
     struct CCellSnap {
