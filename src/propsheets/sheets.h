@@ -6,10 +6,13 @@ class CAnimation;
 class CAnimationLayer;
 class CBitmapLayer;
 class CBox;
+class CDataObject;
 class CGessoDoc;
 class CMapLayer;
 struct CMapCell;
 class CPaletteData;
+class CPath;
+class CPathPoint;
 class CSprite;
 
 // "Bitmap Layer Properties": the layer, its bitmap and the bitmap's palette.
@@ -24,7 +27,15 @@ bool ShowMapBlockSheet(CGessoDoc& doc, CMapCell& cell);
 bool ShowSpriteSheet(CGessoDoc& doc, CSprite& sprite);
 // "Box Properties": one box of an object map.
 bool ShowBoxSheet(CGessoDoc& doc, CBox& box);
-// "Frame Properties": frame number frame of an object map.
-bool ShowFrameSheet(CGessoDoc& doc, CAnimation& animation, int frame);
+// "Frame Properties": frame number frame of an object map; frame is the layer's own index, which
+// the sheet writes back.
+bool ShowFrameSheet(CGessoDoc& doc, CAnimation& animation, int& frame);
 // "Animation Layer Properties": the object-map layer and its object map.
 bool ShowAnimationLayerSheet(CGessoDoc& doc, CAnimationLayer& layer);
+// "Path Properties": one path of an object map.
+bool ShowPathSheet(CGessoDoc& doc, CPath& path);
+// "Point Properties": one point of a path.
+bool ShowPointSheet(CGessoDoc& doc, CPathPoint& point);
+// The view's Properties command: the Sprite or Box sheet for the selected object, by its type;
+// any other object gets no sheet (false).
+bool ShowObjectSheet(CGessoDoc& doc, CDataObject& object);

@@ -232,7 +232,7 @@ constexpr DialogControl kBitmap[] = {
     Label("Height:", kRightLabelX, Row(3), 75),
     Edit(IDC_HEIGHT, kRightFieldX, Row(3), kRightFieldCx),
     Label("Number of Planes:", kLeftLabelX, Row(4), 55),
-    Edit(IDC_NUMPLANES, kLeftFieldX, Row(4), kPairFieldCx),
+    Shown(IDC_NUMPLANES, kLeftFieldX, Row(4), kPairFieldCx),   // shown, never stored
 };
 
 constexpr DialogControl kPath[] = {

@@ -1,0 +1,668 @@
+// The property pages: their controls, load and store steps, and the sheet's Apply.
+#include "propsheets/propdlgs.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "document/gessodoc.h"
+#include "host/hostservices.h"
+#include "layers/animationlayer.h"
+#include "layers/layer.h"
+#include "model/bitmap.h"
+#include "model/limits.h"
+#include "model/map.h"
+#include "model/objectmap.h"
+#include "model/typeregistry.h"
+
+namespace {
+
+CString Number(int value)
+{
+    CString s;
+    s.Format("%d", value);
+    return s;
+}
+
+// A width and height the picture or map limits allow, each side at least 1: a larger size
+// would empty the model, a zero side would throw its contents away.
+void DDV_Size(CDataExchange* dx, UINT widthId, int width, int height)
+{
+    if (!dx->m_bSaveAndValidate || dx->Failed())
+        return;
+    DDV_MinMaxInt(dx, height, 1, static_cast<int>(kMaxSide));
+    if (dx->Failed())
+        return;
+    dx->PrepareEditCtrl(widthId);
+    DDV_MinMaxInt(dx, width, 1, static_cast<int>(kMaxSide));
+    if (dx->Failed() || SizeWithinLimits(width, height))
+        return;
+    CString message;
+    message.Format("Please enter a size of at most %lld cells in all.", static_cast<long long>(kMaxElements));
+    AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
+    dx->Fail();
+}
+
+int Saturate(int64_t v)
+{
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+// ---- Text of the controls ----------------------------------------------------------------------
+
+CString WideToControlText(const WString& text)
+{
+    CString out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+WString ControlTextToWide(const CString& text)
+{
+    WString out;
+    out.reserve(text.size());
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const uint8_t b = p[i];
+        const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        uint32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
+        bool ok = extra >= 0;
+        for (int k = 1; ok && k <= extra; ++k) {
+            const size_t at = i + size_t(k);
+            ok = at < n && (p[at] & 0xC0) == 0x80;
+            if (ok)
+                c = (c << 6) | (p[at] & 0x3Fu);
+        }
+        static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        ok = ok && c >= kLeast[extra] && c <= 0x10FFFF;
+        // A byte that starts no valid sequence stands for itself, as the edit would have shown it.
+        if (!ok) {
+            out += static_cast<char16_t>(b);
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+        i += size_t(extra) + 1;
+    }
+    return out;
+}
+
+// ---- The sheet and its pages' Apply --------------------------------------------------------------
+
+CGessoSheet::CGessoSheet(const char* caption, CGessoDoc& doc) : CPropertySheet(caption), m_doc(doc) {}
+
+CGessoSheet::~CGessoSheet() = default;
+
+void CGessoSheet::Apply()
+{
+    StorePages();
+    m_doc.SetModifiedFlag(TRUE);
+    m_doc.UpdateAllViews(nullptr, 0);
+}
+
+bool CGessoPage::OnApply()
+{
+    if (CGessoSheet* sheet = Sheet())
+        sheet->Apply();
+    return CPropertyPage::OnApply();
+}
+
+void CGessoPage::OnOK()
+{
+    if (CGessoSheet* sheet = Sheet())
+        sheet->Apply();
+    CPropertyPage::OnOK();
+}
+
+// ---- Comment ---------------------------------------------------------------------------------
+
+CPropDlgComment::CPropDlgComment(CDataObject* object) : CGessoPage(IDD_PROP_COMMENT), m_pObject(object) {}
+
+void CPropDlgComment::Load()
+{
+    m_strComment = WideToControlText(m_pObject->comment);
+    m_strScript = WideToControlText(m_pObject->script);
+}
+
+void CPropDlgComment::Store()
+{
+    m_pObject->comment = ControlTextToWide(m_strComment);
+    m_pObject->script = ControlTextToWide(m_strScript);
+}
+
+void CPropDlgComment::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_COMMENT, m_strComment);
+    DDX_Text(dx, IDC_SCRIPT, m_strScript);
+}
+
+// ---- General ---------------------------------------------------------------------------------
+
+CPropDlgGeneral::CPropDlgGeneral(CDataObject* object) : CGessoPage(IDD_PROP_GENERAL), m_pObject(object) {}
+
+void CPropDlgGeneral::Load()
+{
+    const CDataObject& o = *m_pObject;
+    const GUID& g = o.guid;
+    m_strGuid.Format("{%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x}", static_cast<unsigned long>(g.Data1),
+                     g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5],
+                     g.Data4[6], g.Data4[7]);
+    m_strTypeName = TypeRegistry().TypeName(o.typeGuid);
+    m_bSelected = o.selected;
+    m_bChanged = o.changedSinceSave;
+    // A path holds the bytes of the file name one to a code unit.
+    m_strFileName = Narrow(o.filePath.Join());
+    m_strCreatedDate = o.created.Format();
+    m_strCreatedComputer = o.createdComputer;
+    m_strCreatedUser = o.createdUser;
+    m_strModifiedDate = o.modified.Format();
+    m_strModifiedComputer = o.modifiedComputer;
+    m_strModifiedUser = o.modifiedUser;
+}
+
+void CPropDlgGeneral::Store() { m_pObject->selected = m_bSelected; }
+
+void CPropDlgGeneral::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_GUID, m_strGuid);
+    DDX_Text(dx, IDC_TYPENAME, m_strTypeName);
+    DDX_Check(dx, IDC_SELECTED, m_bSelected);
+    DDX_Check(dx, IDC_CHANGED, m_bChanged);
+    DDX_Text(dx, IDC_FILENAME, m_strFileName);
+    DDX_Text(dx, IDC_CREATED_DATE, m_strCreatedDate);
+    DDX_Text(dx, IDC_CREATED_COMPUTER, m_strCreatedComputer);
+    DDX_Text(dx, IDC_CREATED_USER, m_strCreatedUser);
+    DDX_Text(dx, IDC_MODIFIED_DATE, m_strModifiedDate);
+    DDX_Text(dx, IDC_MODIFIED_COMPUTER, m_strModifiedComputer);
+    DDX_Text(dx, IDC_MODIFIED_USER, m_strModifiedUser);
+}
+
+// ---- Animation -------------------------------------------------------------------------------
+
+CPropDlgAnimation::CPropDlgAnimation(CAnimationLayer& layer) : CGessoPage(IDD_PROP_ANIMATION), m_layer(layer) {}
+
+void CPropDlgAnimation::Load()
+{
+    const CAnimation& a = m_layer.m_animation;
+    m_nFrames = static_cast<int>(a.frames.size());
+    m_nGridX = a.gridx;
+    m_nGridY = a.gridy;
+    m_dParallaxX = m_layer.m_dParallaxX;
+    m_dParallaxY = m_layer.m_dParallaxY;
+    m_nDefinitions = static_cast<int>(a.definitions.characters.size());
+    m_dSpeed = a.speed;
+}
+
+void CPropDlgAnimation::Store()
+{
+    CAnimation& a = m_layer.m_animation;
+    a.gridx = m_nGridX;
+    a.gridy = m_nGridY;
+    m_layer.m_dParallaxX = m_dParallaxX;
+    m_layer.m_dParallaxY = m_dParallaxY;
+    a.speed = m_dSpeed;
+}
+
+void CPropDlgAnimation::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_NUMFRAMES, m_nFrames);
+    DDX_Text(dx, IDC_GRIDX, m_nGridX);
+    DDX_Text(dx, IDC_GRIDY, m_nGridY);
+    DDX_Text(dx, IDC_PARALLAXX, m_dParallaxX);
+    DDX_Text(dx, IDC_PARALLAXY, m_dParallaxY);
+    DDX_Text(dx, IDC_NUMDEFNS, m_nDefinitions);
+    DDX_Text(dx, IDC_ANIMSPEED, m_dSpeed);
+}
+
+// ---- Bitmap ----------------------------------------------------------------------------------
+
+CPropDlgBitmap::CPropDlgBitmap(CLayer& layer, CBitmapData& bitmap)
+    : CGessoPage(IDD_PROP_BITMAP), m_layer(layer), m_bitmap(bitmap)
+{
+}
+
+void CPropDlgBitmap::Load()
+{
+    const CCharacter& image = m_bitmap.image;
+    m_nGridX = m_bitmap.gridx;
+    m_nGridY = m_bitmap.gridy;
+    m_nOffsetX = image.offsetx;
+    m_nOffsetY = image.offsety;
+    m_dParallaxX = m_layer.m_dParallaxX;
+    m_dParallaxY = m_layer.m_dParallaxY;
+    m_nWidth = image.sizex;
+    m_nHeight = image.sizey;
+    m_nPlanes = m_nLoadedPlanes = image.numplanes;
+}
+
+void CPropDlgBitmap::Store()
+{
+    CCharacter& image = m_bitmap.image;
+    m_bitmap.gridx = m_nGridX;
+    m_bitmap.gridy = m_nGridY;
+    image.offsetx = m_nOffsetX;
+    image.offsety = m_nOffsetY;
+    m_layer.m_dParallaxX = m_dParallaxX;
+    m_layer.m_dParallaxY = m_dParallaxY;
+    if (m_nWidth != image.sizex || m_nHeight != image.sizey) {
+        image.ResizeKeeping(m_nWidth, m_nHeight);
+        Sheet()->GetDocument().UpdateDocumentSize();
+    }
+}
+
+void CPropDlgBitmap::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_GRIDX, m_nGridX);
+    DDX_Text(dx, IDC_GRIDY, m_nGridY);
+    DDX_Text(dx, IDC_OFFSETX, m_nOffsetX);
+    DDX_Text(dx, IDC_OFFSETY, m_nOffsetY);
+    DDX_Text(dx, IDC_PARALLAXX, m_dParallaxX);
+    DDX_Text(dx, IDC_PARALLAXY, m_dParallaxY);
+    DDX_Text(dx, IDC_WIDTH, m_nWidth);
+    DDX_Text(dx, IDC_HEIGHT, m_nHeight);
+    // An unchanged picture passes whatever size it has; only a new size must fit the limits.
+    if (m_nWidth != m_bitmap.image.sizex || m_nHeight != m_bitmap.image.sizey)
+        DDV_Size(dx, IDC_WIDTH, m_nWidth, m_nHeight);
+    DDX_Text(dx, IDC_NUMPLANES, m_nPlanes);
+    // The planes are shown, not stored, and the control is read-only; a picture whose file gave
+    // it an odd depth must still let the other fields be applied.
+    if (m_nPlanes != m_nLoadedPlanes)
+        DDV_MinMaxInt(dx, m_nPlanes, 1, 32);
+}
+
+// ---- Palette ---------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CPropDlgPalette, CGessoPage)
+    ON_CBN_SELCHANGE(IDC_NUMFORMAT, OnFormatChange)
+    ON_CBN_EDITCHANGE(IDC_NUMFORMAT, OnFormatChange)
+END_MESSAGE_MAP()
+
+CPropDlgPalette::CPropDlgPalette(const CPaletteData& palette) : CGessoPage(IDD_PROP_PALETTE), m_palette(palette) {}
+
+void CPropDlgPalette::Load()
+{
+    m_nColours = m_palette.count;
+    m_nRanges = static_cast<int>(m_palette.ranges.size());
+}
+
+void CPropDlgPalette::DoDataExchange(CDataExchange* dx)
+{
+    DDX_CBIndex(dx, IDC_NUMFORMAT, m_nFormat);
+    DDX_Text(dx, IDC_NUMCOLOURS, m_nColours);
+    DDX_Control(dx, IDC_COLOURLIST, m_listColours);
+    DDX_Text(dx, IDC_NUMRANGES, m_nRanges);
+    DDX_Control(dx, IDC_RANGELIST, m_listRanges);
+}
+
+bool CPropDlgPalette::OnInitDialog()
+{
+    CGessoPage::OnInitDialog();
+    m_listColours.DeleteAllItems();
+    m_listRanges.DeleteAllItems();
+    while (m_listColours.GetColumnCount() > 0) m_listColours.DeleteColumn(0);
+    while (m_listRanges.GetColumnCount() > 0) m_listRanges.DeleteColumn(0);
+
+    const UINT colourColumns[] = {IDS_COLUMN_INDEX, IDS_COLUMN_RED, IDS_COLUMN_GREEN, IDS_COLUMN_BLUE};
+    const UINT rangeColumns[] = {IDS_COLUMN_INDEX, IDS_COLUMN_FIRST, IDS_COLUMN_LAST, IDS_COLUMN_ACTIVE, IDS_COLUMN_SPEED};
+    for (int i = 0; i < 4; ++i)
+        m_listColours.InsertColumn(i, AfxLoadString(colourColumns[i]).c_str(), i == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT,
+                                   i == 0 ? 30 : 50);
+    for (int i = 0; i < 5; ++i)
+        m_listRanges.InsertColumn(i, AfxLoadString(rangeColumns[i]).c_str(), i == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT,
+                                  i == 0 ? 30 : 50);
+
+    // The table holds at least count entries; a count the table lacks shows no more than it has.
+    const int colours = std::clamp(m_palette.count, 0, m_palette.capacity);
+    for (int i = 0; i < colours; ++i)
+        m_listColours.InsertItem(i, Number(i).c_str());
+    for (int i = 0; i < static_cast<int>(m_palette.ranges.size()); ++i) {
+        const CColourRange& r = m_palette.ranges[static_cast<size_t>(i)];
+        int row = m_listRanges.InsertItem(i, Number(i).c_str());
+        m_listRanges.SetItemText(row, 1, Number(r.first).c_str());
+        m_listRanges.SetItemText(row, 2, Number(r.last).c_str());
+        m_listRanges.SetItemText(row, 3, Number(r.active).c_str());
+        m_listRanges.SetItemText(row, 4, Number(r.rate).c_str());
+    }
+    FillColours();
+    return true;
+}
+
+CString CPropDlgPalette::FormatComponent(int component, int format)
+{
+    CString s;
+    if (format == Hex)
+        s.Format("0x%02x", component);
+    else if (format == Percent)
+        s.Format("%d%%", component * 100 / 255);
+    else
+        s.Format("%d", component);
+    return s;
+}
+
+void CPropDlgPalette::FillColours()
+{
+    const int rows = m_listColours.GetItemCount();
+    for (int i = 0; i < rows; ++i) {
+        const uint32_t v = m_palette.ColourAt(i);
+        m_listColours.SetItemText(i, 1, FormatComponent(static_cast<int>((v >> 16) & 0xFF), m_nFormat).c_str());
+        m_listColours.SetItemText(i, 2, FormatComponent(static_cast<int>((v >> 8) & 0xFF), m_nFormat).c_str());
+        m_listColours.SetItemText(i, 3, FormatComponent(static_cast<int>(v & 0xFF), m_nFormat).c_str());
+    }
+}
+
+void CPropDlgPalette::OnFormatChange()
+{
+    UpdateData(true);
+    FillColours();
+}
+
+// ---- Frame -----------------------------------------------------------------------------------
+
+CPropDlgFrame::CPropDlgFrame(const CAnimation& animation, int& frame)
+    : CGessoPage(IDD_PROP_FRAME), m_animation(animation), m_nFrame(frame)
+{
+}
+
+void CPropDlgFrame::Load()
+{
+    m_nCurrent = m_nFrame + 1;
+    m_nFrames = static_cast<int>(m_animation.frames.size());
+    m_nSprites = m_nBoxes = m_nPaths = 0;
+    if (m_nFrame >= 0 && m_nFrame < m_nFrames) {
+        const CFrame& f = m_animation.frames[static_cast<size_t>(m_nFrame)];
+        m_nSprites = static_cast<int>(f.sprites.size());
+        m_nBoxes = static_cast<int>(f.boxes.size());
+        m_nPaths = static_cast<int>(f.paths.size());
+    }
+}
+
+void CPropDlgFrame::Store()
+{
+    const int frames = static_cast<int>(m_animation.frames.size());
+    m_nFrame = std::max(0, std::min(m_nCurrent - 1, frames - 1));
+}
+
+void CPropDlgFrame::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_CURRENTFRAME, m_nCurrent);
+    DDX_Text(dx, IDC_FRAMECOUNT, m_nFrames);
+    DDX_Text(dx, IDC_NUMSPRITES, m_nSprites);
+    DDX_Text(dx, IDC_NUMBOXES, m_nBoxes);
+    DDX_Text(dx, IDC_NUMPATHS, m_nPaths);
+}
+
+// ---- Map -------------------------------------------------------------------------------------
+
+CPropDlgMap::CPropDlgMap(CLayer& layer, CMapAnimation& map) : CGessoPage(IDD_PROP_MAP), m_layer(layer), m_map(map) {}
+
+void CPropDlgMap::Load()
+{
+    // The snap grid is shown in blocks; a block size below 1 would divide by nothing.
+    m_nGridX = m_map.grid1x > 0 ? m_map.grid2x / m_map.grid1x : m_map.grid2x;
+    m_nGridY = m_map.grid1y > 0 ? m_map.grid2y / m_map.grid1y : m_map.grid2y;
+    m_nBlockX = m_map.grid1x;
+    m_nBlockY = m_map.grid1y;
+    m_dParallaxX = m_layer.m_dParallaxX;
+    m_dParallaxY = m_layer.m_dParallaxY;
+    m_nWidth = m_map.maps.empty() ? 0 : m_map.maps.front().sizex;
+    m_nHeight = m_map.maps.empty() ? 0 : m_map.maps.front().sizey;
+    m_nFrames = static_cast<int>(m_map.maps.size());
+    m_dSpeed = m_map.speed;
+    const CSystemRecord* system = TypeRegistry().FindSystem(m_map.systemtype);
+    m_strSystem = system ? system->name : TypeRegistry().TypeName(m_map.systemtype);
+}
+
+void CPropDlgMap::Store()
+{
+    m_map.grid2x = m_map.grid1x > 0 ? Saturate(int64_t(m_nGridX) * m_map.grid1x) : m_nGridX;
+    m_map.grid2y = m_map.grid1y > 0 ? Saturate(int64_t(m_nGridY) * m_map.grid1y) : m_nGridY;
+    m_layer.m_dParallaxX = m_dParallaxX;
+    m_layer.m_dParallaxY = m_dParallaxY;
+    m_map.speed = m_dSpeed;
+    if (m_map.maps.empty())
+        return;
+    const CMapData& first = m_map.maps.front();
+    if (m_nWidth != first.sizex || m_nHeight != first.sizey)
+        for (CMapData& map : m_map.maps)
+            map.Resize(m_nWidth, m_nHeight);
+    Sheet()->GetDocument().UpdateDocumentSize();
+}
+
+void CPropDlgMap::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_GRIDX, m_nGridX);
+    DDX_Text(dx, IDC_GRIDY, m_nGridY);
+    DDX_Text(dx, IDC_BLOCKX, m_nBlockX);
+    DDX_Text(dx, IDC_BLOCKY, m_nBlockY);
+    DDX_Text(dx, IDC_PARALLAXX, m_dParallaxX);
+    DDX_Text(dx, IDC_PARALLAXY, m_dParallaxY);
+    DDX_Text(dx, IDC_WIDTH, m_nWidth);
+    DDX_Text(dx, IDC_HEIGHT, m_nHeight);
+    if (!m_map.maps.empty() && (m_nWidth != m_map.maps.front().sizex || m_nHeight != m_map.maps.front().sizey))
+        DDV_Size(dx, IDC_WIDTH, m_nWidth, m_nHeight);
+    DDX_Text(dx, IDC_FRAMES, m_nFrames);
+    DDX_Text(dx, IDC_SPEED_HZ, m_dSpeed);
+    DDX_Text(dx, IDC_SYSTEM, m_strSystem);
+}
+
+// ---- Map Block -------------------------------------------------------------------------------
+
+CPropDlgMapBlock::CPropDlgMapBlock(CMapCell& cell) : CGessoPage(IDD_PROP_MAPBLOCK), m_cell(cell) {}
+
+void CPropDlgMapBlock::Load()
+{
+    m_bHFlip = (m_cell.flags & CMapCell::kHFlip) != 0;
+    m_bVFlip = (m_cell.flags & CMapCell::kVFlip) != 0;
+    m_bPriority = (m_cell.flags & CMapCell::kPriority) != 0;
+    m_nBlock = m_cell.block;
+    m_nAttribute = m_cell.attribute;
+    m_nPaletteOffset = m_cell.paletteOffset;
+}
+
+void CPropDlgMapBlock::Store()
+{
+    m_cell.flags = (m_bHFlip ? CMapCell::kHFlip : 0) | (m_bVFlip ? CMapCell::kVFlip : 0) |
+                   (m_bPriority ? CMapCell::kPriority : 0);
+    m_cell.block = m_nBlock;
+    m_cell.attribute = m_nAttribute;
+    m_cell.paletteOffset = m_nPaletteOffset;
+}
+
+void CPropDlgMapBlock::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_CELL_COLUMN, m_strColumn);
+    DDX_Text(dx, IDC_CELL_ROW, m_strRow);
+    DDX_Text(dx, IDC_CELL_FRAME, m_strFrame);
+    DDX_Check(dx, IDC_HFLIP, m_bHFlip);
+    DDX_Check(dx, IDC_VFLIP, m_bVFlip);
+    DDX_Check(dx, IDC_PRIORITY, m_bPriority);
+    DDX_Text(dx, IDC_BLOCKVALUE, m_nBlock);
+    DDX_Text(dx, IDC_BLOCKMAX, m_nBlockMax);
+    DDX_Text(dx, IDC_BLOCKNAME, m_strBlockName);
+    DDX_Text(dx, IDC_ATTRIBUTE, m_nAttribute);
+    DDX_Text(dx, IDC_ATTRMAX, m_nAttributeMax);
+    DDX_Text(dx, IDC_ATTRNAME, m_strAttributeName);
+    DDX_Text(dx, IDC_PALETTEOFFSET, m_nPaletteOffset);
+    DDX_Text(dx, IDC_PALETTEMAX, m_nPaletteMax);
+}
+
+// ---- Sprite ----------------------------------------------------------------------------------
+
+CPropDlgSprite::CPropDlgSprite(CSprite& sprite) : CGessoPage(IDD_PROP_SPRITE), m_sprite(sprite) {}
+
+void CPropDlgSprite::Load()
+{
+    m_nX = m_sprite.x;
+    m_nY = m_sprite.y;
+    m_nZ = m_sprite.z;
+    m_bHFlip = (m_sprite.special & 2) != 0;
+    m_bVFlip = (m_sprite.special & 1) != 0;
+    m_bPriority = (m_sprite.special & 4) != 0;
+    m_nDefinition = m_sprite.objdefn;
+    m_nAttribute = m_sprite.attribute;
+    m_nPaletteOffset = m_sprite.paletteoffset;
+}
+
+void CPropDlgSprite::Store()
+{
+    m_sprite.x = m_nX;
+    m_sprite.y = m_nY;
+    m_sprite.z = m_nZ;
+    m_sprite.special = 8 + (m_bHFlip ? 2 : 0) + (m_bVFlip ? 1 : 0) + (m_bPriority ? 4 : 0);
+    m_sprite.objdefn = m_nDefinition;
+    m_sprite.attribute = m_nAttribute;
+    m_sprite.paletteoffset = m_nPaletteOffset;
+}
+
+void CPropDlgSprite::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_XPOS, m_nX);
+    DDX_Text(dx, IDC_YPOS, m_nY);
+    DDX_Text(dx, IDC_ZPOS, m_nZ);
+    DDX_Check(dx, IDC_HFLIP, m_bHFlip);
+    DDX_Check(dx, IDC_VFLIP, m_bVFlip);
+    DDX_Check(dx, IDC_PRIORITY, m_bPriority);
+    DDX_Text(dx, IDC_OBJDEFN, m_nDefinition);
+    DDV_MinMaxInt(dx, m_nDefinition, 0, 999999);
+    DDX_Text(dx, IDC_DEFNNAME, m_strDefinitionName);
+    DDX_Text(dx, IDC_ATTRIBUTE, m_nAttribute);
+    DDX_Text(dx, IDC_ATTRNAME, m_strAttributeName);
+    DDX_Text(dx, IDC_PALETTEOFFSET, m_nPaletteOffset);
+    DDV_MinMaxInt(dx, m_nPaletteOffset, 0, 255);
+    DDX_Text(dx, IDC_SPRITE_INDEX, m_strIndex);
+}
+
+// ---- Box -------------------------------------------------------------------------------------
+
+CPropDlgBox::CPropDlgBox(CBox& box) : CGessoPage(IDD_PROP_BOX), m_box(box) {}
+
+void CPropDlgBox::Load()
+{
+    m_nX = m_box.x;
+    m_nY = m_box.y;
+    m_nZ = m_box.z;
+    m_nSizeX = static_cast<unsigned>(m_box.sizex);
+    m_nSizeY = static_cast<unsigned>(m_box.sizey);
+    m_nSizeZ = static_cast<unsigned>(m_box.sizez);
+    m_nOffsetX = m_box.offsetx;
+    m_nOffsetY = m_box.offsety;
+    m_nOffsetZ = m_box.offsetz;
+    m_nType = m_box.type;
+    m_nShape = m_box.shape;
+}
+
+void CPropDlgBox::Store()
+{
+    m_box.x = m_nX;
+    m_box.y = m_nY;
+    m_box.z = m_nZ;
+    m_box.sizex = static_cast<int32_t>(m_nSizeX);
+    m_box.sizey = static_cast<int32_t>(m_nSizeY);
+    m_box.sizez = static_cast<int32_t>(m_nSizeZ);
+    m_box.offsetx = m_nOffsetX;
+    m_box.offsety = m_nOffsetY;
+    m_box.offsetz = m_nOffsetZ;
+    m_box.type = m_nType;
+    // A shape the list does not name shows no choice; it stays as the file gave it.
+    if (m_nShape >= 0)
+        m_box.shape = m_nShape;
+}
+
+void CPropDlgBox::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_XPOS, m_nX);
+    DDX_Text(dx, IDC_YPOS, m_nY);
+    DDX_Text(dx, IDC_ZPOS, m_nZ);
+    DDX_Text(dx, IDC_WIDTH, m_nSizeX);
+    DDX_Text(dx, IDC_HEIGHT, m_nSizeY);
+    DDX_Text(dx, IDC_DEPTH, m_nSizeZ);
+    DDX_Text(dx, IDC_OFFSETX, m_nOffsetX);
+    DDX_Text(dx, IDC_OFFSETY, m_nOffsetY);
+    DDX_Text(dx, IDC_OFFSETZ, m_nOffsetZ);
+    DDX_Text(dx, IDC_BOXTYPE, m_nType);
+    DDX_CBIndex(dx, IDC_SHAPE, m_nShape);
+    DDX_Text(dx, IDC_BOX_INDEX, m_strIndex);
+}
+
+// ---- Path ------------------------------------------------------------------------------------
+
+CPropDlgPath::CPropDlgPath(CPath& path) : CGessoPage(IDD_PROP_PATH), m_path(path) {}
+
+void CPropDlgPath::Load()
+{
+    m_nPoints = static_cast<int>(m_path.points.size());
+    m_nDefinition = m_path.objdefn;
+    m_nType = m_path.type;
+    m_dSpeed = m_path.speed;
+}
+
+void CPropDlgPath::Store()
+{
+    m_path.objdefn = m_nDefinition;
+    m_path.type = m_nType;
+    m_path.speed = m_dSpeed;
+}
+
+void CPropDlgPath::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_NUMPOINTS, m_nPoints);
+    DDX_Text(dx, IDC_OBJDEFN, m_nDefinition);
+    DDX_Text(dx, IDC_DEFNNAME, m_strDefinitionName);
+    DDX_Text(dx, IDC_PATHTYPE, m_nType);
+    DDX_Text(dx, IDC_SPEED_HZ, m_dSpeed);
+}
+
+// ---- Point -----------------------------------------------------------------------------------
+
+CPropDlgPoint::CPropDlgPoint(CPathPoint& point) : CGessoPage(IDD_PROP_POINT), m_point(point) {}
+
+void CPropDlgPoint::Load()
+{
+    m_nX = m_point.x;
+    m_nY = m_point.y;
+    m_nZ = m_point.z;
+}
+
+void CPropDlgPoint::Store()
+{
+    m_point.x = m_nX;
+    m_point.y = m_nY;
+    m_point.z = m_nZ;
+}
+
+void CPropDlgPoint::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_XPOS, m_nX);
+    DDX_Text(dx, IDC_YPOS, m_nY);
+    DDX_Text(dx, IDC_ZPOS, m_nZ);
+    DDX_Text(dx, IDC_POINT_INDEX, m_strIndex);
+}
