@@ -70,8 +70,15 @@ bool CListCtrl::DeleteAllItems()
     return true;
 }
 
+void CListCtrl::SetRedraw(bool redraw)
+{
+    m_bRedraw = redraw;
+    if (redraw)
+        Changed();
+}
+
 void CListCtrl::Changed()
 {
-    if (GetPeer())
+    if (m_bRedraw && GetPeer())
         GetPeer()->ContentChanged();
 }

@@ -31,6 +31,8 @@ public:
     int GetItemCount() const { return static_cast<int>(m_rows.size()); }
     bool DeleteItem(int item);
     bool DeleteAllItems();
+    // While off, changes are kept but not shown; turning it back on shows them all at once.
+    void SetRedraw(bool redraw);
 
 protected:
     void PostNcDestroy() override {}
@@ -40,4 +42,5 @@ private:
 
     std::vector<Column> m_columns;
     std::vector<std::vector<CString>> m_rows;
+    bool m_bRedraw = true;
 };

@@ -326,6 +326,9 @@ void CPropDlgPalette::DoDataExchange(CDataExchange* dx)
 bool CPropDlgPalette::OnInitDialog()
 {
     CGessoPage::OnInitDialog();
+    // The widget shows the lists once they are filled, not once per cell.
+    m_listColours.SetRedraw(false);
+    m_listRanges.SetRedraw(false);
     m_listColours.DeleteAllItems();
     m_listRanges.DeleteAllItems();
     while (m_listColours.GetColumnCount() > 0) m_listColours.DeleteColumn(0);
@@ -353,6 +356,7 @@ bool CPropDlgPalette::OnInitDialog()
         m_listRanges.SetItemText(row, 4, Number(r.rate).c_str());
     }
     FillColours();
+    m_listRanges.SetRedraw(true);
     return true;
 }
 
@@ -370,6 +374,7 @@ CString CPropDlgPalette::FormatComponent(int component, int format)
 
 void CPropDlgPalette::FillColours()
 {
+    m_listColours.SetRedraw(false);
     const int rows = m_listColours.GetItemCount();
     for (int i = 0; i < rows; ++i) {
         const uint32_t v = m_palette.ColourAt(i);
@@ -377,6 +382,7 @@ void CPropDlgPalette::FillColours()
         m_listColours.SetItemText(i, 2, FormatComponent(static_cast<int>((v >> 8) & 0xFF), m_nFormat).c_str());
         m_listColours.SetItemText(i, 3, FormatComponent(static_cast<int>(v & 0xFF), m_nFormat).c_str());
     }
+    m_listColours.SetRedraw(true);
 }
 
 void CPropDlgPalette::OnFormatChange()

@@ -2,6 +2,8 @@
 // unchanged, the palette's list shows its rows, and the format box rewrites them.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -45,8 +47,9 @@ TEST(SheetWindow, TypedCommentAndSizeReachTheBitmapAndThePaletteListFollowsItsFo
     auto* layer = new CBitmapLayer(host.doc);
     host.doc->m_layers.push_back(layer);
     layer->m_bitmap.image.Resize(32, 8, 8);
-    const uint32_t colours[] = {0xFF800A, 0x102030};
-    layer->m_bitmap.palette.SetColours(2, colours);
+    std::vector<uint32_t> colours(256, 0x102030);   // a full table fills its list at once
+    colours[0] = 0xFF800A;
+    layer->m_bitmap.palette.SetColours(256, colours.data());
 
     bool ran = false;
     AfxRunLater([&]() {
@@ -66,7 +69,7 @@ TEST(SheetWindow, TypedCommentAndSizeReachTheBitmapAndThePaletteListFollowsItsFo
 
         QTreeWidget* list = InPage<QTreeWidget>(dialog, 1).value(0);
         ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->topLevelItemCount(), 2);
+        ASSERT_EQ(list->topLevelItemCount(), 256);
         EXPECT_EQ(list->topLevelItem(0)->text(1), "255");
         QComboBox* format = InPage<QComboBox>(dialog, 1).value(0);
         ASSERT_NE(format, nullptr);
