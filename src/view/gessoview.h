@@ -68,6 +68,20 @@ public:
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
     void OnDestroy() override;
 
+    // ---- Input: offered to the current layer, from the top of the stack. ----
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnRButtonDblClk(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    // Page Up and Down, Home, End and the arrows scroll this pane and the panes linked with it.
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    // One tick: the mouse leaving the view, auto-scroll during a drag, the tick for the layer.
+    void OnTimer(UINT timerId) override;
+
     CCanvas m_canvas;              // off-screen picture; holds the view's zoom
     UINT m_nTimerId = 0;
     int m_nAutoScroll = 0;         // kScrollLeft | kScrollRight | kScrollUp | kScrollDown
@@ -83,9 +97,30 @@ protected:
 
     void OnZoom(UINT id);
 
+    // Draw modes, display options and edit commands, each with the layer bit of its command.
+    void OnDrawMode(UINT id);
+    void OnUpdateDrawMode(CCmdUI* cmdUI);
+    void OnDisplayOption(UINT id);
+    void OnUpdateDisplayOption(CCmdUI* cmdUI);
+    void OnEditCommand(UINT id);
+    void OnEditCut();
+    void OnUpdateEditCommand(CCmdUI* cmdUI);
+    // The selected object's property sheet.
+    void OnProperties();
+    void OnUpdateProperties(CCmdUI* cmdUI);
+
 private:
     // The canvas as large as the client area, and at least 32 x 32.
     void SizeCanvas();
+
+    enum class MouseMessage { LButtonDown, RButtonDown, LButtonDblClk, RButtonDblClk, MouseMove, LButtonUp, RButtonUp };
+    void RouteMouse(MouseMessage message, UINT flags, CPoint client);
+    // Scrolls by a scrolling key through the splitter; false for other keys or without one.
+    bool ScrollByKey(UINT key);
+    // Gives the current layer the command bit when it carries it out.
+    void DoLayerCommand(int bit);
+    // Whether the cursor is over this view's client area now.
+    bool IsCursorInside() const;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,362 @@
+// CGessoView's input: mouse, keys and timer ticks routed to the current layer, and the layer commands.
+#include <algorithm>
+
+#include "document/gessodoc.h"
+#include "host/hostservices.h"
+#include "host/splitter.h"
+#include "layers/layer.h"
+#include "model/dataobject.h"
+#include "propsheets/sheets.h"
+#include "view/gessoview.h"
+
+namespace {
+
+// The layer bit of a command in one of the layer's command tables, 0 when it has none.
+int BitOf(std::span<const CCommandBit> table, UINT id)
+{
+    for (const CCommandBit& entry : table)
+        if (entry.command == id)
+            return entry.bit;
+    return 0;
+}
+
+struct CKeyScroll {
+    UINT key;
+    int dx;
+    int dy;
+};
+
+constexpr CKeyScroll kKeyScrolls[] = {
+    {VK_PRIOR, 0, -128}, {VK_NEXT, 0, 128}, {VK_END, 128, 0}, {VK_HOME, -128, 0},
+    {VK_LEFT, -8, 0},    {VK_UP, 0, -8},    {VK_RIGHT, 8, 0}, {VK_DOWN, 0, 8},
+};
+
+// Auto-scroll directions in the order a tick scrolls them, with the key each stands for.
+constexpr struct {
+    int direction;
+    UINT key;
+} kAutoScrollKeys[] = {
+    {CGessoView::kScrollRight, VK_RIGHT},
+    {CGessoView::kScrollLeft, VK_LEFT},
+    {CGessoView::kScrollDown, VK_DOWN},
+    {CGessoView::kScrollUp, VK_UP},
+};
+
+constexpr CPoint kMouseGone{-1, -1};   // logical point the layer gets once the mouse has left
+constexpr UINT kButtons = MK_LBUTTON | MK_RBUTTON;
+
+bool IsKeyDown(int key) { return GetKeyState(key) < 0; }
+
+}  // namespace
+
+// ---- Mouse ---------------------------------------------------------------------------------------
+
+void CGessoView::RouteMouse(MouseMessage message, UINT flags, CPoint client)
+{
+    const bool down = message == MouseMessage::LButtonDown || message == MouseMessage::RButtonDown ||
+                      message == MouseMessage::LButtonDblClk || message == MouseMessage::RButtonDblClk;
+    const bool up = message == MouseMessage::LButtonUp || message == MouseMessage::RButtonUp;
+    const CPoint logical = client + GetDeviceScrollPosition();
+    const CPoint d = ClientToDocument(logical);
+    if (down)
+        SetCapture();
+    if (!up)
+        m_nAutoScroll = 0;   // a dragging layer asks again
+    m_ptMouse = logical;
+    m_nMouseFlags = flags;
+    if (message != MouseMessage::MouseMove)
+        m_bMouseOutside = false;
+
+    if (CGessoDoc* doc = GetDocument()) {
+        // By index: a layer's handler may open a sheet that changes the stack.
+        for (size_t i = doc->m_layers.size(); i-- > 0;) {
+            if (i >= doc->m_layers.size())
+                continue;
+            CLayer* layer = doc->m_layers[i];
+            if (!layer || layer->m_nState != CLayer::Active)
+                continue;
+            bool taken = false;
+            switch (message) {
+            case MouseMessage::LButtonDown: taken = layer->OnLButtonDown(this, flags, d.x, d.y); break;
+            case MouseMessage::RButtonDown: taken = layer->OnRButtonDown(this, flags, d.x, d.y); break;
+            case MouseMessage::LButtonDblClk: taken = layer->OnLButtonDblClk(this, flags, d.x, d.y); break;
+            case MouseMessage::RButtonDblClk: taken = layer->OnRButtonDblClk(this, flags, d.x, d.y); break;
+            case MouseMessage::MouseMove: taken = layer->OnMouseMove(this, flags, d.x, d.y); break;
+            case MouseMessage::LButtonUp: taken = layer->OnLButtonUp(this, flags, d.x, d.y); break;
+            case MouseMessage::RButtonUp: taken = layer->OnRButtonUp(this, flags, d.x, d.y); break;
+            }
+            if (taken)
+                break;
+        }
+    }
+
+    if (up) {
+        if (GetCapture() == this)
+            ReleaseCapture();
+        m_nAutoScroll = 0;
+    }
+}
+
+void CGessoView::OnLButtonDown(UINT flags, CPoint point)
+{
+    RouteMouse(MouseMessage::LButtonDown, flags, point);
+    CScrollView::OnLButtonDown(flags, point);
+}
+
+void CGessoView::OnRButtonDown(UINT flags, CPoint point)
+{
+    RouteMouse(MouseMessage::RButtonDown, flags, point);
+    CScrollView::OnRButtonDown(flags, point);
+}
+
+void CGessoView::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    RouteMouse(MouseMessage::LButtonDblClk, flags, point);
+    CScrollView::OnLButtonDblClk(flags, point);
+}
+
+void CGessoView::OnRButtonDblClk(UINT flags, CPoint point)
+{
+    RouteMouse(MouseMessage::RButtonDblClk, flags, point);
+    CScrollView::OnRButtonDblClk(flags, point);
+}
+
+void CGessoView::OnMouseMove(UINT flags, CPoint point)
+{
+    RouteMouse(MouseMessage::MouseMove, flags, point);
+    CScrollView::OnMouseMove(flags, point);
+}
+
+void CGessoView::OnLButtonUp(UINT flags, CPoint point)
+{
+    RouteMouse(MouseMessage::LButtonUp, flags, point);
+    CScrollView::OnLButtonUp(flags, point);
+}
+
+void CGessoView::OnRButtonUp(UINT flags, CPoint point)
+{
+    RouteMouse(MouseMessage::RButtonUp, flags, point);
+    CScrollView::OnRButtonUp(flags, point);
+}
+
+// ---- Keys ----------------------------------------------------------------------------------------
+
+bool CGessoView::ScrollByKey(UINT key)
+{
+    CSplitterWnd* splitter = GetParentSplitter();
+    if (!splitter)
+        return false;
+    for (const CKeyScroll& k : kKeyScrolls) {
+        if (k.key == key) {
+            splitter->DoScrollBy(this, CSize(k.dx, k.dy));
+            return true;
+        }
+    }
+    return false;
+}
+
+void CGessoView::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    // The Edit menu shows Del for Delete; a plain Delete key does what the menu item does.
+    if (key == VK_DELETE && !IsKeyDown(VK_SHIFT) && !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU)) {
+        DoLayerCommand(EditCommand::Delete);
+        return;
+    }
+    if (ScrollByKey(key))
+        return;
+    CScrollView::OnKeyDown(key, repeat, flags);
+}
+
+void CGessoView::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    if (CGessoDoc* doc = GetDocument()) {
+        for (size_t i = doc->m_layers.size(); i-- > 0;) {
+            if (i >= doc->m_layers.size())
+                continue;
+            CLayer* layer = doc->m_layers[i];
+            if (layer && layer->m_nState == CLayer::Active && layer->OnChar(this, ch, repeat))
+                break;
+        }
+    }
+    CScrollView::OnChar(ch, repeat, flags);
+}
+
+// ---- Timer ---------------------------------------------------------------------------------------
+
+bool CGessoView::IsCursorInside() const
+{
+    CPoint screen;
+    if (!GetCursorPos(&screen))
+        return false;
+    CPoint client = screen;
+    ScreenToClient(&client);
+    return GetClientRect().PtInRect(client) && WindowFromPoint(screen) == this;
+}
+
+void CGessoView::OnTimer(UINT timerId)
+{
+    bool left = false;   // this tick has seen the mouse leave
+    if (!(m_nMouseFlags & kButtons)) {
+        if (IsCursorInside()) {
+            m_bMouseOutside = false;
+        } else if (!m_bMouseOutside) {
+            m_bMouseOutside = true;
+            m_ptMouse = kMouseGone;
+            left = true;
+        }
+    }
+
+    if (!left && m_nAutoScroll != 0) {
+        const CPoint before = GetDeviceScrollPosition();
+        for (const auto& k : kAutoScrollKeys)
+            if (m_nAutoScroll & k.direction)
+                ScrollByKey(k.key);
+        m_ptMouse = m_ptMouse + (GetDeviceScrollPosition() - before);
+    }
+
+    const CPoint d = ClientToDocument(m_ptMouse);
+    if (CGessoDoc* doc = GetDocument()) {
+        for (size_t i = doc->m_layers.size(); i-- > 0;) {
+            if (i >= doc->m_layers.size())
+                continue;
+            CLayer* layer = doc->m_layers[i];
+            if (!layer || layer->m_nState != CLayer::Active)
+                continue;
+            if (layer->OnTimer(this, timerId))
+                break;
+            if ((m_nAutoScroll != 0 || left) && layer->OnMouseMove(this, m_nMouseFlags, d.x, d.y))
+                break;
+        }
+    }
+    CScrollView::OnTimer(timerId);
+}
+
+// ---- Draw modes and display options --------------------------------------------------------------
+
+void CGessoView::OnDrawMode(UINT id)
+{
+    CGessoDoc* doc = GetDocument();
+    const int mode = BitOf(DrawModeCommands(), id);
+    if (!doc || mode == 0)
+        return;
+    bool taken = false;
+    for (auto it = doc->m_layers.rbegin(); it != doc->m_layers.rend(); ++it) {
+        CLayer* layer = *it;
+        if (!layer || layer->m_nState != CLayer::Active)
+            continue;
+        if (layer->m_nDrawModes & mode) {
+            layer->m_nDrawMode = mode;
+            taken = true;
+        } else {
+            layer->m_nDrawMode = 0;
+        }
+    }
+    if (taken)
+        return;
+    // The mode moves the current layer to the topmost layer that has it.
+    for (auto it = doc->m_layers.rbegin(); it != doc->m_layers.rend(); ++it) {
+        CLayer* layer = *it;
+        if (layer && layer->m_nState == CLayer::Normal && (layer->m_nDrawModes & mode)) {
+            doc->SelectLayer(layer);
+            layer->m_nDrawMode = mode;
+            return;
+        }
+    }
+}
+
+void CGessoView::OnUpdateDrawMode(CCmdUI* cmdUI)
+{
+    CGessoDoc* doc = GetDocument();
+    const int mode = BitOf(DrawModeCommands(), cmdUI->m_nID);
+    if (!doc || mode == 0) {
+        cmdUI->SetCheck(0);
+        cmdUI->Enable(false);
+        return;
+    }
+    for (auto it = doc->m_layers.rbegin(); it != doc->m_layers.rend(); ++it) {
+        const CLayer* layer = *it;
+        if (layer && layer->m_nState == CLayer::Active && (layer->m_nDrawModes & mode)) {
+            cmdUI->SetCheck((layer->m_nDrawMode & mode) ? 1 : 0);
+            cmdUI->Enable(true);
+            return;
+        }
+    }
+    const bool offered = std::any_of(doc->m_layers.begin(), doc->m_layers.end(), [mode](const CLayer* layer) {
+        return layer && layer->m_nState == CLayer::Normal && (layer->m_nDrawModes & mode);
+    });
+    cmdUI->SetCheck(0);
+    cmdUI->Enable(offered);
+}
+
+void CGessoView::OnDisplayOption(UINT id)
+{
+    CGessoDoc* doc = GetDocument();
+    const int option = BitOf(DisplayOptionCommands(), id);
+    if (!doc || option == 0)
+        return;
+    for (CLayer* layer : doc->m_layers)
+        if (layer && (layer->m_nDisplayOptions & option))
+            layer->m_nDisplayFlags ^= option;
+    // Every pane of the document shows the layers with the option as it now stands.
+    doc->InvalidateAllViews();
+}
+
+void CGessoView::OnUpdateDisplayOption(CCmdUI* cmdUI)
+{
+    CGessoDoc* doc = GetDocument();
+    const int option = BitOf(DisplayOptionCommands(), cmdUI->m_nID);
+    if (doc && option != 0) {
+        for (auto it = doc->m_layers.rbegin(); it != doc->m_layers.rend(); ++it) {
+            const CLayer* layer = *it;
+            if (layer && (layer->m_nState == CLayer::Active || layer->m_nState == CLayer::Normal) &&
+                (layer->m_nDisplayOptions & option)) {
+                cmdUI->SetCheck((layer->m_nDisplayFlags & option) ? 1 : 0);
+                cmdUI->Enable(true);
+                return;
+            }
+        }
+    }
+    cmdUI->SetCheck(0);
+    cmdUI->Enable(false);
+}
+
+// ---- Edit commands and Properties ----------------------------------------------------------------
+
+void CGessoView::DoLayerCommand(int bit)
+{
+    CLayer* layer = FindActiveLayer();
+    if (layer && bit != 0 && (layer->m_nCommands & bit))
+        layer->DoCommand(static_cast<UINT>(bit));
+}
+
+void CGessoView::OnEditCommand(UINT id) { DoLayerCommand(BitOf(EditCommandBits(), id)); }
+
+void CGessoView::OnEditCut()
+{
+    // Cut is Copy then Delete, each only when the layer carries it out.
+    DoLayerCommand(EditCommand::Copy);
+    DoLayerCommand(EditCommand::Delete);
+}
+
+void CGessoView::OnUpdateEditCommand(CCmdUI* cmdUI)
+{
+    const CLayer* layer = FindActiveLayer();
+    const int bit = BitOf(EditCommandBits(), cmdUI->m_nID);
+    cmdUI->Enable(layer && bit != 0 && (layer->m_nCommands & bit));
+}
+
+void CGessoView::OnProperties()
+{
+    CGessoDoc* doc = GetDocument();
+    CLayer* layer = FindActiveLayer();
+    CDataObject* object = layer ? layer->GetSelectedObject() : nullptr;
+    // Sprites and boxes have a sheet here; paths and points get none.
+    if (doc && object)
+        ShowObjectSheet(*doc, *object);
+}
+
+void CGessoView::OnUpdateProperties(CCmdUI* cmdUI)
+{
+    CLayer* layer = FindActiveLayer();
+    cmdUI->Enable(layer && layer->GetSelectedObject() != nullptr);
+}
