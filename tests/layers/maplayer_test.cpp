@@ -8,6 +8,7 @@
 #include "cli/tempdir.h"
 #include "document/standin.h"
 #include "layers/maplayer.h"
+#include "host/propsheet.h"
 #include "model/charset.h"
 #include "view/gessoview.h"
 
@@ -24,15 +25,15 @@ CMapCell Cell(int block, int paletteOffset = 0, int flags = 0, int attribute = 0
     return {block, paletteOffset, flags, attribute};
 }
 
-// Writes a ".chr" block set of two 8 x 8 characters: 0 is blank, 1 has its top four rows set.
-CFilePath WriteBlockSet(const CTempDir& dir)
+// Writes a block set of two 8 x 8 characters: 0 is blank, 1 has its top four rows set.
+CFilePath WriteBlockSet(const CTempDir& dir, const std::string& name = "blocks.chr")
 {
     CCharSet set;
     set.characters.resize(2);
     for (CCharacter& c : set.characters)
         c.Resize(8, 8, 1);
     std::fill_n(set.characters[1].pixels.begin(), 32, 1);
-    const CFilePath path = dir.Path("blocks.chr");
+    const CFilePath path = dir.Path(name);
     EXPECT_EQ(set.SaveFile(path), S_OK);
     return path;
 }
@@ -296,35 +297,38 @@ TEST(MapFrames, WithNoCurrentFrameNothingIsEditedOrDrawn)
 
 // ---- Double-click. ----
 
-class RecordingMapLayer : public CMapLayer {
-public:
-    using CMapLayer::CMapLayer;
-    std::vector<CMapCell*> opened;
-
-protected:
-    void ShowCellProperties(CMapCell& cell) override { opened.push_back(&cell); }
+// The caption and "Block value:" of every sheet opened while it lives; each is cancelled.
+struct SheetsOpened {
+    std::vector<std::string> seen;
+    SheetsOpened()
+    {
+        CPropertySheet::SetModalHook([this](CPropertySheet& sheet) {
+            std::string text = sheet.GetCaption().c_str();
+            if (sheet.GetCaption() == "Map Block Properties")
+                text += " " + std::string(sheet.GetPage(0)->GetDlgItemText(1019).c_str());
+            seen.push_back(text);
+            return IDCANCEL;
+        });
+    }
+    ~SheetsOpened() { CPropertySheet::SetModalHook(nullptr); }
 };
 
-TEST(MapCellProperties, DoubleClickOpensTheCellUnderTheMouseOnlyInsideTheMap)
+TEST(MapProperties, DoubleClickOpensTheCellUnderTheMouseOnlyInsideTheMap)
 {
-    CHeadlessDocument host;
-    CGessoView* view = host.AddView(100, 100);
-    auto* layer = new RecordingMapLayer(host.doc);
-    host.doc->m_layers.push_back(layer);
-    layer->m_map.maps.resize(1);
-    layer->m_map.maps[0].SetSize(3, 2);
-    layer->m_nDisplayFlags = DisplayOption::Grid;   // the double-click does not snap
+    MapDoc d;
+    d.MakeFrames(1, 3, 2);
+    d.Map().At(2, 1) = Cell(42);
+    d.layer->m_nDisplayFlags = DisplayOption::Grid;   // the double-click does not snap
+    SheetsOpened sheets;
 
-    EXPECT_TRUE(layer->OnLButtonDblClk(view, MK_LBUTTON, 17, 9));
-    ASSERT_EQ(layer->opened.size(), 1u);
-    EXPECT_EQ(layer->opened[0], &layer->m_map.maps[0].At(2, 1));
-    EXPECT_EQ(layer->m_rcSelection, CRect(16, 8, 24, 16));
-    EXPECT_EQ(host.doc->m_strPositionText, "(2,1)");
-
-    EXPECT_TRUE(layer->OnRButtonDblClk(view, MK_RBUTTON, 24, 0));   // column 3 is past the map
-    layer->m_nDrawMode = DrawMode::Rectangle;
-    EXPECT_FALSE(layer->OnLButtonDblClk(view, MK_LBUTTON, 0, 0));
-    EXPECT_EQ(layer->opened.size(), 1u);
+    EXPECT_TRUE(d.layer->OnLButtonDblClk(d.view, MK_LBUTTON, 17, 9));
+    EXPECT_EQ(d.layer->m_rcSelection, CRect(16, 8, 24, 16));
+    EXPECT_EQ(d.Status(), "(2,1)");
+    EXPECT_TRUE(d.layer->OnRButtonDblClk(d.view, MK_RBUTTON, 24, 0));   // column 3 is past the map
+    d.layer->m_nDrawMode = DrawMode::Rectangle;
+    EXPECT_FALSE(d.layer->OnLButtonDblClk(d.view, MK_LBUTTON, 0, 0));
+    d.layer->DoCommand(EditCommand::LayerProperties);
+    EXPECT_EQ(sheets.seen, (std::vector<std::string>{"Map Block Properties 42", "Map Properties"}));
 }
 
 // ---- Drawing. ----
