@@ -98,7 +98,7 @@ WString ControlTextToWide(const CString& text)
         }
         static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
         ok = ok && c >= kLeast[extra] && c <= 0x10FFFF;
-        // A byte that starts no valid sequence stands for itself, as the edit would have shown it.
+        // A byte that starts no valid sequence keeps its value, as 8-bit text would.
         if (!ok) {
             out += static_cast<char16_t>(b);
             ++i;

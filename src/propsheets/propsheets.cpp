@@ -191,9 +191,9 @@ bool ShowSpriteSheet(CGessoDoc& doc, CSprite& sprite)
 
 bool ShowObjectSheet(CGessoDoc& doc, CDataObject& object)
 {
-    if (object.typeGuid == kTypeSprite)
-        return ShowSpriteSheet(doc, static_cast<CSprite&>(object));
-    if (object.typeGuid == kTypeBox)
-        return ShowBoxSheet(doc, static_cast<CBox&>(object));
+    if (auto* sprite = dynamic_cast<CSprite*>(&object); sprite && object.typeGuid == kTypeSprite)
+        return ShowSpriteSheet(doc, *sprite);
+    if (auto* box = dynamic_cast<CBox*>(&object); box && object.typeGuid == kTypeBox)
+        return ShowBoxSheet(doc, *box);
     return false;
 }
