@@ -10,7 +10,12 @@
 
 BEGIN_MESSAGE_MAP(CGessoApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
-    // TODO: New Palette and New Bitmap get their handlers with the palette-bar and bitmap layers.
+    ON_COMMAND(ID_FILE_NEW_PALETTE, OnFileNewPalette)
+    ON_COMMAND(ID_FILE_NEW_BITMAP, OnFileNewBitmap)
+    ON_COMMAND(ID_FILE_NEW_MAP, OnFileNewMap)
+    ON_COMMAND(ID_FILE_NEW_OBJECTMAP, OnFileNewObjectMap)
+    ON_COMMAND(ID_FILE_CONVERT_PALETTE, OnFileConvertPalette)
+    ON_UPDATE_COMMAND_UI(ID_FILE_CONVERT_PALETTE, OnUpdateFileConvertPalette)
     ON_UPDATE_COMMAND_UI(ID_FILE_NEW_MAP, OnUpdateNeverEnabled)
     ON_UPDATE_COMMAND_UI(ID_FILE_NEW_OBJECTMAP, OnUpdateNeverEnabled)
     ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_LAYER, ID_INDICATOR_TYPE, OnUpdateIdlePane)

@@ -5,6 +5,7 @@
 #include "host/winapp.h"
 
 class CGessoDoc;
+class CPaletteData;
 
 class CGessoApp : public CWinApp {
 public:
@@ -19,6 +20,15 @@ public:
 
 protected:
     void OnAppAbout();
+    // The new-document commands (newdocuments.cpp).
+    void OnFileNewPalette();
+    void OnFileNewBitmap();
+    void OnFileNewMap();
+    void OnFileNewObjectMap();
+    void OnFileConvertPalette();
+    void OnUpdateFileConvertPalette(CCmdUI* cmdUI);
+    // The palette of the active view's current layer, or null.
+    CPaletteData* ActiveLayerPalette() const;
     void OnUpdateNeverEnabled(CCmdUI* cmdUI);
     // Panes 1050 to 1053 while no document answers for them.
     void OnUpdateIdlePane(CCmdUI* cmdUI);
