@@ -1,0 +1,159 @@
+// Painting a bitmap through the view with real mouse events: a brush picked up with the right
+// button and stamped with the left, and a BMP from ImageMagick painted, saved as PCX and reopened.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "formats/interop.h"
+#include "layers/bitmaplayer.h"
+#include "view/viewwindow.h"
+
+namespace viewtest {
+namespace {
+
+constexpr uint32_t kSurround = CBitmapLayer::kSurroundColour & 0xFFFFFF;
+
+uint32_t IndexColour(int i) { return 0x200000u + uint32_t(i) * 0x010305u; }
+
+// Where a document pixel shows in the client area at zoom z with no scrolling: the middle of its cell.
+CPoint Cell(int x, int y, int z) { return {x * z + z / 2, y * z + z / 2}; }
+
+// Keeps what the screen shows for looking at later, beside the build.
+void KeepScreenshot(const std::vector<uint32_t>& pixels, int w, int h, const char* name)
+{
+    const std::filesystem::path dir = std::filesystem::path(GESSO_BINARY_DIR) / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    CBitmapData shot;
+    shot.image.Resize(w, h, 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            shot.image.Row(y)[x] = int32_t(pixels[size_t(y) * w + x] & 0xFFFFFF);
+    CFilePath path;
+    path.SetNarrow((dir / name).string());
+    shot.SaveFile(path);
+}
+
+class Painting : public ViewWindow {
+protected:
+    // Right-drag from one document pixel to another at zoom z.
+    void PickUp(CPoint from, CPoint to, int z)
+    {
+        Mouse(MouseEventKind::RButtonDown, Cell(from.x, from.y, z));
+        Mouse(MouseEventKind::MouseMove, Cell(to.x, to.y, z), MK_RBUTTON);
+        areaText = main->Pane(Main::Position);
+        Mouse(MouseEventKind::RButtonUp, Cell(to.x, to.y, z));
+    }
+    void Stamp(CPoint at, int z)
+    {
+        ASSERT_TRUE(main->SendCommand(ID_DRAW_DRAW));
+        Mouse(MouseEventKind::LButtonDown, Cell(at.x, at.y, z), 0);
+        Mouse(MouseEventKind::LButtonUp, Cell(at.x, at.y, z), 0);
+    }
+    uint32_t ScreenAt(CPoint client)
+    {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = Screen(view, &w, &h);
+        if (client.x >= w || client.y >= h)
+            return 0xDEADBEEF;
+        return pixels[size_t(client.y) * w + client.x];
+    }
+
+    std::string areaText;
+};
+
+TEST_F(Painting, RightDragPicksUpABrushThatAClickStampsAtThePointClicked)
+{
+    ASSERT_TRUE(Open());
+    auto* layer = new CBitmapLayer(doc);
+    CBitmapData& bitmap = layer->m_bitmap;
+    bitmap.image.Resize(8, 6, 8);
+    uint32_t colours[48];
+    for (int i = 0; i < 48; ++i)
+        colours[i] = IndexColour(i);
+    bitmap.palette.SetColours(48, colours);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+            bitmap.image.Row(y)[x] = y * 8 + x;
+    Stack({new CLayer(doc), layer});
+    constexpr int z = 4;
+    ASSERT_TRUE(main->SendCommand(ID_ZOOM_400));
+    doc->SetModifiedFlag(false);
+
+    PickUp({2, 1}, {5, 2}, z);
+    EXPECT_EQ(areaText, "(2,1) [4,2]");
+    EXPECT_FALSE(doc->IsModified());
+    Stamp({0, 1}, z);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(main->Pane(Main::Position), "(0,1)");
+
+    int w = 0, h = 0;
+    const std::vector<uint32_t> pixels = Screen(view, &w, &h);
+    ASSERT_GE(w, 9 * z);
+    ASSERT_GE(h, 7 * z);
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool stamped = y >= 1 && y <= 2 && x <= 3;
+            const int index = y * 8 + (stamped ? x + 2 : x);
+            const CPoint c = Cell(x, y, z);
+            EXPECT_EQ(pixels[size_t(c.y) * w + c.x], IndexColour(index)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(pixels[size_t(Cell(8, 0, z).y) * w + Cell(8, 0, z).x], kSurround);
+    EXPECT_EQ(pixels[size_t(Cell(0, 6, z).y) * w + Cell(0, 6, z).x], kSurround);
+    KeepScreenshot(pixels, w, h, "brush-stamped-at-0-1.png");
+}
+
+TEST_F(Painting, BmpFromImageMagickPaintedAndSavedAsPcxReopensWithThePaint)
+{
+    const std::string convert = interop::ImageMagick();
+    if (convert.empty())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    interop::TempDir dir;
+    const std::string bmp = (dir / "picture.bmp").string();
+    const std::string pcx = (dir / "painted.pcx").string();
+    // 16 x 8, red, with a blue block in the top-left quarter.
+    ASSERT_EQ(interop::Run(interop::Quote(convert) + " -size 16x8 xc:'#C00000' -fill '#0000C0' -draw 'rectangle 0,0 7,3' -type Palette " +
+                  interop::Quote("BMP3:" + bmp)),
+              0);
+    constexpr uint32_t kRed = 0xC00000, kBlue = 0x0000C0;
+    constexpr int z = 8;
+
+    ASSERT_TRUE(Open(bmp.c_str()));
+    ASSERT_EQ(doc->m_sizeDocument, CSize(16, 8));
+    ASSERT_TRUE(main->SendCommand(ID_ZOOM_800));
+    EXPECT_EQ(ScreenAt(Cell(2, 2, z)), kBlue);
+    EXPECT_EQ(ScreenAt(Cell(12, 6, z)), kRed);
+
+    PickUp({1, 1}, {2, 2}, z);
+    Stamp({12, 5}, z);
+    EXPECT_EQ(ScreenAt(Cell(12, 5, z)), kBlue);
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels = Screen(view, &w, &h);
+    KeepScreenshot(pixels, w, h, "bmp-painted.png");
+
+    services->m_strFileAnswer = pcx;
+    ASSERT_TRUE(main->SendCommand(ID_FILE_SAVE_AS));
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_TRUE(std::filesystem::exists(pcx));
+    app.CloseAllDocuments(true);
+    AfxPumpMessages(20);
+
+    ASSERT_TRUE(Open(pcx.c_str()));
+    ASSERT_EQ(doc->m_sizeDocument, CSize(16, 8));
+    ASSERT_TRUE(main->SendCommand(ID_ZOOM_800));
+    pixels = Screen(view, &w, &h);
+    ASSERT_GE(w, 16 * z);
+    ASSERT_GE(h, 8 * z);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool blue = (x <= 7 && y <= 3) || (x >= 12 && x <= 13 && y >= 5 && y <= 6);
+            const CPoint c = Cell(x, y, z);
+            EXPECT_EQ(pixels[size_t(c.y) * w + c.x], blue ? kBlue : kRed) << x << "," << y;
+        }
+    }
+    KeepScreenshot(pixels, w, h, "pcx-reopened.png");
+}
+
+}  // namespace
+}  // namespace viewtest
