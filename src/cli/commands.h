@@ -16,6 +16,7 @@ inline constexpr int kExitUsage = 2;    // the command line was wrong
 int RunConvert(std::span<char* const> args);
 int RunInfo(std::span<char* const> args);
 int RunRender(std::span<char* const> args);
+int RunTileMap(std::span<char* const> args);
 
 // Prints "gesso-cli: <message>" and the command's usage line to stderr; returns kExitUsage.
 int UsageError(const char* command, const std::string& message);

@@ -90,7 +90,7 @@ void AppendWrapped(std::string& text, const char* title, const std::vector<std::
 std::string HelpText()
 {
     std::string text = "Usage:\n";
-    for (const char* command : {"convert", "info"})
+    for (const char* command : {"convert", "info", "tilemap"})
         text += std::string("  gesso-cli ") + CommandSynopsis(command) + "\n";
     text += "  gesso-cli --help\n"
             "\n"
@@ -98,6 +98,10 @@ std::string HelpText()
             "         extension names. With --charset IN is read as a character set; --grid W,H cuts\n"
             "         a picture into characters of W x H pixels instead of on its own grid.\n"
             "info     prints one JSON object that describes IN.\n"
+            "tilemap  cuts the picture IN into 8 x 8 characters, each kept once (mirrored ones too, where\n"
+            "         the system has flip bits and --no-flip is not given), and writes them as OUT-CHARSET\n"
+            "         and a map of them as OUT-MAP. The system is NAME, or the one OUT-CHARSET's extension\n"
+            "         belongs to; --block W,H sets the map's grid in characters.\n"
             "\n"
             "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong command line.\n"
             "\n"

@@ -20,6 +20,7 @@ constexpr CCommand kCommands[] = {
     {"info", "info [--charset] [--grid W,H] IN", RunInfo},
     {"render", "render [--zoom N/D] [--size W,H] [--scroll X,Y] [--frame K] [--grid] [--text] [--attributes] IN OUT",
      RunRender},
+    {"tilemap", "tilemap IN OUT-CHARSET OUT-MAP [--system NAME] [--no-flip] [--no-dedupe] [--block W,H]", RunTileMap},
 };
 
 }  // namespace

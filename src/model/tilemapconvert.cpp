@@ -263,6 +263,6 @@ std::string ConvertedFilesProblem(const CTileMapOptions& options, const CTileMap
     const CCharSetTarget* target = FindTarget(setPath);
     if (target && result.largest >= (int32_t(1) << target->bits))
         return "colours up to " + std::to_string(result.largest) + " do not fit the " +
-               std::to_string(target->bits) + " bits per pixel of " + Quoted(target->extension) + " files";
+               std::to_string(target->bits) + (target->bits == 1 ? " bit" : " bits") + " per pixel of " + Quoted(target->extension) + " files";
     return "";
 }
