@@ -621,4 +621,26 @@ TEST_F(ObjectMapDocument, SavedAsFrkReopensWithItsObjectsAndNames)
     EXPECT_EQ(Narrow(f.paths[0].script), "Patrol");
 }
 
+TEST_F(ObjectMapDocument, ChoosingDrawOverATiledMapMakesTheMapLayerCurrent)
+{
+    CAnimation map;
+    map.background = CFilePath(Widen(GESSO_FIXTURES "/map/cell-size-1.map"));
+    map.frames.resize(1);
+    ASSERT_EQ(map.SaveXml(dir.Path("over-map.xml")), S_OK);
+    CHeadlessDocument host;
+    ASSERT_EQ(host.doc->BuildFromFile(dir.Path("over-map.xml")), S_OK);
+    ASSERT_EQ(host.doc->m_layers.size(), 3u);
+    CLayer* mapLayer = host.doc->m_layers[1];
+    CLayer* objects = host.doc->m_layers[2];
+    EXPECT_EQ(mapLayer->m_strName, "Map");
+    CGessoView* view = host.AddView(100, 100);
+
+    AfxRouteCommand(view, ID_DRAW_DRAW);
+    EXPECT_EQ(objects->m_nDrawMode, 0);
+    EXPECT_EQ(objects->m_nState, CLayer::Normal);
+    EXPECT_EQ(mapLayer->m_nState, CLayer::Active);
+    EXPECT_EQ(mapLayer->m_nDrawMode, DrawMode::Draw);
+    EXPECT_EQ(host.doc->m_strLayerText, "Layer 1: Map");
+}
+
 }  // namespace
