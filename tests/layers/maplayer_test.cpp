@@ -11,6 +11,7 @@
 #include "host/propsheet.h"
 #include "model/charset.h"
 #include "view/gessoview.h"
+#include "view/viewwindow.h"
 
 namespace {
 
@@ -467,6 +468,90 @@ TEST_P(MapSaving, ReopensWithTheSameCellsBlockSetAndAttributes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MapSaving, ::testing::Values(".map", ".xml"),
+                         [](const auto& info) { return std::string(info.param + 1); });
+
+// ---- In a window, with real mouse and key events. ----
+
+class MapWindow : public viewtest::ViewWindow, public ::testing::WithParamInterface<const char*> {};
+
+// A Megadrive block set, whose cells keep their flips in a ".map" file.
+TEST_P(MapWindow, MouseAndKeysEditTheMapAndSaveAsReopensIt)
+{
+    using viewtest::Main;
+    CTempDir dir;
+    {
+        CMapAnimation start;
+        start.BuildFromFiles(WriteBlockSet(dir, "blocks.sch"), CFilePath(), 2, 2);
+        std::vector<uint32_t> colours;
+        for (int i = 0; i < 64; ++i)
+            colours.push_back(Colour(i) & 0xFFFFFF);
+        start.palette.SetColours(64, colours.data());
+        start.maps.resize(1);
+        start.maps[0].SetSize(6, 4);
+        start.maps[0].At(0, 0) = Cell(0, 0, 0, 1);
+        start.maps[0].At(1, 0) = Cell(1, 16, 0, 3);
+        start.maps[0].At(4, 0) = Cell(1, 32, 0, 4);
+        start.maps[0].At(5, 1) = Cell(1, 0, 1, 5);
+        ASSERT_EQ(start.SaveFile(dir.Path("start.xml")), S_OK);
+    }
+    ASSERT_TRUE(Open(dir.Name("start.xml").c_str()));
+    EXPECT_EQ(main->Pane(Main::Layer), "Layer 1: Map");
+    auto* layer = dynamic_cast<CMapLayer*>(view->FindActiveLayer());
+    ASSERT_NE(layer, nullptr);
+
+    // Pick up cells (0, 0) and (1, 0), mirror them and stamp them at cell (2, 1).
+    Mouse(MouseEventKind::RButtonDown, {1, 1}, MK_RBUTTON);
+    Mouse(MouseEventKind::MouseMove, {9, 1}, MK_RBUTTON);
+    EXPECT_EQ(main->Pane(Main::Position), "(0,0) [2,1]");
+    Mouse(MouseEventKind::RButtonUp, {9, 1});
+    AfxSendKeyEvent(view, 'X', "x");
+    ASSERT_TRUE(main->SendCommand(ID_DRAW_DRAW));
+    Mouse(MouseEventKind::LButtonDown, {17, 9}, MK_LBUTTON);
+    Mouse(MouseEventKind::LButtonUp, {17, 9});
+    EXPECT_EQ(main->Pane(Main::Position), "(2,1)");
+
+    // With the grid on, a press at (40, 8) takes the 2 x 2 cells from (4, 0); Increment adds 1
+    // to their blocks before they are stamped at (0, 2).
+    ASSERT_TRUE(main->SendCommand(ID_DISPLAY_GRID));
+    ASSERT_TRUE(main->SendCommand(ID_DRAW_SELECT));
+    Mouse(MouseEventKind::LButtonDown, {40, 8}, MK_LBUTTON);
+    EXPECT_EQ(main->Pane(Main::Position), "(4,0) [2,2]");
+    Mouse(MouseEventKind::LButtonUp, {40, 8});
+    ASSERT_TRUE(main->SendCommand(ID_BRUSH_INCREMENT));
+    ASSERT_TRUE(main->SendCommand(ID_DRAW_DRAW));
+    Mouse(MouseEventKind::LButtonDown, {3, 17}, MK_LBUTTON);
+    Mouse(MouseEventKind::LButtonUp, {3, 17});
+
+    const CMapData& map = *layer->CurrentMap();
+    EXPECT_EQ(map.At(2, 1), Cell(1, 16, 2, 3));
+    EXPECT_EQ(map.At(3, 1), Cell(0, 0, 2, 1));
+    EXPECT_EQ(map.At(0, 2), Cell(2, 32, 0, 4));
+    EXPECT_EQ(map.At(1, 3), Cell(2, 0, 1, 5));
+    EXPECT_TRUE(doc->IsModified());
+    const std::vector<CMapCell> edited = map.cells;
+
+    const std::string saved = dir.Name(std::string("saved") + GetParam());
+    services->m_strFileAnswer = saved;
+    ASSERT_TRUE(main->SendCommand(ID_FILE_SAVE_AS));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(services->m_nMessages, 0);
+
+    app.CloseAllDocuments(true);
+    ASSERT_TRUE(Open(saved.c_str()));
+    auto* again = dynamic_cast<CMapLayer*>(view->FindActiveLayer());
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->GetFrameCount(), 1);
+    EXPECT_EQ(again->CurrentMap()->cells, edited);
+    ASSERT_TRUE(again->m_map.blockSource);
+    EXPECT_EQ(again->m_map.blockSource->filePath.Join(), dir.Path("blocks.sch").Join());
+    // Cell (2, 1) shows block 1 from palette entry 16 on: its top rows are colour 17.
+    int w = 0, h = 0;
+    const std::vector<uint32_t> screen = Screen(view, &w, &h);
+    ASSERT_GT(w, 24);
+    EXPECT_EQ(screen[size_t(8 * w + 16)] & 0xFFFFFF, Colour(17) & 0xFFFFFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MapWindow, ::testing::Values(".map", ".xml"),
                          [](const auto& info) { return std::string(info.param + 1); });
 
 }  // namespace
