@@ -47,6 +47,22 @@ constexpr UINT kButtons = MK_LBUTTON | MK_RBUTTON;
 
 bool IsKeyDown(int key) { return GetKeyState(key) < 0; }
 
+// Offers something to each Active layer from the top of the stack until offer says it is taken.
+// By index, so that a handler that changes the stack ends the walk safely.
+template <class Offer>
+void OfferFromTop(CGessoDoc* doc, Offer offer)
+{
+    if (!doc)
+        return;
+    for (size_t i = doc->m_layers.size(); i-- > 0;) {
+        if (i >= doc->m_layers.size())
+            continue;
+        CLayer* layer = doc->m_layers[i];
+        if (layer && layer->m_nState == CLayer::Active && offer(*layer))
+            return;
+    }
+}
+
 }  // namespace
 
 // ---- Mouse ---------------------------------------------------------------------------------------
@@ -67,28 +83,18 @@ void CGessoView::RouteMouse(MouseMessage message, UINT flags, CPoint client)
     if (message != MouseMessage::MouseMove)
         m_bMouseOutside = false;
 
-    if (CGessoDoc* doc = GetDocument()) {
-        // By index: a layer's handler may open a sheet that changes the stack.
-        for (size_t i = doc->m_layers.size(); i-- > 0;) {
-            if (i >= doc->m_layers.size())
-                continue;
-            CLayer* layer = doc->m_layers[i];
-            if (!layer || layer->m_nState != CLayer::Active)
-                continue;
-            bool taken = false;
-            switch (message) {
-            case MouseMessage::LButtonDown: taken = layer->OnLButtonDown(this, flags, d.x, d.y); break;
-            case MouseMessage::RButtonDown: taken = layer->OnRButtonDown(this, flags, d.x, d.y); break;
-            case MouseMessage::LButtonDblClk: taken = layer->OnLButtonDblClk(this, flags, d.x, d.y); break;
-            case MouseMessage::RButtonDblClk: taken = layer->OnRButtonDblClk(this, flags, d.x, d.y); break;
-            case MouseMessage::MouseMove: taken = layer->OnMouseMove(this, flags, d.x, d.y); break;
-            case MouseMessage::LButtonUp: taken = layer->OnLButtonUp(this, flags, d.x, d.y); break;
-            case MouseMessage::RButtonUp: taken = layer->OnRButtonUp(this, flags, d.x, d.y); break;
-            }
-            if (taken)
-                break;
+    OfferFromTop(GetDocument(), [&](CLayer& layer) {
+        switch (message) {
+        case MouseMessage::LButtonDown: return layer.OnLButtonDown(this, flags, d.x, d.y);
+        case MouseMessage::RButtonDown: return layer.OnRButtonDown(this, flags, d.x, d.y);
+        case MouseMessage::LButtonDblClk: return layer.OnLButtonDblClk(this, flags, d.x, d.y);
+        case MouseMessage::RButtonDblClk: return layer.OnRButtonDblClk(this, flags, d.x, d.y);
+        case MouseMessage::MouseMove: return layer.OnMouseMove(this, flags, d.x, d.y);
+        case MouseMessage::LButtonUp: return layer.OnLButtonUp(this, flags, d.x, d.y);
+        case MouseMessage::RButtonUp: return layer.OnRButtonUp(this, flags, d.x, d.y);
         }
-    }
+        return false;
+    });
 
     if (up) {
         if (GetCapture() == this)
@@ -169,15 +175,7 @@ void CGessoView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 void CGessoView::OnChar(UINT ch, UINT repeat, UINT flags)
 {
-    if (CGessoDoc* doc = GetDocument()) {
-        for (size_t i = doc->m_layers.size(); i-- > 0;) {
-            if (i >= doc->m_layers.size())
-                continue;
-            CLayer* layer = doc->m_layers[i];
-            if (layer && layer->m_nState == CLayer::Active && layer->OnChar(this, ch, repeat))
-                break;
-        }
-    }
+    OfferFromTop(GetDocument(), [&](CLayer& layer) { return layer.OnChar(this, ch, repeat); });
     CScrollView::OnChar(ch, repeat, flags);
 }
 
@@ -215,19 +213,11 @@ void CGessoView::OnTimer(UINT timerId)
     }
 
     const CPoint d = ClientToDocument(m_ptMouse);
-    if (CGessoDoc* doc = GetDocument()) {
-        for (size_t i = doc->m_layers.size(); i-- > 0;) {
-            if (i >= doc->m_layers.size())
-                continue;
-            CLayer* layer = doc->m_layers[i];
-            if (!layer || layer->m_nState != CLayer::Active)
-                continue;
-            if (layer->OnTimer(this, timerId))
-                break;
-            if ((m_nAutoScroll != 0 || left) && layer->OnMouseMove(this, m_nMouseFlags, d.x, d.y))
-                break;
-        }
-    }
+    OfferFromTop(GetDocument(), [&](CLayer& layer) {
+        if (layer.OnTimer(this, timerId))
+            return true;
+        return (m_nAutoScroll != 0 || left) && layer.OnMouseMove(this, m_nMouseFlags, d.x, d.y);
+    });
     CScrollView::OnTimer(timerId);
 }
 
