@@ -55,4 +55,12 @@ sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 1200
+	  ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The benchmarks of bench/ (built here only) and the whole-process comparison with ImageMagick and Pillow.
+BENCH_ARGS ?=
+.PHONY: bench
+bench: configure
+	@cmake --build $(BUILD) --target gesso_bench gesso-cli -j $(JOBS)
+	@$(BUILD)/bench/gesso_bench $(BENCH_ARGS)
+	@bench/compare.sh $(BUILD)/gesso-cli

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <sys/resource.h>
@@ -116,6 +117,7 @@ struct XmlCase {
     std::string head, body, tail;
     bool givesCells;
 };
+void PrintTo(const XmlCase& c, std::ostream* os) { *os << c.name; }
 
 class HugeXml : public HugeFile, public ::testing::WithParamInterface<XmlCase> {};
 

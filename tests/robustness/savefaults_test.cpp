@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include <sched.h>
@@ -80,6 +81,7 @@ struct RefusalCase {
     const char* name;
     Refusal refusal;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveRefused : public Folder, public ::testing::WithParamInterface<RefusalCase> {
 protected:
@@ -165,6 +167,7 @@ struct BlockChangeCase {
     const char* name;
     BlockChange change;
 };
+void PrintTo(const BlockChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class BlockSetChanged : public Folder, public ::testing::WithParamInterface<BlockChangeCase> {};
 
