@@ -27,6 +27,11 @@ protected:
     void OnFileNewObjectMap();
     void OnFileConvertPalette();
     void OnUpdateFileConvertPalette(CCmdUI* cmdUI);
+    // Convert to Tiled Map and Convert to Bitmap (convertcommands.cpp).
+    void OnFileConvertMap();
+    void OnUpdateFileConvertMap(CCmdUI* cmdUI);
+    void OnFileConvertBitmap();
+    void OnUpdateFileConvertBitmap(CCmdUI* cmdUI);
     // The palette of the active view's current layer, or null.
     CPaletteData* ActiveLayerPalette() const;
     void OnUpdateNeverEnabled(CCmdUI* cmdUI);

@@ -1,0 +1,308 @@
+// Convert to Tiled Map and Convert to Bitmap under the offscreen platform: enabling, the dialog's
+// system list, flips and validation, the written set, and a picture that comes back pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "app/childfrm.h"
+#include "app/convertcommands.h"
+#include "app/gessoapp.h"
+#include "app/mainfrm.h"
+#include "app/newdocuments.h"
+#include "document/gessodoc.h"
+#include "host/dialogdata.h"
+#include "host/qt/qthost.h"
+#include "layers/animationlayer.h"
+#include "layers/bitmaplayer.h"
+#include "layers/maplayer.h"
+#include "model/bitmap.h"
+#include "model/charset.h"
+#include "model/typeregistry.h"
+#include "view/gessoview.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int SystemIndex(const GUID& system)
+{
+    const auto& systems = TypeRegistry().Systems();
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i]->guid == system)
+            return int(i);
+    return -1;
+}
+
+bool ItemEnabled(CDialog& dlg, UINT id) { return dlg.GetImpl()->Find(id)->enabled; }
+
+void ChooseSystem(CDialog& dlg, const GUID& system)
+{
+    dlg.SetItemSel(IDC_CONV_SYSTEM, SystemIndex(system));
+    dlg.NotifyControl(IDC_CONV_SYSTEM, CBN_SELCHANGE);
+}
+
+class ConvertCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxQtInitialize();
+        AfxSetHostServices(&services);
+        dir = fs::temp_directory_path() / ("gesso-convert-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(app.InitInstance());
+        main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(main, nullptr);
+        AfxResizeWindow(main, 900, 700);
+    }
+
+    void TearDown() override
+    {
+        CDialog::SetModalHook(nullptr);
+        if (app.m_pMainWnd) {
+            app.CloseAllDocuments(true);
+            app.m_pMainWnd->DestroyWindow();
+        }
+        AfxPumpMessages();
+        AfxSetHostServices(nullptr);
+        fs::remove_all(dir);
+    }
+
+    void Run(UINT command, std::function<int(CDialog&)> fill = nullptr)
+    {
+        CDialog::SetModalHook(std::move(fill));
+        main->SendCommand(command);
+        CDialog::SetModalHook(nullptr);
+        AfxPumpMessages();
+        AfxIdleUpdate();
+    }
+
+    CGessoDoc* ActiveDocument() const
+    {
+        auto* child = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+        auto* view = child ? dynamic_cast<CGessoView*>(child->m_wndSplitter.GetPane(0, 0)) : nullptr;
+        return view ? view->GetDocument() : nullptr;
+    }
+    template <class Layer>
+    Layer* TopLayer() const
+    {
+        CGessoDoc* doc = ActiveDocument();
+        return doc && !doc->m_layers.empty() ? dynamic_cast<Layer*>(doc->m_layers.back()) : nullptr;
+    }
+
+    // A bitmap document of 8 x 8 characters of a motif, mirrored across where `mirrored` says,
+    // with `base` added to the values, as if loaded from level.bmp in the scratch folder.
+    CBitmapLayer* OpenMotifs(const std::vector<bool>& mirrored, int base = 0)
+    {
+        Run(ID_FILE_NEW_BITMAP, [&](CDialog& dlg) {
+            dlg.SetItemText(IDC_NEW_WIDTH, std::to_string(8 * mirrored.size()).c_str());
+            dlg.SetItemText(IDC_NEW_HEIGHT, "8");
+            dlg.OnOK();
+            return IDOK;
+        });
+        auto* layer = TopLayer<CBitmapLayer>();
+        if (!layer)
+            return nullptr;
+        for (size_t i = 0; i < mirrored.size(); ++i)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    layer->m_bitmap.image.Row(y)[i * 8 + size_t(x)] = base + std::min((mirrored[i] ? 7 - x : x) + 2 * y, 3);
+        layer->m_bitmap.filePath.SetNarrow((dir / "level.bmp").string());
+        return layer;
+    }
+
+    CHeadlessServices services;
+    CGessoApp app;
+    CMainFrame* main = nullptr;
+    fs::path dir;
+};
+
+TEST_F(ConvertCommands, APictureBecomesAMapOfMirroredCharactersAndComesBackAsTheSamePicture)
+{
+    CBitmapLayer* source = OpenMotifs({false, false, true, true});
+    ASSERT_NE(source, nullptr);
+    const CBitmapData picture = source->m_bitmap;
+    const std::string setFile = (dir / "level.sch").string();
+    CString suggested;
+    int systems = 0;
+    Run(ID_FILE_CONVERT_MAP, [&](CDialog& dlg) {
+        suggested = dlg.GetItemText(IDC_CONV_CHARSET);
+        systems = dlg.GetItemCount(IDC_CONV_SYSTEM);
+        ChooseSystem(dlg, kSystemMegadrive);
+        dlg.SetItemText(IDC_CONV_CHARSET, setFile.c_str());
+        dlg.OnOK();
+        return IDOK;
+    });
+    EXPECT_EQ(std::string(suggested), (dir / "level.xml").string());
+    EXPECT_EQ(systems, int(TypeRegistry().Systems().size()));
+    EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+
+    auto* map = TopLayer<CMapLayer>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(ActiveDocument()->m_strLayerText, "Layer 1: Map");
+    EXPECT_EQ(ActiveDocument()->m_sizeDocument, CSize(32, 8));
+    EXPECT_EQ(map->m_map.systemtype, kSystemMegadrive);
+    ASSERT_EQ(map->m_map.maps.size(), 1u);
+    std::vector<int> flags;
+    for (const CMapCell& cell : map->m_map.maps[0].cells)
+        flags.push_back(cell.flags);
+    EXPECT_EQ(flags, (std::vector<int>{0, 0, CMapCell::kHFlip, CMapCell::kHFlip}));
+    // The set is written where the dialog said and is the map's block file.
+    CCharSet written;
+    ASSERT_EQ(written.LoadFile(CFilePath(Widen(setFile))), S_OK);
+    EXPECT_EQ(written.characters.size(), 1u);
+    EXPECT_EQ(Narrow(map->m_map.blockSource->filePath.Join()), setFile);
+
+    Run(ID_FILE_CONVERT_BITMAP);
+    auto* back = TopLayer<CBitmapLayer>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_bitmap.image.numplanes, 8) << "every colour is one of the map's palette";
+    EXPECT_EQ(back->m_bitmap.image.sizex, 32);
+    EXPECT_EQ(back->m_bitmap.image.sizey, 8);
+    EXPECT_EQ(back->m_bitmap.image.pixels, picture.image.pixels);
+    EXPECT_EQ(back->m_bitmap.palette.ColourAt(3), picture.palette.ColourAt(3));
+    EXPECT_EQ(back->m_bitmap.gridx, 8);
+}
+
+TEST_F(ConvertCommands, EachCommandIsEnabledForItsKindOfLayer)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool toMap, toBitmap;
+    } cases[] = {
+        {"bitmap", [&] { OpenMotifs({false}); }, true, false},
+        {"palette", [&] { Run(ID_FILE_NEW_PALETTE); }, false, false},
+        {"tiled map", [&] {
+             Run(ID_FILE_NEW);
+             AddNewMapLayer(*ActiveDocument(), "", "", 4, 4);
+         }, false, true},
+        {"object map", [&] {
+             Run(ID_FILE_NEW);
+             BuildNewObjectMap(*ActiveDocument(), "", "");
+         }, false, true},
+        {"no current layer", [&] { Run(ID_FILE_NEW); }, false, false},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        AfxIdleUpdate();
+        EXPECT_EQ(main->GetMenuItemState(ID_FILE_CONVERT_MAP).enabled, c.toMap) << c.what;
+        EXPECT_EQ(main->GetMenuItemState(ID_FILE_CONVERT_BITMAP).enabled, c.toBitmap) << c.what;
+    }
+}
+
+TEST_F(ConvertCommands, TheDialogOffersTheSystemsFlipsAndRenamesASetFileOfAnotherSystem)
+{
+    ASSERT_NE(OpenMotifs({false}), nullptr);
+    Run(ID_FILE_CONVERT_MAP, [&](CDialog& dlg) {
+        for (const CSystemRecord* system : TypeRegistry().Systems()) {
+            ChooseSystem(dlg, system->guid);
+            EXPECT_EQ(std::string(dlg.GetItemString(IDC_CONV_SYSTEM, SystemIndex(system->guid))), system->name);
+            EXPECT_EQ(ItemEnabled(dlg, IDC_CONV_HFLIP), system->hflipMask != 0) << system->name;
+            EXPECT_EQ(ItemEnabled(dlg, IDC_CONV_VFLIP), system->vflipMask != 0) << system->name;
+            EXPECT_EQ(dlg.GetItemCheck(IDC_CONV_HFLIP), system->hflipMask != 0 ? 1 : 0) << system->name;
+        }
+        ChooseSystem(dlg, kSystemNES);
+        dlg.SetItemText(IDC_CONV_CHARSET, "tiles.set");
+        ChooseSystem(dlg, kSystemMegadrive);
+        EXPECT_EQ(std::string(dlg.GetItemText(IDC_CONV_CHARSET)), "tiles.sch");
+        ChooseSystem(dlg, kSystemAmiga);
+        EXPECT_EQ(std::string(dlg.GetItemText(IDC_CONV_CHARSET)), "tiles.xml");
+        dlg.OnCancel();
+        return IDCANCEL;
+    });
+    EXPECT_EQ(TopLayer<CMapLayer>(), nullptr);
+}
+
+struct Refused {
+    const char* name;
+    UINT control;        // 0, or a control that `typed` goes into
+    const char* typed;
+    const char* setFile; // relative to the scratch folder; "" leaves it empty
+    UINT focused;        // the control the refusal puts the focus on
+    const char* message; // part of the message shown
+};
+
+class RefusedInput : public ConvertCommands, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedInput, OKKeepsTheDialogOpenWithTheFocusOnTheControl)
+{
+    const Refused& c = GetParam();
+    ASSERT_NE(OpenMotifs({false}), nullptr);
+    bool stayedOpen = false;
+    UINT focus = 0;
+    Run(ID_FILE_CONVERT_MAP, [&](CDialog& dlg) {
+        ChooseSystem(dlg, kSystemNES);
+        dlg.SetItemText(IDC_CONV_CHARSET, *c.setFile ? (dir / c.setFile).string().c_str() : "");
+        if (c.control)
+            dlg.SetItemText(c.control, c.typed);
+        dlg.OnOK();
+        stayedOpen = dlg.IsModalRunning();
+        focus = dlg.GetImpl()->focusId;
+        dlg.OnCancel();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(focus, c.focused);
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    EXPECT_NE(services.m_strLastMessage.find(c.message), std::string::npos) << services.m_strLastMessage;
+    EXPECT_EQ(TopLayer<CMapLayer>(), nullptr);
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConvertCommands, RefusedInput,
+    ::testing::Values(
+        Refused{"SetFileOfAnotherSystem", 0, "", "tiles.sch", IDC_CONV_CHARSET, "reopens as Megadrive"},
+        Refused{"PictureAsSet", 0, "", "tiles.png", IDC_CONV_CHARSET, "written as \".xml\""},
+        Refused{"NoSetFile", 0, "", "", IDC_CONV_CHARSET, "Name the file"},
+        Refused{"SetFileOfOtherSizes", IDC_CONV_CHARWIDTH, "16", "tiles.set", IDC_CONV_CHARSET, "only 8 x 8"},
+        Refused{"NoCharacterWidth", IDC_CONV_CHARWIDTH, "0", "tiles.set", IDC_CONV_CHARWIDTH, ""},
+        Refused{"HugeBlock", IDC_CONV_BLOCKHEIGHT, "65", "tiles.set", IDC_CONV_BLOCKHEIGHT, ""}),
+    [](const ::testing::TestParamInfo<Refused>& info) { return info.param.name; });
+
+TEST_F(ConvertCommands, ASetThatWouldLoseColoursIsNotWritten)
+{
+    // Colours 2 to 5 lie in two NES sub-palettes: the character keeps them, and a ".set" holds 2 bits.
+    CBitmapLayer* layer = OpenMotifs({false}, 2);
+    ASSERT_NE(layer, nullptr);
+    Run(ID_FILE_CONVERT_MAP, [&](CDialog& dlg) {
+        ChooseSystem(dlg, kSystemNES);
+        dlg.SetItemText(IDC_CONV_CHARSET, (dir / "tiles.set").string().c_str());
+        dlg.OnOK();
+        return IDOK;
+    });
+    EXPECT_NE(services.m_strLastMessage.find("do not fit the 2 bits"), std::string::npos) << services.m_strLastMessage;
+    EXPECT_EQ(TopLayer<CMapLayer>(), nullptr);
+    EXPECT_FALSE(fs::exists(dir / "tiles.set"));
+}
+
+TEST(IndexWithPalette, IndexesOnlyWhenEveryPixelIsAPaletteColour)
+{
+    CPaletteData palette;
+    const uint32_t colours[] = {0x000000, 0x102030, 0xFFFFFF, 0x102030};
+    palette.SetColours(4, colours);
+    struct {
+        std::vector<int32_t> pixels;
+        bool indexed;
+        std::vector<int32_t> indexes;
+    } cases[] = {
+        {{0xFFFFFF, 0x000000, 0x102030}, true, {2, 0, 1}},  // a repeated colour takes its first entry
+        {{0xFFFFFF, 0x123456, 0x000000}, false, {0xFFFFFF, 0x123456, 0x000000}},
+    };
+    for (const auto& c : cases) {
+        CBitmapData picture;
+        picture.image.Resize(3, 1, 24);
+        picture.image.pixels = c.pixels;
+        EXPECT_EQ(IndexWithPalette(picture, palette), c.indexed);
+        EXPECT_EQ(picture.image.pixels, c.indexes);
+        EXPECT_EQ(picture.image.numplanes, c.indexed ? 8 : 24);
+        EXPECT_EQ(picture.palette.count, c.indexed ? 4 : 0);
+    }
+}
+
+}  // namespace
