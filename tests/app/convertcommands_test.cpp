@@ -157,6 +157,20 @@ TEST_F(ConvertCommands, APictureBecomesAMapOfMirroredCharactersAndComesBackAsThe
     EXPECT_EQ(written.characters.size(), 1u);
     EXPECT_EQ(Narrow(map->m_map.blockSource->filePath.Join()), setFile);
 
+    // Saved as ".map", the cells pack by the system of the set it refers to and come back.
+    const fs::path mapFile = dir / "level.map";
+    services.m_strFileAnswer = mapFile.string();
+    Run(ID_FILE_SAVE);
+    EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+    CGessoDoc reopened;
+    CFilePath mapPath;
+    mapPath.SetNarrow(mapFile.string());
+    ASSERT_GE(reopened.BuildFromFile(mapPath), 0);
+    auto* again = dynamic_cast<CMapLayer*>(reopened.m_layers.back());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_map.systemtype, kSystemMegadrive);
+    EXPECT_EQ(again->m_map.maps.at(0).cells, map->m_map.maps[0].cells);
+
     Run(ID_FILE_CONVERT_BITMAP);
     auto* back = TopLayer<CBitmapLayer>();
     ASSERT_NE(back, nullptr);
