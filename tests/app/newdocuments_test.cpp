@@ -2,6 +2,12 @@
 // documents they make, Convert to Palette's enabling, and a new bitmap painted, saved and reopened.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -135,6 +141,47 @@ TEST_F(NewDocuments, NewBitmapWithTheDefaultsIsA256By256BitmapOfDepth8)
     EXPECT_TRUE(doc->GetPathName().empty());
     EXPECT_TRUE(layer->m_bitmap.filePath.IsEmpty());
     EXPECT_EQ(main->GetMenuItemState(ID_FILE_CONVERT_PALETTE).enabled, true);
+}
+
+// The dialog as the user sees it: typed values, the depth list, a refused width, then OK.
+TEST_F(NewDocuments, TheNewBitmapWindowTakesWhatIsTypedAndRefusesAWidthOf0)
+{
+    bool ran = false;
+    AfxRunLater([&]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        EXPECT_EQ(dialog->windowTitle(), "Create New Bitmap");
+        QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
+        QComboBox* depth = dialog->findChild<QComboBox*>();
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == "OK") ok = b;
+        ASSERT_EQ(fields.size(), 2);
+        ASSERT_NE(depth, nullptr);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(fields[0]->text(), "256");
+        EXPECT_EQ(depth->count(), 6);
+        EXPECT_EQ(depth->currentText(), "8 bits (256 colours)");
+
+        fields[0]->selectAll();
+        fields[0]->insert("0");
+        ok->click();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(services.m_nMessageCount, 1);
+
+        fields[0]->selectAll();
+        fields[0]->insert("48");
+        depth->setCurrentIndex(5);
+        ok->click();
+    });
+    main->SendCommand(ID_FILE_NEW_BITMAP);
+    AfxPumpMessages();
+    EXPECT_TRUE(ran);
+    auto* layer = TopLayer<CBitmapLayer>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(CSize(layer->m_bitmap.image.sizex, layer->m_bitmap.image.sizey), CSize(48, 256));
+    EXPECT_EQ(layer->m_bitmap.image.numplanes, 32);
 }
 
 TEST_F(NewDocuments, EachColourDepthOfTheListGivesItsBitsPerPixel)
