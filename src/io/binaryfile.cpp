@@ -224,6 +224,36 @@ void CBinaryFile::ReadBlock(uint8_t* bytes, int n)
     FillBuffer();
 }
 
+void CBinaryFile::WriteBlock(const uint8_t* bytes, int n)
+{
+    if (!writing)
+        return;  // closed, or open for reading
+    while (n > 0) {
+        if (index == 0 && n >= capacity) {
+            const int whole = n / capacity * capacity;
+            if (!writeFailed) {
+                // The same limit as a flush of these bytes one buffer at a time.
+                if (int64_t(bufferStart) + whole > kMaxFileLength - capacity)
+                    writeFailed = true;
+                else if (!hostfile::WriteAt(handle, bytes, whole, bufferStart))
+                    writeFailed = true;
+                else
+                    bufferStart += whole;
+            }
+            bytes += whole;
+            n -= whole;
+            continue;
+        }
+        const int k = std::min(n, capacity - index);
+        std::memcpy(buffer.get() + index, bytes, size_t(k));
+        index += k;
+        bytes += k;
+        n -= k;
+        if (index >= capacity)
+            FlushBuffer();
+    }
+}
+
 // --- CIffFile
 
 HRESULT CIffFile::OpenWrite(const WString& path, int bufferSize)

@@ -32,6 +32,8 @@ public:
     void PutByte(int b) final;
     int GetByte() final;
     void ReadBlock(uint8_t* bytes, int n) override;
+    // The bytes as PutByte would write them one by one; whole buffers go straight to the file.
+    void WriteBlock(const uint8_t* bytes, int n) override;
 
     // A write stream destroyed without Close abandons its bytes: the file it would replace stays as it was.
     ~CBinaryFile() override;

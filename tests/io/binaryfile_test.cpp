@@ -200,6 +200,34 @@ TEST_F(BinaryFile, WritingFillsTheBufferAndTellCountsEveryByte)
     EXPECT_EQ(Entries(), std::vector<std::string>{"out"});
 }
 
+TEST_F(BinaryFile, BlocksWriteWhatSingleBytesWriteWhereverTheBufferStands)
+{
+    // A few bytes first, then a block that spans several buffers, a seek back into what is
+    // already on disk, and a block over it: each file must equal the same bytes put one by one.
+    struct Case { int lead, block, seekTo, over; };
+    const Case cases[] = {{0, 8192, 100, 5000}, {3, 12289, 4095, 4097}, {4095, 4097, 0, 3}, {10, 100, 50, 9000}};
+    Bytes data = Pattern(20000);
+    for (const Case& c : cases) {
+        CBinaryFile blocks, bytes;
+        ASSERT_EQ(blocks.OpenWrite(W(dir / "blocks"), 4096), S_OK);
+        ASSERT_EQ(bytes.OpenWrite(W(dir / "bytes"), 4096), S_OK);
+        auto put = [&](int from, int n) {
+            blocks.WriteBlock(data.data() + from, n);
+            for (int i = 0; i < n; ++i)
+                bytes.PutByte(data[size_t(from + i)]);
+        };
+        put(0, c.lead);
+        put(c.lead, c.block);
+        ASSERT_EQ(blocks.Seek(c.seekTo), S_OK);
+        ASSERT_EQ(bytes.Seek(c.seekTo), S_OK);
+        put(7, c.over);
+        EXPECT_EQ(blocks.Tell(), bytes.Tell()) << c.lead << " " << c.block;
+        ASSERT_EQ(blocks.Close(), S_OK);
+        ASSERT_EQ(bytes.Close(), S_OK);
+        EXPECT_EQ(ReadFile(dir / "blocks"), ReadFile(dir / "bytes")) << c.lead << " " << c.block;
+    }
+}
+
 TEST_F(BinaryFile, SaveReplacesTheOldFileOnlyAtClose)
 {
     WriteFile(dir / "pic", Bytes{'o', 'l', 'd'});
