@@ -421,8 +421,7 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
             for (int x = 0; x < image.sizex; ++x)
                 row[size_t(x)] = uint8_t(src[x]);
         }
-        for (uint8_t b : row)
-            f.PutByte(b);
+        f.WriteBlock(row.data(), int(stride));
     }
     return f.Close();
 }

@@ -262,8 +262,7 @@ HRESULT SaveTga(const CBitmapData& bitmap, const CFilePath& path)
             line[size_t(x) * 3 + 1] = uint8_t(v >> 8);
             line[size_t(x) * 3 + 2] = uint8_t(v >> 16);
         }
-        for (uint8_t b : line)
-            file.PutByte(b);
+        file.WriteBlock(line.data(), int(line.size()));
     }
     // A failed write shows only when the file is closed; it must not pass for a saved picture.
     return file.Close();
