@@ -131,7 +131,9 @@ WString FindOnDisk(const WString& path)
 
 int OpenRead(const std::string& name, int64_t* length)
 {
-    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe would hold the open until a writer came; it is refused
+    // below like anything else that is not a plain file.
+    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return -1;
     struct stat st;

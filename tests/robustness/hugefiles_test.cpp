@@ -9,6 +9,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +98,19 @@ TEST_F(HugeFile, GigabyteOfZerosWithAPictureExtensionIsRefusedQuickly)
         EXPECT_LT(outcome.seconds, 20.0);
         fs::remove(file);
     }
+}
+
+// A named pipe holds an open until something writes to it; nothing ever will.
+TEST_F(HugeFile, NamedPipeWithAPictureExtensionIsRefusedAtOnce)
+{
+    const fs::path pipe = dir / "pipe.bmp";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const Outcome outcome = InChild([&] {
+        CBitmapData bitmap;
+        alarm(10);  // a child stuck in open is stopped and counts as not exiting by itself
+        return bitmap.LoadFile(PathOf(pipe));
+    });
+    EXPECT_EQ(outcome.exitCode, 1);
 }
 
 // Writes about 100 MB: head, then body repeated, then tail.
