@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "companions.h"
 #include "io/filepath.h"
 #include "io/wstring.h"
 #include "model/bitmap.h"
@@ -137,6 +138,47 @@ void ObjectMaps()
     Save(a, "xml_animation", "two-frames.xml");
 }
 
+// Files that name the companions beside them, written in a scratch folder with the companions and
+// moved to their targets' seeds.
+void Linked()
+{
+    const fs::path scratch = g_root / "scratch";
+    fs::create_directories(scratch);
+    fuzzinput::WriteCompanions(scratch.string());
+    auto inScratch = [&](const char* name) {
+        CFilePath path;
+        path.SetNarrow((scratch / name).string());
+        return path;
+    };
+    auto move = [&](const char* name, const char* target) {
+        fs::create_directories(g_root / target);
+        if (fs::exists(scratch / name))
+            fs::rename(scratch / name, g_root / target / (std::string("linked-") + name));
+    };
+
+    CMapAnimation map;
+    map.BuildFromFiles(inScratch("a.chr"), inScratch("b.bmp"), 1, 1);
+    map.maps.resize(1);
+    map.maps[0].SetSize(4, 2);
+    for (size_t i = 0; i < map.maps[0].cells.size(); ++i)
+        map.maps[0].cells[i].block = int32_t(i % 4);
+    map.SaveFile(inScratch("blocks.map"));
+    move("blocks.map", "map");
+
+    CAnimation a;
+    a.background = inScratch("b.bmp");
+    a.spriteFiles = {inScratch("b.bmp")};
+    a.frames.resize(1);
+    a.frames[0].sprites.resize(1);
+    a.frames[0].boxes.resize(1);
+    a.frames[0].boxes[0].sizex = 8;
+    a.SaveFile(inScratch("sprites.box"));
+    a.SaveFile(inScratch("sprites.frk"));
+    move("sprites.box", "box");
+    move("sprites.frk", "frk");
+    fs::remove_all(scratch);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -151,5 +193,6 @@ int main(int argc, char** argv)
     Maps();
     Palettes();
     ObjectMaps();
+    Linked();
     return 0;
 }
