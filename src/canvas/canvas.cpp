@@ -99,7 +99,7 @@ void CCanvas::FillRect(int left, int top, int right, int bottom,
     if (l >= r || t >= b) return;
     const auto count = static_cast<size_t>(r - l);
     for (long long y = t; y < b; ++y)
-        std::fill_n(m_pBits + y * m_nWidth + l, count, colour);
+        FillPixels(m_pBits + y * m_nWidth + l, static_cast<ptrdiff_t>(count), colour);
 }
 
 void CCanvas::DrawLine(int x0, int y0, int x1, int y1, uint32_t colour)

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "canvas/geometry.h"
 #include "io/wstring.h"
@@ -47,6 +52,22 @@ inline int CanvasZoomCoord(int v, float zoom, int origin)
     if (z > kLimit) z = kLimit;
     if (z < -kLimit) z = -kLimit;
     return static_cast<int>(z);
+}
+
+// Writes n pixels of one colour from out on. The plain loop of std::fill stores one word at a
+// time; rows of a repaint are long enough for four-word stores to pay.
+inline void FillPixels(uint32_t* out, ptrdiff_t n, uint32_t colour)
+{
+    ptrdiff_t i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), four);
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = colour;
 }
 
 class CCanvas {

@@ -38,7 +38,7 @@ void CPaletteBarLayer::Draw(CCanvas& canvas, int left, int top, int right, int b
         const int64_t k = y * den / num;
         const uint32_t colour = y >= 0 && k < count ? m_palette.colours[k] : kSurroundColour;
         uint32_t* out = bits + size_t(r) * size_t(size.cx);
-        std::fill(out, out + width, colour);
+        FillPixels(out, width, colour);
     }
 }
 
