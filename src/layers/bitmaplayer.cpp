@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "canvas/canvas.h"
 #include "document/gessodoc.h"
@@ -56,8 +57,22 @@ void DrawRow(uint32_t* out, int n, const int32_t* src, int64_t x, int num, int d
 {
     if (num == den) {
         const int32_t* in = src + x;
-        for (int c = 0; c < n; ++c)
-            out[c] = lookup(in[c]);
+        if constexpr (std::is_same_v<Lookup, CColourLookup>) {
+            std::memcpy(out, in, size_t(std::max(n, 0)) * sizeof(uint32_t));
+        } else {
+            // Four independent lookups a turn keep the loads of the indexes and colours overlapping.
+            int c = 0;
+            for (; c + 4 <= n; c += 4) {
+                const uint32_t a = lookup(in[c]), b = lookup(in[c + 1]);
+                const uint32_t d = lookup(in[c + 2]), e = lookup(in[c + 3]);
+                out[c] = a;
+                out[c + 1] = b;
+                out[c + 2] = d;
+                out[c + 3] = e;
+            }
+            for (; c < n; ++c)
+                out[c] = lookup(in[c]);
+        }
         return;
     }
     int64_t sx = x * den / num;
@@ -67,7 +82,7 @@ void DrawRow(uint32_t* out, int n, const int32_t* src, int64_t x, int num, int d
         while (c < n) {
             const uint32_t colour = lookup(src[sx++]);
             const int end = std::min(c + run, n);
-            std::fill(out + c, out + end, colour);
+            FillPixels(out + c, end - c, colour);
             c = end;
             run = num;
         }
@@ -134,7 +149,7 @@ void CBitmapLayer::Draw(CCanvas& canvas, int left, int top, int right, int botto
         uint32_t* out = bits + size_t(r) * size_t(size.cx);
         const int64_t y = int64_t(top) + r;
         if (y < 0 || y >= zoomedH) {
-            std::fill(out, out + width, kSurroundColour);
+            FillPixels(out, width, kSurroundColour);
             lastRow = -1;
             continue;
         }
@@ -145,8 +160,8 @@ void CBitmapLayer::Draw(CCanvas& canvas, int left, int top, int right, int botto
             continue;
         }
         lastRow = sy;
-        std::fill(out, out + from, kSurroundColour);
-        std::fill(out + to, out + width, kSurroundColour);
+        FillPixels(out, from, kSurroundColour);
+        FillPixels(out + to, width - to, kSurroundColour);
         const int32_t* src = image.Row(static_cast<int>(sy));
         if (image.HoldsColours())
             DrawRow(out + from, to - from, src, int64_t(left) + from, num, den, CColourLookup{});
