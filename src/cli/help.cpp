@@ -90,7 +90,7 @@ void AppendWrapped(std::string& text, const char* title, const std::vector<std::
 std::string HelpText()
 {
     std::string text = "Usage:\n";
-    for (const char* command : {"convert", "info", "tilemap"})
+    for (const char* command : {"convert", "info", "render", "tilemap"})
         text += std::string("  gesso-cli ") + CommandSynopsis(command) + "\n";
     text += "  gesso-cli --help\n"
             "\n"
@@ -98,6 +98,10 @@ std::string HelpText()
             "         extension names. With --charset IN is read as a character set; --grid W,H cuts\n"
             "         a picture into characters of W x H pixels instead of on its own grid.\n"
             "info     prints one JSON object that describes IN.\n"
+            "render   draws IN as the editor's window shows it and writes the picture as OUT (.png or\n"
+            "         .bmp): --zoom N/D (as 4/1 or 1/8), --size of the picture (default the zoomed document,\n"
+            "         a zero side taking 256), --scroll to a position, --frame K, and the display\n"
+            "         options --grid, --text (labels) and --attributes.\n"
             "tilemap  cuts the picture IN into 8 x 8 characters, each kept once (mirrored ones too, where\n"
             "         the system has flip bits and --no-flip is not given), and writes them as OUT-CHARSET\n"
             "         and a map of them as OUT-MAP. The system is NAME, or the one OUT-CHARSET's extension\n"
