@@ -3,7 +3,6 @@
 #include "model/charset.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "formats/charsetfile.h"
 #include "formats/objectmapfile.h"
@@ -54,10 +53,14 @@ constexpr uint32_t kHexGlyphs[16] = {
 
 // The span [first, last] of k for which the run of `span` canvas pixels starting at origin + k * span
 // touches [0, limit), with k below count; empty when last < first.
+// a / b, without the division for the 1 that most zooms give: a block's drawing is short enough
+// for 64-bit divisions to show.
+int64_t Quotient(int64_t a, int64_t b) { return b == 1 ? a : a / b; }
+
 void VisibleRuns(int64_t origin, int64_t span, int64_t limit, int64_t count, int64_t& first, int64_t& last)
 {
-    first = origin >= 0 ? 0 : -origin / span;
-    last = limit - 1 - origin < 0 ? -1 : std::min(count - 1, (limit - 1 - origin) / span);
+    first = origin >= 0 ? 0 : Quotient(-origin, span);
+    last = limit - 1 - origin < 0 ? -1 : std::min(count - 1, Quotient(limit - 1 - origin, span));
 }
 
 }  // namespace
@@ -135,9 +138,9 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
         return;
 
     // Canvas position of the character's top-left; each drawn source pixel covers num x num.
-    const int64_t originX = int64_t(x) * num / den - left;
-    const int64_t originY = int64_t(y) * num / den - top;
-    const int64_t columns = (w + den - 1) / den, rows = (h + den - 1) / den;
+    const int64_t originX = Quotient(int64_t(x) * num, den) - left;
+    const int64_t originY = Quotient(int64_t(y) * num, den) - top;
+    const int64_t columns = Quotient(w + den - 1, den), rows = Quotient(h + den - 1, den);
     int64_t firstColumn, lastColumn, firstRow, lastRow;
     VisibleRuns(originX, num, width, columns, firstColumn, lastColumn);
     VisibleRuns(originY, num, height, rows, firstRow, lastRow);
@@ -151,32 +154,82 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
     const bool vflip = cell.flags & CMapCell::kVFlip, hflip = cell.flags & CMapCell::kHFlip;
 
     // One source row's colours for the visible columns, worked out once and then written to
-    // every canvas row it covers.
-    thread_local std::vector<uint32_t> line;
-    thread_local std::vector<uint8_t> opaque;
+    // every canvas row it covers; small characters keep the row on the stack.
+    constexpr size_t kStackRuns = 64;
+    uint32_t lineOnStack[kStackRuns];
+    uint8_t opaqueOnStack[kStackRuns];
+    thread_local std::vector<uint32_t> lineBuffer;
+    thread_local std::vector<uint8_t> opaqueBuffer;
     const size_t runs = size_t(lastColumn - firstColumn + 1);
-    line.resize(runs);
-    opaque.resize(runs);
+    uint32_t* line = lineOnStack;
+    uint8_t* opaque = opaqueOnStack;
+    if (runs > kStackRuns) {
+        lineBuffer.resize(runs);
+        opaqueBuffer.resize(runs);
+        line = lineBuffer.data();
+        opaque = opaqueBuffer.data();
+    }
 
+    // Source column of run i is start + i * step; each case gets a loop of its own.
+    const int64_t step = hflip ? -den : den;
+    const int64_t start = hflip ? w - 1 - firstColumn * den : firstColumn * den;
+    const int64_t offset = cell.paletteOffset;
+    // The palette's table and size in locals: canvas stores could alias its fields, which
+    // would have them read again for every pixel.
+    const uint32_t* colours = palette.colours.get();
+    const uint64_t capacity = uint64_t(std::max(palette.capacity, 0));
+    auto colourAt = [colours, capacity](int64_t i) {
+        return uint64_t(i) < capacity ? colours[i] : CPaletteData::kUnsetColour;
+    };
     for (int64_t k = firstRow; k <= lastRow; ++k) {
         const int64_t m = k * den;
         const int32_t* source = c.pixels.data() + (vflip ? h - 1 - m : m) * w;
-        for (size_t i = 0; i < runs; ++i) {
-            const int64_t n = (firstColumn + int64_t(i)) * den;
-            const int32_t v = source[hflip ? w - 1 - n : n];
-            opaque[i] = !(zeroIsClear && v == 0);
-            line[i] = valuesAreColours ? uint32_t(v) : palette.ColourAt(int64_t(cell.paletteOffset) + v);
+        if (num == 1) {
+            // At 100 % and below a source row is one canvas row and a run one pixel, every one
+            // of them inside the window: straight into the canvas.
+            uint32_t* out = bits + (originY + k) * stride + originX + firstColumn;
+            if (valuesAreColours) {
+                for (size_t i = 0; i < runs; ++i)
+                    out[i] = uint32_t(source[start + int64_t(i) * step]);
+            } else if (zeroIsClear) {
+                // Clear and set pixels alternate too often for a branch: each pixel is written,
+                // with what it held where the source is 0.
+                for (size_t i = 0; i < runs; ++i) {
+                    const int32_t v = source[start + int64_t(i) * step];
+                    const uint32_t colour = colourAt(offset + v), held = out[i];
+                    out[i] = v != 0 ? colour : held;
+                }
+            } else {
+                for (size_t i = 0; i < runs; ++i)
+                    out[i] = colourAt(offset + source[start + int64_t(i) * step]);
+            }
+            continue;
+        }
+        bool allOpaque = true;
+        if (valuesAreColours) {
+            for (size_t i = 0; i < runs; ++i)
+                line[i] = uint32_t(source[start + int64_t(i) * step]);
+        } else if (zeroIsClear) {
+            for (size_t i = 0; i < runs; ++i) {
+                const int32_t v = source[start + int64_t(i) * step];
+                opaque[i] = v != 0;
+                allOpaque &= v != 0;
+                line[i] = colourAt(offset + v);
+            }
+        } else {
+            for (size_t i = 0; i < runs; ++i)
+                line[i] = colourAt(offset + source[start + int64_t(i) * step]);
         }
         const int64_t rowBegin = std::max<int64_t>(originY + k * num, 0);
         const int64_t rowEnd = std::min(originY + (k + 1) * num, height);
         for (int64_t cy = rowBegin; cy < rowEnd; ++cy) {
             uint32_t* out = bits + cy * stride;
             for (size_t i = 0; i < runs; ++i) {
-                if (!opaque[i])
+                if (!allOpaque && !opaque[i])
                     continue;
                 const int64_t runStart = originX + (firstColumn + int64_t(i)) * num;
                 const int64_t from = std::max<int64_t>(runStart, 0), to = std::min(runStart + num, width);
-                std::fill(out + from, out + to, line[i]);
+                FillPixels(out + from, to - from, line[i]);
             }
         }
     }
