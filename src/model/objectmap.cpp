@@ -49,6 +49,56 @@ void WriteList(CXmlWriter& w, std::string_view listName, std::vector<T>& items)
     w.EndElement(listName);
 }
 
+// An object's 32-bit values in the order its element holds them; one table serves writing and
+// reading, so the two cannot drift apart.
+template <class T>
+struct IntField {
+    const char* name;
+    int32_t T::*member;
+};
+
+template <class T, size_t N>
+void WriteInts(CXmlWriter& w, const T& object, const IntField<T> (&fields)[N])
+{
+    for (const IntField<T>& f : fields)
+        w.WriteInt(f.name, object.*f.member);
+}
+
+template <class T, size_t N>
+void ReadInts(CXmlReader& r, T& object, const IntField<T> (&fields)[N])
+{
+    for (const IntField<T>& f : fields)
+        object.*f.member = r.ReadInt(f.name, 0);
+}
+
+const IntField<CPathPoint> kPointFields[] = {
+    {"x", &CPathPoint::x}, {"y", &CPathPoint::y}, {"z", &CPathPoint::z},
+};
+
+const IntField<CSprite> kSpriteFields[] = {
+    {"x", &CSprite::x},
+    {"y", &CSprite::y},
+    {"z", &CSprite::z},
+    {"objdefn", &CSprite::objdefn},
+    {"paletteoffset", &CSprite::paletteoffset},
+    {"special", &CSprite::special},
+    {"attribute", &CSprite::attribute},
+};
+
+const IntField<CBox> kBoxFields[] = {
+    {"x", &CBox::x},
+    {"y", &CBox::y},
+    {"z", &CBox::z},
+    {"sizex", &CBox::sizex},
+    {"sizey", &CBox::sizey},
+    {"sizez", &CBox::sizez},
+    {"offsetx", &CBox::offsetx},
+    {"offsety", &CBox::offsety},
+    {"offsetz", &CBox::offsetz},
+    {"type", &CBox::type},
+    {"shape", &CBox::shape},
+};
+
 enum class Kind { None, Sprite, Box, Path };
 
 Kind KindOf(const CDataObject* object)
@@ -148,9 +198,7 @@ CPathPoint::CPathPoint() : CDataObject(GUID{}, kTypePoint) {}
 HRESULT CPathPoint::WriteXml(CXmlWriter& w)
 {
     w.BeginElement("Point");
-    w.WriteInt("x", x);
-    w.WriteInt("y", y);
-    w.WriteInt("z", z);
+    WriteInts(w, *this, kPointFields);
     w.EndElement("Point");
     return S_OK;
 }
@@ -158,9 +206,7 @@ HRESULT CPathPoint::WriteXml(CXmlWriter& w)
 HRESULT CPathPoint::ReadXml(CXmlReader& r)
 {
     r.OpenElement("Point");
-    x = r.ReadInt("x", 0);
-    y = r.ReadInt("y", 0);
-    z = r.ReadInt("z", 0);
+    ReadInts(r, *this, kPointFields);
     r.CloseElement("Point");
     return S_OK;
 }
@@ -199,13 +245,7 @@ HRESULT CSprite::WriteXml(CXmlWriter& w)
 {
     w.BeginElement("Sprite");
     CDataObject::WriteXml(w);  // the only model object that keeps its comment and script
-    w.WriteInt("x", x);
-    w.WriteInt("y", y);
-    w.WriteInt("z", z);
-    w.WriteInt("objdefn", objdefn);
-    w.WriteInt("paletteoffset", paletteoffset);
-    w.WriteInt("special", special);
-    w.WriteInt("attribute", attribute);
+    WriteInts(w, *this, kSpriteFields);
     w.EndElement("Sprite");
     return S_OK;
 }
@@ -214,13 +254,7 @@ HRESULT CSprite::ReadXml(CXmlReader& r)
 {
     r.OpenElement("Sprite");
     CDataObject::ReadXml(r);
-    x = r.ReadInt("x", 0);
-    y = r.ReadInt("y", 0);
-    z = r.ReadInt("z", 0);
-    objdefn = r.ReadInt("objdefn", 0);
-    paletteoffset = r.ReadInt("paletteoffset", 0);
-    special = r.ReadInt("special", 0);
-    attribute = r.ReadInt("attribute", 0);
+    ReadInts(r, *this, kSpriteFields);
     r.CloseElement("Sprite");
     return S_OK;
 }
@@ -232,17 +266,7 @@ CBox::CBox() : CDataObject(GUID{}, kTypeBox) {}
 HRESULT CBox::WriteXml(CXmlWriter& w)
 {
     w.BeginElement("Box");
-    w.WriteInt("x", x);
-    w.WriteInt("y", y);
-    w.WriteInt("z", z);
-    w.WriteInt("sizex", sizex);
-    w.WriteInt("sizey", sizey);
-    w.WriteInt("sizez", sizez);
-    w.WriteInt("offsetx", offsetx);
-    w.WriteInt("offsety", offsety);
-    w.WriteInt("offsetz", offsetz);
-    w.WriteInt("type", type);
-    w.WriteInt("shape", shape);
+    WriteInts(w, *this, kBoxFields);
     w.EndElement("Box");
     return S_OK;
 }
@@ -250,17 +274,7 @@ HRESULT CBox::WriteXml(CXmlWriter& w)
 HRESULT CBox::ReadXml(CXmlReader& r)
 {
     r.OpenElement("Box");
-    x = r.ReadInt("x", 0);
-    y = r.ReadInt("y", 0);
-    z = r.ReadInt("z", 0);
-    sizex = r.ReadInt("sizex", 0);
-    sizey = r.ReadInt("sizey", 0);
-    sizez = r.ReadInt("sizez", 0);
-    offsetx = r.ReadInt("offsetx", 0);
-    offsety = r.ReadInt("offsety", 0);
-    offsetz = r.ReadInt("offsetz", 0);
-    type = r.ReadInt("type", 0);
-    shape = r.ReadInt("shape", 0);
+    ReadInts(r, *this, kBoxFields);
     r.CloseElement("Box");
     return S_OK;
 }
@@ -310,12 +324,13 @@ CDataObject* CFrame::FirstSelected()
     return nullptr;
 }
 
-CDataObject* CFrame::SelectPrevious()
+// The neighbour of the selection within its own list; with nothing selected, the first object.
+CDataObject* CFrame::Step(int step)
 {
     switch (KindOf(FirstSelected())) {
-    case Kind::Sprite: return Neighbour(sprites, -1);
-    case Kind::Box: return Neighbour(boxes, -1);
-    case Kind::Path: return Neighbour(paths, -1);
+    case Kind::Sprite: return Neighbour(sprites, step);
+    case Kind::Box: return Neighbour(boxes, step);
+    case Kind::Path: return Neighbour(paths, step);
     case Kind::None: break;
     }
     if (!sprites.empty())
@@ -325,19 +340,14 @@ CDataObject* CFrame::SelectPrevious()
     return paths.empty() ? nullptr : &paths.front();
 }
 
+CDataObject* CFrame::SelectPrevious()
+{
+    return Step(-1);
+}
+
 CDataObject* CFrame::SelectNext()
 {
-    switch (KindOf(FirstSelected())) {
-    case Kind::Sprite: return Neighbour(sprites, 1);
-    case Kind::Box: return Neighbour(boxes, 1);
-    case Kind::Path: return Neighbour(paths, 1);
-    case Kind::None: break;
-    }
-    if (!sprites.empty())
-        return &sprites.front();
-    if (!boxes.empty())
-        return &boxes.front();
-    return paths.empty() ? nullptr : &paths.front();
+    return Step(1);
 }
 
 CDataObject* CFrame::HitTest(const CCharSet& definitions, int x, int y, bool boxesOnly)

@@ -70,6 +70,9 @@ public:
     std::vector<CSprite> sprites;
     std::vector<CBox> boxes;
     std::vector<CPath> paths;
+
+private:
+    CDataObject* Step(int step);
 };
 
 class CAnimation : public CDataObject {
