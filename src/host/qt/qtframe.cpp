@@ -13,9 +13,11 @@
 
 namespace {
 
-class QtMainWindow : public QMainWindow {
+// A frame's top-level widget: closing it asks the frame, which may refuse.
+template <class Window>
+class QtFrameWindow : public Window {
 public:
-    explicit QtMainWindow(CFrameWnd* frame) : m_frame(frame) {}
+    explicit QtFrameWindow(CFrameWnd* frame) : m_frame(frame) {}
     CFrameWnd* m_frame;
 
 protected:
@@ -27,19 +29,8 @@ protected:
     }
 };
 
-class QtChildWindow : public QMdiSubWindow {
-public:
-    explicit QtChildWindow(CFrameWnd* frame) : m_frame(frame) {}
-    CFrameWnd* m_frame;
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        event->ignore();
-        if (m_frame && m_frame->GetPeer())
-            m_frame->OnClose();
-    }
-};
+using QtMainWindow = QtFrameWindow<QMainWindow>;
+using QtChildWindow = QtFrameWindow<QMdiSubWindow>;
 
 class QtFrameClient : public QWidget {
 public:
