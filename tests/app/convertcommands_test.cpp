@@ -5,23 +5,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
-#include "app/childfrm.h"
+#include "editorwindow.h"
 #include "app/convertcommands.h"
-#include "app/gessoapp.h"
-#include "app/mainfrm.h"
 #include "app/newdocuments.h"
-#include "document/gessodoc.h"
 #include "host/dialogdata.h"
-#include "host/qt/qthost.h"
 #include "layers/animationlayer.h"
 #include "layers/bitmaplayer.h"
 #include "layers/maplayer.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/typeregistry.h"
-#include "view/gessoview.h"
 
 namespace {
 
@@ -44,56 +38,8 @@ void ChooseSystem(CDialog& dlg, const GUID& system)
     dlg.NotifyControl(IDC_CONV_SYSTEM, CBN_SELCHANGE);
 }
 
-class ConvertCommands : public ::testing::Test {
+class ConvertCommands : public EditorWindowTest {
 protected:
-    void SetUp() override
-    {
-        AfxQtInitialize();
-        AfxSetHostServices(&services);
-        dir = fs::temp_directory_path() / ("gesso-convert-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ASSERT_TRUE(app.InitInstance());
-        main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
-        ASSERT_NE(main, nullptr);
-        AfxResizeWindow(main, 900, 700);
-    }
-
-    void TearDown() override
-    {
-        CDialog::SetModalHook(nullptr);
-        if (app.m_pMainWnd) {
-            app.CloseAllDocuments(true);
-            app.m_pMainWnd->DestroyWindow();
-        }
-        AfxPumpMessages();
-        AfxSetHostServices(nullptr);
-        fs::remove_all(dir);
-    }
-
-    void Run(UINT command, std::function<int(CDialog&)> fill = nullptr)
-    {
-        CDialog::SetModalHook(std::move(fill));
-        main->SendCommand(command);
-        CDialog::SetModalHook(nullptr);
-        AfxPumpMessages();
-        AfxIdleUpdate();
-    }
-
-    CGessoDoc* ActiveDocument() const
-    {
-        auto* child = dynamic_cast<CChildFrame*>(main->MDIGetActive());
-        auto* view = child ? dynamic_cast<CGessoView*>(child->m_wndSplitter.GetPane(0, 0)) : nullptr;
-        return view ? view->GetDocument() : nullptr;
-    }
-    template <class Layer>
-    Layer* TopLayer() const
-    {
-        CGessoDoc* doc = ActiveDocument();
-        return doc && !doc->m_layers.empty() ? dynamic_cast<Layer*>(doc->m_layers.back()) : nullptr;
-    }
-
     // A bitmap document of 8 x 8 characters of a motif, mirrored across where `mirrored` says,
     // with `base` added to the values, as if loaded from level.bmp in the scratch folder.
     CBitmapLayer* OpenMotifs(const std::vector<bool>& mirrored, int base = 0)
@@ -114,11 +60,6 @@ protected:
         layer->m_bitmap.filePath.SetNarrow((dir / "level.bmp").string());
         return layer;
     }
-
-    CHeadlessServices services;
-    CGessoApp app;
-    CMainFrame* main = nullptr;
-    fs::path dir;
 };
 
 TEST_F(ConvertCommands, APictureBecomesAMapOfMirroredCharactersAndComesBackAsTheSamePicture)

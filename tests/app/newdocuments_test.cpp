@@ -12,20 +12,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
-#include "app/childfrm.h"
-#include "app/gessoapp.h"
-#include "app/mainfrm.h"
+#include "editorwindow.h"
 #include "app/newdocuments.h"
-#include "document/gessodoc.h"
 #include "host/dialogdata.h"
-#include "host/qt/qthost.h"
 #include "layers/animationlayer.h"
 #include "layers/bitmaplayer.h"
 #include "layers/maplayer.h"
 #include "layers/palettebarlayer.h"
-#include "view/gessoview.h"
 
 namespace {
 
@@ -34,44 +28,8 @@ namespace fs = std::filesystem;
 // What MakeDefault gives colour 1: (47, 123, 197).
 constexpr uint32_t kGeneratedColour1 = 0x2F7BC5;
 
-class NewDocuments : public ::testing::Test {
+class NewDocuments : public EditorWindowTest {
 protected:
-    void SetUp() override
-    {
-        AfxQtInitialize();
-        AfxSetHostServices(&services);
-        dir = fs::temp_directory_path() / ("gesso-newdocs-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ASSERT_TRUE(app.InitInstance());
-        main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
-        ASSERT_NE(main, nullptr);
-        AfxResizeWindow(main, 900, 700);
-    }
-
-    void TearDown() override
-    {
-        CDialog::SetModalHook(nullptr);
-        if (app.m_pMainWnd) {
-            app.CloseAllDocuments(true);
-            app.m_pMainWnd->DestroyWindow();
-        }
-        AfxPumpMessages();
-        AfxSetHostServices(nullptr);
-        fs::remove_all(dir);
-    }
-
-    // Sends a command as the menu does, answering its dialog with fill (which presses the buttons).
-    void Run(UINT command, std::function<int(CDialog&)> fill = nullptr)
-    {
-        CDialog::SetModalHook(std::move(fill));
-        main->SendCommand(command);
-        CDialog::SetModalHook(nullptr);
-        AfxPumpMessages();
-        AfxIdleUpdate();
-    }
-
     // A dialog hook that types the texts into their controls and presses OK.
     static std::function<int(CDialog&)> TypeAndOK(std::initializer_list<std::pair<UINT, const char*>> texts)
     {
@@ -83,28 +41,6 @@ protected:
             return IDOK;
         };
     }
-
-    CGessoView* ActiveView() const
-    {
-        auto* child = dynamic_cast<CChildFrame*>(main->MDIGetActive());
-        return child ? dynamic_cast<CGessoView*>(child->m_wndSplitter.GetPane(0, 0)) : nullptr;
-    }
-    CGessoDoc* ActiveDocument() const
-    {
-        CGessoView* view = ActiveView();
-        return view ? view->GetDocument() : nullptr;
-    }
-    template <class Layer>
-    Layer* TopLayer() const
-    {
-        CGessoDoc* doc = ActiveDocument();
-        return doc && !doc->m_layers.empty() ? dynamic_cast<Layer*>(doc->m_layers.back()) : nullptr;
-    }
-
-    CHeadlessServices services;
-    CGessoApp app;
-    CMainFrame* main = nullptr;
-    fs::path dir;
 };
 
 TEST_F(NewDocuments, NewBitmapWithTheDefaultsIsA256By256BitmapOfDepth8)

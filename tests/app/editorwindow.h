@@ -1,0 +1,82 @@
+// The editor started under the offscreen platform with a scratch folder: the fixture of the tests
+// that drive its commands and dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "app/childfrm.h"
+#include "app/gessoapp.h"
+#include "app/mainfrm.h"
+#include "document/gessodoc.h"
+#include "host/hostservices.h"
+#include "host/qt/qthost.h"
+#include "view/gessoview.h"
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxQtInitialize();
+        AfxSetHostServices(&services);  // message boxes answer at once instead of waiting
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::temp_directory_path() /
+              ("gesso-" + std::string(test->test_suite_name()) + "-" + std::to_string(getpid()) + "-" + test->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ASSERT_TRUE(app.InitInstance());
+        main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(main, nullptr);
+        AfxResizeWindow(main, 900, 700);
+    }
+
+    void TearDown() override
+    {
+        CDialog::SetModalHook(nullptr);
+        if (app.m_pMainWnd) {
+            app.CloseAllDocuments(true);
+            app.m_pMainWnd->DestroyWindow();
+        }
+        AfxPumpMessages();
+        AfxSetHostServices(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    // Sends a command as the menu does, answering its dialog with fill (which presses the buttons).
+    void Run(UINT command, std::function<int(CDialog&)> fill = nullptr)
+    {
+        CDialog::SetModalHook(std::move(fill));
+        main->SendCommand(command);
+        CDialog::SetModalHook(nullptr);
+        AfxPumpMessages();
+        AfxIdleUpdate();
+    }
+
+    CGessoView* ActiveView() const
+    {
+        auto* child = dynamic_cast<CChildFrame*>(main->MDIGetActive());
+        return child ? dynamic_cast<CGessoView*>(child->m_wndSplitter.GetPane(0, 0)) : nullptr;
+    }
+
+    CGessoDoc* ActiveDocument() const
+    {
+        CGessoView* view = ActiveView();
+        return view ? view->GetDocument() : nullptr;
+    }
+
+    template <class Layer>
+    Layer* TopLayer() const
+    {
+        CGessoDoc* doc = ActiveDocument();
+        return doc && !doc->m_layers.empty() ? dynamic_cast<Layer*>(doc->m_layers.back()) : nullptr;
+    }
+
+    CHeadlessServices services;
+    CGessoApp app;
+    CMainFrame* main = nullptr;
+    std::filesystem::path dir;
+};
