@@ -2,77 +2,22 @@
 // the zoom pane, and the same pixels from the window and from the render of the same document.
 #include <gtest/gtest.h>
 
-#include "document/gessodoc.h"
-#include "host/qt/qtgrab.h"
-#include "host/qt/qthost.h"
 #include "layers/layer.h"
 #include "model/bitmap.h"
-#include "view/gessoview.h"
 #include "view/renderdocument.h"
+#include "viewwindow.h"
 
 namespace {
 
-class TestChild : public CMDIChildWnd {
-public:
-    CSplitterWnd m_wndSplitter;
-    bool OnCreateClient(CCreateContext* context) override
-    {
-        return m_wndSplitter.Create(this, 2, 2, CSize(10, 10), context);
-    }
-};
-
-class TestMain : public CMDIFrameWnd {
-public:
-    CStatusBar m_wndStatusBar;
-    int OnCreate(CCreateContext* context) override
-    {
-        if (CMDIFrameWnd::OnCreate(context) == -1)
-            return -1;
-        static const UINT panes[] = {ID_SEPARATOR, ID_INDICATOR_LAYER, ID_INDICATOR_FRAME, ID_INDICATOR_ZOOM};
-        if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(panes, 4))
-            return -1;
-        return 0;
-    }
-};
-
-class Window : public ::testing::Test {
+// A window opened with File New's document.
+class Window : public viewtest::ViewWindow {
 protected:
     void SetUp() override
     {
-        AfxQtInitialize();
-        app.AddDocTemplate(new CMultiDocTemplate(IDR_GESSOTYPE, RUNTIME_CLASS(CGessoDoc), RUNTIME_CLASS(TestChild),
-                                                 RUNTIME_CLASS(CGessoView)));
-        main = new TestMain;
-        ASSERT_TRUE(main->LoadFrame(IDR_MAINFRAME));
-        app.m_pMainWnd = main;
-        main->ShowWindow(SW_SHOW);
-        AfxResizeWindow(main, 700, 500);
-        AfxPumpMessages();
-        doc = dynamic_cast<CGessoDoc*>(app.GetDocTemplates().front()->OpenDocumentFile(nullptr));
-        ASSERT_NE(doc, nullptr);
-        ASSERT_FALSE(doc->GetViews().empty());
-        view = static_cast<CGessoView*>(doc->GetViews().front());
-        AfxPumpMessages(50);
+        ViewWindow::SetUp();
+        ASSERT_TRUE(Open());
     }
-    void TearDown() override
-    {
-        app.CloseAllDocuments(true);
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        AfxPumpMessages();
-    }
-    std::vector<uint32_t> Screen(int* w, int* h)
-    {
-        view->Invalidate(false);
-        AfxPumpMessages(20);
-        return AfxGrabClientArea(view, w, h);
-    }
-
-    CWinApp app;
-    TestMain* main = nullptr;
-    CGessoDoc* doc = nullptr;
-    CGessoView* view = nullptr;
+    std::vector<uint32_t> Screen(int* w, int* h) { return ViewWindow::Screen(view, w, h); }
 };
 
 TEST_F(Window, FileNewShowsTheTestPatternOverTheWholeClientArea)
