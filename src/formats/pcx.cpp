@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -188,20 +190,44 @@ std::vector<uint32_t> HeaderColours(const uint8_t* header, int version, int n)
     return colours;
 }
 
-// Encodes one plane of a line: runs of up to 63, a lone byte with both top bits set as a run of 1.
-void WriteRunLength(CIffFile& file, const uint8_t* bytes, int n)
+// Encodes one plane of a line into out, which has room for 2 * n bytes, and gives the bytes
+// written: runs of up to 63, a lone byte with both top bits set as a run of 1.
+// How many bytes from p on equal p[0], at most limit (at least 1). Eight bytes are compared at a
+// time: runs in pictures are short and many, and a byte-by-byte loop spends its time on them.
+int RunAt(const uint8_t* p, int limit)
 {
+    const uint8_t v = p[0];
+    int run = 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t pattern = 0x0101010101010101ull * v;
+        for (; run + 8 <= limit; run += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + run, sizeof word);
+            if (const uint64_t differ = word ^ pattern)
+                return run + std::countr_zero(differ) / 8;   // the first byte that differs
+        }
+    }
+    while (run < limit && p[run] == v)
+        ++run;
+    return run;
+}
+
+size_t EncodeRunLength(const uint8_t* bytes, int n, uint8_t* out)
+{
+    uint8_t* o = out;
     int i = 0;
     while (i < n) {
         uint8_t v = bytes[i];
-        int run = 1;
-        while (run < kMaxRun && i + run < n && bytes[i + run] == v)
-            ++run;
-        if (run > 1 || (v & kCountBits) == kCountBits)
-            file.PutByte(kCountBits | run);
-        file.PutByte(v);
+        const int run = RunAt(bytes + i, std::min(kMaxRun, n - i));
+        // The count byte goes in on every turn and stays only where it is needed: whether it
+        // is follows the picture, too irregular a pattern for a branch.
+        const bool counted = run > 1 || (v & kCountBits) == kCountBits;
+        o[0] = uint8_t(kCountBits | run);
+        o += counted;
+        *o++ = v;
         i += run;
     }
+    return size_t(o - out);
 }
 
 }  // namespace
@@ -353,21 +379,27 @@ HRESULT SavePcx(const CBitmapData& bitmap, const CFilePath& path)
         file.PutByte(b);
 
     std::vector<uint8_t> line(size_t(bytesPerLine) * size_t(planes), 0);
+    std::vector<uint8_t> packed(2 * line.size());  // a line's planes encoded, written in one block
     for (int y = 0; y < h; ++y) {
         const int32_t* row = image.Row(y);
+        // Through a plain pointer: a byte store may alias the vector's own fields, which the
+        // compiler would then read again for every pixel.
+        uint8_t* out = line.data();
         if (trueColour) {
             for (int x = 0; x < w; ++x) {
                 uint32_t v = uint32_t(row[x]);
-                line[size_t(x)] = uint8_t(v >> 16);
-                line[size_t(bytesPerLine + x)] = uint8_t(v >> 8);
-                line[size_t(2 * bytesPerLine + x)] = uint8_t(v);
+                out[x] = uint8_t(v >> 16);
+                out[bytesPerLine + x] = uint8_t(v >> 8);
+                out[2 * bytesPerLine + x] = uint8_t(v);
             }
         } else {
             for (int x = 0; x < w; ++x)
-                line[size_t(x)] = uint8_t(row[x]);  // the low byte of an index
+                out[x] = uint8_t(row[x]);  // the low byte of an index
         }
+        size_t n = 0;
         for (int p = 0; p < planes; ++p)
-            WriteRunLength(file, line.data() + size_t(p) * size_t(bytesPerLine), bytesPerLine);
+            n += EncodeRunLength(line.data() + size_t(p) * size_t(bytesPerLine), bytesPerLine, packed.data() + n);
+        file.WriteBlock(packed.data(), int(n));
     }
 
     if (!trueColour) {
