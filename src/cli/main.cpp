@@ -18,7 +18,7 @@ struct CCommand {
 constexpr CCommand kCommands[] = {
     {"convert", "convert [--charset] [--grid W,H] IN OUT", RunConvert},
     {"info", "info [--charset] [--grid W,H] IN", RunInfo},
-    {"render", "render [--zoom N/D] [--size W,H] [--scroll X,Y] [--frame K] [--grid] [--text] [--attributes] IN OUT",
+    {"render", "render [--zoom N/D] [--size W,H] [--scroll X,Y] [--frame K] [--grid] [--text] [--attributes] [--select] IN OUT",
      RunRender},
     {"tilemap", "tilemap IN OUT-CHARSET OUT-MAP [--system NAME] [--no-flip] [--no-dedupe] [--block W,H]", RunTileMap},
 };

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "cli/arguments.h"
+#include "cli/canvastext.h"
 #include "cli/commands.h"
 #include "document/gessodoc.h"
+#include "layers/animationlayer.h"
 #include "layers/layer.h"
 #include "model/bitmap.h"
+#include "model/limits.h"
 #include "model/loaderror.h"
 #include "view/renderdocument.h"
 
@@ -15,7 +18,7 @@ namespace {
 
 constexpr COptionSpec kRenderOptions[] = {
     {"--zoom", true}, {"--size", true}, {"--scroll", true}, {"--frame", true},
-    {"--grid", false}, {"--text", false}, {"--attributes", false},
+    {"--grid", false}, {"--text", false}, {"--attributes", false}, {"--select", false},
 };
 
 // The largest zoom numerator or denominator: 8/1 and 1/8 are the editor's extremes.
@@ -25,6 +28,30 @@ bool ParseInt(std::string_view text, int low, int high, int* value)
 {
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
     return ec == std::errc() && p == text.data() + text.size() && *value >= low && *value <= high;
+}
+
+// A window side given as 0 stands for no extent, and takes 256 as a document without one does.
+constexpr int kSideOfNoExtent = 256;
+
+// Whether some layer will write labels: Show Text asked for and offered by one.
+bool DrawsText(const CGessoDoc& doc, int displayFlags)
+{
+    if (!(displayFlags & DisplayOption::ShowText))
+        return false;
+    for (const CLayer* layer : doc.m_layers)
+        if (layer && (layer->m_nDisplayOptions & DisplayOption::ShowText))
+            return true;
+    return false;
+}
+
+// Files keep no selection: --select marks every object of an object map, as Select All does in
+// each frame, so that a picture can show the selection marks.
+void SelectEveryObject(CGessoDoc& doc)
+{
+    for (CLayer* layer : doc.m_layers)
+        if (auto* objects = dynamic_cast<CAnimationLayer*>(layer))
+            for (CFrame& frame : objects->m_animation.frames)
+                frame.SetSelection(true, true, true);
 }
 
 // "A<sep>B" with both parts within [low, high].
@@ -56,8 +83,12 @@ int RunRender(std::span<char* const> args)
     if (auto text = a.Value("--frame"); text && !ParseInt(*text, 0, 1 << 30, &frame))
         return UsageError("render", "--frame takes a frame number from 0");
     int width = 0, height = 0;
-    if (auto text = a.Value("--size"); text && !ParseGrid(*text, &width, &height))
-        return UsageError("render", "--size takes a width and a height in pixels, as 640,480");
+    if (auto text = a.Value("--size")) {
+        if (!ParsePair(*text, ',', 0, kMaxSide, &width, &height))
+            return UsageError("render", "--size takes a width and a height in pixels, as 640,480");
+        if (width == 0) width = kSideOfNoExtent;
+        if (height == 0) height = kSideOfNoExtent;
+    }
 
     CFilePath in, out;
     in.SetNarrow(a.files[0]);
@@ -76,6 +107,9 @@ int RunRender(std::span<char* const> args)
         return FileError(hr, FileOperation::Open, in);
     }
 
+    if (a.Has("--select"))
+        SelectEveryObject(doc);
+
     CRenderOptions options;
     options.zoomNum = num;
     options.zoomDen = den;
@@ -85,7 +119,9 @@ int RunRender(std::span<char* const> args)
     if (a.Has("--grid")) options.displayFlags |= DisplayOption::Grid;
     if (a.Has("--text")) options.displayFlags |= DisplayOption::ShowText;
     if (a.Has("--attributes")) options.displayFlags |= DisplayOption::Attributes;
-    // TODO: gesso-cli installs no text renderer, so Show Text draws its labels without glyphs.
+    // Qt starts only for a drawing that has labels; without it the rest of the picture still comes out.
+    if (std::string why; DrawsText(doc, options.displayFlags) && !LoadCanvasText(&why))
+        std::fprintf(stderr, "gesso-cli: warning: labels are not drawn: %s\n", why.c_str());
     CBitmapData picture;
     if (FAILED(RenderDocument(doc, options, &picture))) {
         std::fprintf(stderr, "gesso-cli: the picture would be too large; give a smaller --size or --zoom\n");
