@@ -401,21 +401,22 @@ TEST_F(Sheets, MapGridInBlocksAndEveryFrameResizedKeepingItsTopLeftCells)
     EXPECT_EQ(d.doc->m_sizeDocument.cy, 5 * 4);
 }
 
-struct FlagCase {
+// A cell's flags or a sprite's special value as loaded, the flip boxes as ticked, and what is stored.
+struct FlipCase {
     const char* name;
-    int32_t flags;
+    int32_t loaded;
     int hflip, vflip;   // -1 leaves the box as loaded
     int32_t expected;
 };
 
-class MapBlockFlags : public Sheets, public ::testing::WithParamInterface<FlagCase> {};
+class MapBlockFlags : public Sheets, public ::testing::WithParamInterface<FlipCase> {};
 
 TEST_P(MapBlockFlags, KeepOnlyTheFlipsAndPriorityOfTheBoxes)
 {
-    const FlagCase& c = GetParam();
+    const FlipCase& c = GetParam();
     Doc d;
     CMapLayer* layer = TiledMap(d, 1, 2, 2);
-    layer->m_map.maps[0].At(1, 0).flags = c.flags;
+    layer->m_map.maps[0].At(1, 0).flags = c.loaded;
     act = [&](CPropertySheet& sheet) {
         CPropertyPage* page = sheet.GetPage(0);
         if (c.hflip >= 0) page->SetItemCheck(IDC_HFLIP, c.hflip);
@@ -434,29 +435,22 @@ TEST_P(MapBlockFlags, KeepOnlyTheFlipsAndPriorityOfTheBoxes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, MapBlockFlags, ::testing::Values(
-    FlagCase{"TransparentClearedWithNoBoxTicked", 8, -1, -1, 0},
-    FlagCase{"LoadedFlipsStay", 8 | 2 | 1, -1, -1, 3},
-    FlagCase{"HorizontalTicked", 0, 1, -1, 2},
-    FlagCase{"FlipsUntickedPriorityStays", 7, 0, 0, 4}),
-    [](const ::testing::TestParamInfo<FlagCase>& info) { return std::string(info.param.name); });
+    FlipCase{"TransparentClearedWithNoBoxTicked", 8, -1, -1, 0},
+    FlipCase{"LoadedFlipsStay", 8 | 2 | 1, -1, -1, 3},
+    FlipCase{"HorizontalTicked", 0, 1, -1, 2},
+    FlipCase{"FlipsUntickedPriorityStays", 7, 0, 0, 4}),
+    [](const ::testing::TestParamInfo<FlipCase>& info) { return std::string(info.param.name); });
 
 // ---- Sprite, Box, Frame, Animation, Path and Point -------------------------------------------
 
-struct SpecialCase {
-    const char* name;
-    int32_t special;
-    int hflip, vflip;   // -1 leaves the box as loaded
-    int32_t expected;
-};
-
-class SpriteSpecial : public Sheets, public ::testing::WithParamInterface<SpecialCase> {};
+class SpriteSpecial : public Sheets, public ::testing::WithParamInterface<FlipCase> {};
 
 TEST_P(SpriteSpecial, AlwaysHasColourZeroTransparent)
 {
-    const SpecialCase& c = GetParam();
+    const FlipCase& c = GetParam();
     Doc d;
     CSprite& sprite = ObjectMap(d)->m_animation.frames[0].sprites[0];
-    sprite.special = c.special;
+    sprite.special = c.loaded;
     act = [&](CPropertySheet& sheet) {
         if (c.hflip >= 0) sheet.GetPage(0)->SetItemCheck(IDC_HFLIP, c.hflip);
         if (c.vflip >= 0) sheet.GetPage(0)->SetItemCheck(IDC_VFLIP, c.vflip);
@@ -467,11 +461,11 @@ TEST_P(SpriteSpecial, AlwaysHasColourZeroTransparent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Special, SpriteSpecial, ::testing::Values(
-    SpecialCase{"ZeroBecomes8", 0, -1, -1, 8},
-    SpecialCase{"VerticalFlipGives9", 0, 0, 1, 9},
-    SpecialCase{"BothFlipsGive11", 0, 1, 1, 11},
-    SpecialCase{"OtherBitsCleared", 0x70 | 4 | 2, -1, -1, 8 | 4 | 2}),
-    [](const ::testing::TestParamInfo<SpecialCase>& info) { return std::string(info.param.name); });
+    FlipCase{"ZeroBecomes8", 0, -1, -1, 8},
+    FlipCase{"VerticalFlipGives9", 0, 0, 1, 9},
+    FlipCase{"BothFlipsGive11", 0, 1, 1, 11},
+    FlipCase{"OtherBitsCleared", 0x70 | 4 | 2, -1, -1, 8 | 4 | 2}),
+    [](const ::testing::TestParamInfo<FlipCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Sheets, BoxPageStoresSizesOffsetsAndShapeAndKeepsAShapeItCannotShow)
 {
