@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/pixelrows.h"
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
@@ -91,11 +92,18 @@ struct Layout {
 
 // Repeat counts may run on into the next row: such files exist, and other readers take them so.
 struct RunDecoder {
+    RunDecoder(CIffFile& file, int64_t remaining, bool rle) : file(file), remaining(remaining), rle(rle) {}
+
     CIffFile& file;
-    int64_t remaining;  // bytes of pixel data left before the palette or the end of the file
+    int64_t remaining;  // bytes of pixel data before the palette or the end of the file not yet read
     bool rle;
     int count = 0;
     uint8_t value = 0;
+    // Coded data is read ahead in blocks and decoded from memory.
+    static constexpr int kChunkBytes = 65536;
+    std::vector<uint8_t> chunk;
+    size_t at = 0;    // next byte of chunk
+    size_t held = 0;  // bytes in chunk
 
     // Fills up to n bytes; fewer only when the data ends.
     size_t Fill(uint8_t* out, size_t n)
@@ -106,35 +114,60 @@ struct RunDecoder {
             remaining -= int64_t(k);
             return k;
         }
+        // The position in locals, which the stores to out cannot touch.
+        const uint8_t* data = chunk.data();
+        size_t a = at, h = held;
         size_t i = 0;
         while (i < n) {
             if (count > 0) {
                 size_t k = std::min(size_t(count), n - i);
-                std::fill_n(out + i, k, value);
+                std::memset(out + i, value, k);
                 i += k;
                 count -= int(k);
                 continue;
             }
-            if (remaining <= 0)
-                break;
-            int b = file.GetByte();
-            --remaining;
-            if (b < 0)
-                break;
+            if (a == h) {
+                at = a;
+                if (!ReadChunk())
+                    return i;
+                data = chunk.data();
+                a = 0;
+                h = held;
+            }
+            const uint8_t b = data[a++];
             if ((b & kCountBits) != kCountBits) {
-                out[i++] = uint8_t(b);
+                out[i++] = b;
                 continue;
             }
-            if (remaining <= 0)
-                break;
-            int v = file.GetByte();
-            --remaining;
-            if (v < 0)
-                break;
+            if (a == h) {
+                at = a;
+                if (!ReadChunk())
+                    return i;
+                data = chunk.data();
+                a = 0;
+                h = held;
+            }
             count = b & kMaxRun;
-            value = uint8_t(v);
+            value = data[a++];
         }
+        at = a;
         return i;
+    }
+
+    // The next block of coded data; false at its end. Where the file turns out shorter than it
+    // said, the data ends there, as it does for single bytes.
+    bool ReadChunk()
+    {
+        at = held = 0;
+        if (remaining <= 0)
+            return false;
+        const int want = int(std::min<int64_t>(remaining, kChunkBytes));
+        chunk.resize(size_t(kChunkBytes));
+        const int64_t before = file.Tell();
+        file.ReadBlock(chunk.data(), want);
+        held = size_t(std::clamp<int64_t>(file.Tell() - before, 0, want));
+        remaining = held < size_t(want) ? 0 : remaining - want;
+        return held > 0;
     }
 };
 
@@ -152,7 +185,7 @@ void StoreLine(const Layout& lay, const uint8_t* line, int32_t* row)
         return;
     }
     if (lay.planes == 1 && lay.bitsPerPixel == 8) {
-        std::copy_n(line, w, row);
+        WidenBytes(line, row, w);
         return;
     }
     if (lay.planes == 1) {
@@ -393,8 +426,7 @@ HRESULT SavePcx(const CBitmapData& bitmap, const CFilePath& path)
                 out[2 * bytesPerLine + x] = uint8_t(v);
             }
         } else {
-            for (int x = 0; x < w; ++x)
-                out[x] = uint8_t(row[x]);  // the low byte of an index
+            NarrowToBytes(row, out, w);  // the low byte of an index
         }
         size_t n = 0;
         for (int p = 0; p < planes; ++p)
