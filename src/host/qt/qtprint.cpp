@@ -24,6 +24,8 @@ void QtPrintView(CView* view, bool preview, bool direct, QPrinter& printer)
         QPainter painter;
         if (!painter.begin(target))
             return;
+        // A PDF would otherwise keep the canvas tiles as JPEG, smearing the colours of pixel art.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
         QtPainterDC dc(&painter);
         dc.SetPrinting(true);
         QRect page = target->pageLayout().paintRectPixels(target->resolution());
