@@ -20,6 +20,7 @@
 #include "layers/bitmaplayer.h"
 #include "layers/maplayer.h"
 #include "layers/palettebarlayer.h"
+#include "casename.h"
 
 namespace {
 
@@ -146,6 +147,11 @@ struct RefusedSize {
     UINT focused;   // the control the refusal puts the focus on
 };
 
+void PrintTo(const RefusedSize& c, std::ostream* os)
+{
+    *os << (c.dialog == IDD_NEW_BITMAP ? "Bitmap " : "Map ") << c.width << " x " << c.height;
+}
+
 class RefusedSizes : public NewDocuments, public ::testing::WithParamInterface<RefusedSize> {};
 
 // OK stays in the dialog with a message; Cancel then leaves no new document.
@@ -182,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(NewDocuments, RefusedSizes, ::testing::Values(
     RefusedSize{IDD_NEW_BITMAP, "20000", "20000", IDC_NEW_HEIGHT},
     RefusedSize{IDD_NEW_MAP, "100000", "32", IDC_NEW_WIDTH},
     RefusedSize{IDD_NEW_MAP, "32", "0", IDC_NEW_HEIGHT},
-    RefusedSize{IDD_NEW_MAP, "99999", "99999", IDC_NEW_WIDTH}));
+    RefusedSize{IDD_NEW_MAP, "99999", "99999", IDC_NEW_WIDTH}),
+    PrintedCaseName());
 
 TEST_F(NewDocuments, TheLargestSidesInRangeAreTakenWhenThePictureHoldsThem)
 {

@@ -10,6 +10,7 @@
 #include "host/hostservices.h"
 #include "model/map.h"
 #include "model/objectmap.h"
+#include "casename.h"
 
 namespace fs = std::filesystem;
 
@@ -242,6 +243,23 @@ struct FrameCase {
     std::vector<int> after;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os)
+{
+    switch (c.command) {
+    case ID_ANIM_NEXT: *os << "Next"; break;
+    case ID_ANIM_PREVIOUS: *os << "Previous"; break;
+    case ID_ANIM_FASTFORWARD: *os << "FastForward"; break;
+    case ID_ANIM_REWIND: *os << "Rewind"; break;
+    default: *os << c.command; break;
+    }
+    *os << " of";
+    for (int n : c.counts)
+        *os << " " << n;
+    *os << " from";
+    for (int f : c.before)
+        *os << " " << f;
+}
+
 class FrameCommands : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameCommands, StepEachLayerAgainstItsOwnFrameCount)
@@ -265,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, FrameCommands, ::testing::Values(
     FrameCase{ID_ANIM_PREVIOUS, {4, 2}, {0, 1}, {3, 0}},
     FrameCase{ID_ANIM_PREVIOUS, {0, 1}, {0, 0}, {0, 0}},
     FrameCase{ID_ANIM_FASTFORWARD, {0, 7}, {0, 2}, {0, 6}},
-    FrameCase{ID_ANIM_REWIND, {3, 7}, {2, 5}, {0, 0}}));
+    FrameCase{ID_ANIM_REWIND, {3, 7}, {2, 5}, {0, 0}}),
+    PrintedCaseName());
 
 TEST_F(Document, FrameTextFollowsTheActiveLayerAndRepaintsEveryView)
 {

@@ -10,6 +10,7 @@
 #include "model/charset.h"
 #include "model/limits.h"
 #include "model/typeregistry.h"
+#include "casename.h"
 
 using namespace ifftest;
 
@@ -78,7 +79,8 @@ TEST_P(CharSetLayout, ReadsTheBitsAndWritesTheSameBytesBack)
     EXPECT_EQ(dir.Read(out), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryExtension, CharSetLayout, testing::ValuesIn(kLayouts));
+INSTANTIATE_TEST_SUITE_P(EveryExtension, CharSetLayout, testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return CaseName(info.param.extension); });
 
 struct LowBitsCase {
     const char* extension;
@@ -152,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LengthCase{"a.chr", 17, S_OK, 2}, LengthCase{"a.chr", 0, E_FAIL, 5},
                     LengthCase{"a.sfb", 63, E_FAIL, 5}, LengthCase{"a.sfb", 130, S_OK, 2},
                     LengthCase{"a.chr", size_t(kMaxCharacters) * 8, S_OK, size_t(kMaxCharacters)},
-                    LengthCase{"a.chr", size_t(kMaxCharacters + 1) * 8, E_FAIL, 5}));
+                    LengthCase{"a.chr", size_t(kMaxCharacters + 1) * 8, E_FAIL, 5}),
+    PrintedCaseName());
 
 TEST(CharSetFile, FixtureWithATrailingByteGivesTwoCharacters)
 {

@@ -8,6 +8,7 @@
 #include "ifftestfile.h"
 #include "interop.h"
 #include "model/bitmap.h"
+#include "casename.h"
 
 using namespace ifftest;
 
@@ -212,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IffPictureMalformed, testing::Values(
     Malformed{"form-8svx.lbm", E_FAIL, 2, 2, 0},
     Malformed{"no-bmhd.lbm", S_OK, 0, 0, 2},
     Malformed{"body-beyond-form.lbm", S_OK, 1, 2, 2},
-    Malformed{"length-wraps.lbm", S_OK, 0, 0, 2}));
+    Malformed{"length-wraps.lbm", S_OK, 0, 0, 2}),
+    PrintedCaseName());
 
 // --- Against netpbm
 
@@ -253,7 +255,8 @@ TEST_P(IffPictureNetpbm, PicturesFromPpmtoilbmReadAsIlbmtoppmReadsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, IffPictureNetpbm,
-                         testing::Values("", "-nocompress", "-24force", "-24force -nocompress", "-ham6"));
+                         testing::Values("", "-nocompress", "-24force", "-24force -nocompress", "-ham6"),
+                         [](const auto& info) { return *info.param ? CaseName(info.param + 1) : "plain"; });
 
 struct Export {
     const char* name;

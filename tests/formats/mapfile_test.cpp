@@ -12,6 +12,7 @@
 #include "model/loaderror.h"
 #include "model/map.h"
 #include "model/typeregistry.h"
+#include "casename.h"
 
 using namespace ifftest;
 
@@ -128,7 +129,7 @@ struct PackCase {
 };
 void PrintTo(const PackCase& c, std::ostream* os)
 {
-    *os << (c.blockFile ? c.blockFile : "no block file") << " block " << c.cell.block;
+    *os << (c.blockFile ? c.blockFile : "no block file") << " block " << c.cell.block << " colr " << c.colr;
 }
 
 class MapPacking : public testing::TestWithParam<PackCase> {};
@@ -174,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         PackCase{nullptr, kSystemMasterSystem, {5, 16, 2, 0}, 0x0A05, 0, {0x0A05, 0, 0, 0}, kSystemUnknown},
         PackCase{nullptr, kSystemUnknown, {0x12345, 0, 0, 0}, 0x2345, 0, {0x2345, 0, 0, 0}, kSystemUnknown},
         // A system the registry does not know packs unmasked: bits 16 to 23 travel in COLR.
-        PackCase{nullptr, kNoSystem, {0x12345, 0, 0, 0}, 0x2345, 1, {0x12345, 0, 0, 0}, kSystemUnknown}));
+        PackCase{nullptr, kNoSystem, {0x12345, 0, 0, 0}, 0x2345, 1, {0x12345, 0, 0, 0}, kSystemUnknown}),
+    PrintedCaseName());
 
 struct ReferenceCase {
     const char* map;         // where the map lies in the scratch directory
@@ -229,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReferenceCase{"maps/level.map", "maps/level.mch", "#.MCH", "#.mch"},
                     ReferenceCase{"maps/level.map", "tiles/font.mch", "..\\TILES\\FONT.MCH", "..\\tiles\\font.mch"},
                     ReferenceCase{"Maps/Deep/level.map", "Tiles/Font.mch", "..\\..\\TILES\\FONT.MCH",
-                                  "..\\..\\Tiles\\Font.mch"}));
+                                  "..\\..\\Tiles\\Font.mch"}),
+    [](const auto& info) { return CaseName(std::string(info.param.map) + " to " + info.param.blocks); });
 
 // Paths given relative to the working folder, as on gesso-cli's command line.
 TEST(MapFile, RelativePathsAreReferencedAsTheFullPathsTheyStandFor)
@@ -308,6 +311,7 @@ TEST_P(MalformedMap, IsRefusedAndLeavesNoFrames)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, MalformedMap,
                          testing::Values("not-tmap.map", "not-iff.map", "short-thdr.map", "oversized.map",
-                                         "truncated-body.map", "short-colr.map"));
+                                         "truncated-body.map", "short-colr.map"),
+                         PrintedCaseName());
 
 }  // namespace

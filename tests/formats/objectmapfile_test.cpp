@@ -10,6 +10,7 @@
 #include "io/hostfile.h"
 #include "model/loaderror.h"
 #include "model/objectmap.h"
+#include "casename.h"
 
 using namespace ifftest;
 
@@ -265,7 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObjectMapRecords, testing::Values(
     RecordCase{"paths and boxes before the first frame belong to none", ".frk",
                Chunk("PATH", Records(1, 12) + Words({0, 0, 1, 0, 0, 0}) + B({0})) +
                    Chunk("BOXS", Records(1, 16) + Words({1, 1, 3, 3, 0, 0, 0, 0})) + kNoSprites,
-               {"frame"}}));
+               {"frame"}}),
+    PrintedCaseName());
 
 TEST(ObjectMapFile, AFrameThatCannotBeWrittenIsRefused)
 {
@@ -295,7 +297,8 @@ TEST_P(BadObjectMap, IsRefusedAndLeavesTheObjectMapAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BadObjectMap, testing::Values(
     "posn-beyond-file.box", "count-beyond-chunk.box", "empty-records.frk", "name-beyond-chunk.frk",
-    "record-after-long-name.frk", "points-beyond-chunk.box", "spare-beyond-chunk.box", "frak-form.box", "not-iff.box"));
+    "record-after-long-name.frk", "points-beyond-chunk.box", "spare-beyond-chunk.box", "frak-form.box", "not-iff.box"),
+    PrintedCaseName());
 
 TEST(ObjectMapFile, MoreObjectsThanAnyObjectMapHoldsAreRefused)
 {
@@ -373,6 +376,7 @@ TEST_P(BadSpriteFile, AddsNoImagesAndNoColours)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BadSpriteFile, testing::Values(
-    "image-beyond-body.pxp", "image-too-wide.pxp", "count-beyond-body.pxp", "not-iff.box"));
+    "image-beyond-body.pxp", "image-too-wide.pxp", "count-beyond-body.pxp", "not-iff.box"),
+    PrintedCaseName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "ifftestfile.h"
 #include "model/palette.h"
+#include "casename.h"
 
 using namespace ifftest;
 
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaletteFixture, testing::Values(
     FixtureCase{"cmap-beyond-file.cop", S_OK, {0x010203u, 0x040506u}, 0},
     FixtureCase{"short-crng.cop", S_OK, {0x070809u}, 0},
     // Not IFF: refused, and the palette stays as it was.
-    FixtureCase{"not-iff.cop", E_FAIL, {0x123456u}, 0}));
+    FixtureCase{"not-iff.cop", E_FAIL, {0x123456u}, 0}),
+    PrintedCaseName());
 
 TEST(PaletteFile, FormWithoutCmapGivesNoColours)
 {

@@ -9,6 +9,7 @@
 #include "interop.h"
 #include "model/bitmap.h"
 #include "model/loaderror.h"
+#include "casename.h"
 
 namespace {
 
@@ -430,7 +431,10 @@ TEST_P(PcxToOthers, OurPictureReadsTheSameElsewhere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, PcxToOthers,
-                         ::testing::Combine(::testing::Values("imagemagick", "pillow"), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values("imagemagick", "pillow"), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "TrueColour" : "Indexed");
+                         });
 
 struct ForeignCase {
     const char* name;

@@ -9,6 +9,7 @@
 #include "interop.h"
 #include "model/bitmap.h"
 #include "model/loaderror.h"
+#include "casename.h"
 
 namespace {
 
@@ -310,7 +311,10 @@ TEST_P(TgaToOthers, OurPictureReadsTheSameElsewhere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, TgaToOthers,
-                         ::testing::Combine(::testing::Values("imagemagick", "pillow"), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values("imagemagick", "pillow"), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "TrueColour" : "Indexed");
+                         });
 
 struct ForeignCase {
     const char* name;

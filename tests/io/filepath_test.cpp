@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "io/filepath.h"
+#include "casename.h"
 
 struct SplitCase {
     const char16_t* path;
@@ -10,6 +11,17 @@ struct SplitCase {
     const char16_t* name;
     const char16_t* extension;
 };
+
+// A case is named by the path it splits; every character of these paths is ASCII.
+std::string Ascii(const char16_t* text)
+{
+    std::string out;
+    for (; *text; ++text)
+        out += static_cast<char>(*text);
+    return out;
+}
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << Ascii(c.path); }
 
 class PathSplit : public testing::TestWithParam<SplitCase> {};
 
@@ -32,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathSplit, testing::Values(
     SplitCase{u"/home/ann/gfx.old/level1", u"", u"/home/ann/gfx.old/", u"level1", u""},
     SplitCase{u"C:/GFX\\A.TAR.GZ", u"C:", u"/GFX\\", u"A.TAR", u".GZ"},
     SplitCase{u"FONT.CHR", u"", u"", u"FONT", u".CHR"},
-    SplitCase{u"/home/ann/", u"", u"/home/ann/", u"", u""}));
+    SplitCase{u"/home/ann/", u"", u"/home/ann/", u"", u""}),
+    PrintedCaseName());
 
 TEST(FilePath, SplitReplacesEveryField)
 {
@@ -62,6 +75,8 @@ struct RefCase {
     const char16_t* reference;
 };
 
+void PrintTo(const RefCase& c, std::ostream* os) { *os << Ascii(c.base) << " to " << Ascii(c.target); }
+
 class References : public testing::TestWithParam<RefCase> {};
 
 TEST_P(References, MakeAndResolveAreInverses)
@@ -82,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, References, testing::Values(
     // Several dots: only the dot the stem ends at makes a "#" reference.
     RefCase{u"C:\\GFX\\LEVEL.1.MAP", u"C:\\GFX\\LEVEL.1.CHR", u"#.CHR"},
     RefCase{u"C:\\GFX\\LEVEL.1.MAP", u"C:\\GFX\\LEVEL.2.CHR", u"LEVEL.2.CHR"},
-    RefCase{u"\\\\SERVER\\SHARE\\MAPS\\A.MAP", u"\\\\SERVER\\SHARE\\TILES\\B.CHR", u"..\\TILES\\B.CHR"}));
+    RefCase{u"\\\\SERVER\\SHARE\\MAPS\\A.MAP", u"\\\\SERVER\\SHARE\\TILES\\B.CHR", u"..\\TILES\\B.CHR"}),
+    PrintedCaseName());
 
 INSTANTIATE_TEST_SUITE_P(Posix, References, testing::Values(
     RefCase{u"/home/ann/gfx/maps/level1.map", u"/home/ann/gfx/maps/level1.chr", u"#.chr"},
@@ -91,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Posix, References, testing::Values(
     RefCase{u"/home/ann/gfx/maps/level1.map", u"/other/font.chr", u"\\other\\font.chr"},
     RefCase{u"/home/ann/gfx/maps/level1.map", u"/font.chr", u"\\font.chr"},
     RefCase{u"/level1.map", u"/font.chr", u"font.chr"},
-    RefCase{u"/home/ann/gfx/maps/level1.map", u"/home/ann/gfx/maps/sub/font.chr", u"sub\\font.chr"}));
+    RefCase{u"/home/ann/gfx/maps/level1.map", u"/home/ann/gfx/maps/sub/font.chr", u"sub\\font.chr"}),
+    PrintedCaseName());
 
 TEST(FilePath, ResolveHandlesAbsoluteDotAndClimbingAboveTheTop)
 {

@@ -16,6 +16,7 @@
 #include "resources/resource.h"
 #include "resources/resources.h"
 #include "view/gessoview.h"
+#include "casename.h"
 
 namespace {
 
@@ -461,7 +462,16 @@ TEST_P(ObjectMapUnbuiltCommands, SayTheyAreNotImplementedAndChangeNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ObjectMapUnbuiltCommands, ::testing::Values(
-    EditCommand::AlignToGrid, EditCommand::MoveObjects, EditCommand::PurgeObjects, EditCommand::SortObjects));
+    EditCommand::AlignToGrid, EditCommand::MoveObjects, EditCommand::PurgeObjects, EditCommand::SortObjects),
+    [](const ::testing::TestParamInfo<UINT>& info) -> std::string {
+        switch (info.param) {
+        case EditCommand::AlignToGrid: return "AlignToGrid";
+        case EditCommand::MoveObjects: return "MoveObjects";
+        case EditCommand::PurgeObjects: return "PurgeObjects";
+        case EditCommand::SortObjects: return "SortObjects";
+        }
+        return std::to_string(info.param);
+    });
 
 TEST_F(ObjectMapEditing, WithoutAFrameNothingIsPickedOrMade)
 {

@@ -4,6 +4,7 @@
 #include "canvas/canvas.h"
 #include "document/standin.h"
 #include "layers/layer.h"
+#include "casename.h"
 
 namespace {
 
@@ -12,6 +13,11 @@ struct PatternCase {
     CPoint at;      // canvas pixel
     uint32_t value;
 };
+
+void PrintTo(const PatternCase& c, std::ostream* os)
+{
+    *os << "window at " << c.window.left << " " << c.window.top << " pixel " << c.at.x << " " << c.at.y;
+}
 
 class TestPattern : public ::testing::TestWithParam<PatternCase> {};
 
@@ -33,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, TestPattern, ::testing::Values(
     PatternCase{{0, 0, 4, 2}, {3, 1}, 65539},
     PatternCase{{10, 255, 14, 258}, {0, 0}, 0xFF000A},   // row 255: red at its highest
     PatternCase{{10, 255, 14, 258}, {2, 1}, 0x00000C},   // row 256: red back to 0
-    PatternCase{{70000, 1, 70002, 2}, {1, 0}, 70001 + 65536}));   // x past 16 bits runs into red
+    PatternCase{{70000, 1, 70002, 2}, {1, 0}, 70001 + 65536}),   // x past 16 bits runs into red
+    PrintedCaseName());
 
 TEST(TestPattern, WindowLargerThanTheCanvasWritesNothingOutsideIt)
 {
@@ -49,6 +56,8 @@ struct SelectionCase {
     CRect next;
     std::vector<CRect> invalidated;   // after the empty old rectangle
 };
+
+void PrintTo(const SelectionCase& c, std::ostream* os) { *os << "zoom " << c.num << " " << c.den; }
 
 class SelectionRect : public ::testing::TestWithParam<SelectionCase> {};
 
@@ -76,6 +85,7 @@ TEST_P(SelectionRect, RepaintsTheOutlineOfALargeBandAndASmallOneWhole)
 INSTANTIATE_TEST_SUITE_P(Zooms, SelectionRect, ::testing::Values(
     SelectionCase{1, 1, {2, 2, 20, 20},
                   {{2, 2, 20, 3}, {2, 3, 3, 19}, {19, 3, 20, 19}, {2, 19, 20, 20}}},
-    SelectionCase{1, 2, {2, 2, 20, 20}, {{1, 1, 10, 10}}}));
+    SelectionCase{1, 2, {2, 2, 20, 20}, {{1, 1, 10, 10}}}),
+    PrintedCaseName());
 
 }  // namespace

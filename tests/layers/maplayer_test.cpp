@@ -12,6 +12,7 @@
 #include "model/charset.h"
 #include "view/gessoview.h"
 #include "view/viewwindow.h"
+#include "casename.h"
 
 namespace {
 
@@ -277,7 +278,8 @@ TEST_P(MapFrameCommands, InsertShowsACopyAndDeleteStepsBackWithoutTouchingTheMod
     EXPECT_EQ(d.host.doc->IsModified(), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(ModifiedBefore, MapFrameCommands, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(ModifiedBefore, MapFrameCommands, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Modified" : "Unmodified"; });
 
 TEST(MapFrames, WithNoCurrentFrameNothingIsEditedOrDrawn)
 {

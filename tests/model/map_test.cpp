@@ -13,6 +13,7 @@
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
 #include "xml/xmlwriter.h"
+#include "casename.h"
 
 namespace {
 
@@ -417,4 +418,5 @@ TEST_P(SelfReferencingBlocks, LoadingStopsAtAFileAlreadyBeingLoaded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelfReferencingBlocks,
-                         testing::Values(std::vector<std::string>{"a"}, std::vector<std::string>{"a", "b"}));
+                         testing::Values(std::vector<std::string>{"a"}, std::vector<std::string>{"a", "b"}),
+                         PrintedCaseName());

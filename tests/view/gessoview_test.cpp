@@ -3,6 +3,7 @@
 
 #include "document/standin.h"
 #include "view/gessoview.h"
+#include "casename.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ struct PointCase {
     CPoint document;
 };
 
+void PrintTo(const PointCase& c, std::ostream* os)
+{
+    *os << "zoom " << c.num << " " << c.den << " at " << c.logical.x << " " << c.logical.y;
+}
+
 class ClientToDocument : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(ClientToDocument, DividesByTheZoomAndTruncatesTowardZero)
@@ -45,13 +51,19 @@ INSTANTIATE_TEST_SUITE_P(Zooms, ClientToDocument, ::testing::Values(
     PointCase{8, 1, {-9, 17}, {-1, 2}},
     PointCase{1, 2, {15, 7}, {30, 14}},
     PointCase{1, 1, {-1, -1}, {-1, -1}},
-    PointCase{1, 8, {-1, 3}, {-8, 24}}));
+    PointCase{1, 8, {-1, 3}, {-8, 24}}),
+    PrintedCaseName());
 
 struct AreaCase {
     CSize document;
     int num, den;
     CSize area;
 };
+
+void PrintTo(const AreaCase& c, std::ostream* os)
+{
+    *os << c.document.cx << " x " << c.document.cy << " zoom " << c.num << " " << c.den;
+}
 
 class ScrollArea : public ::testing::TestWithParam<AreaCase> {};
 
@@ -74,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Zooms, ScrollArea, ::testing::Values(
     AreaCase{{320, 200}, 1, 4, {80, 50}},
     AreaCase{{320, 200}, 1, 8, {40, 25}},
     AreaCase{{16, 16}, 1, 1, {16, 16}},
-    AreaCase{{0, 0}, 4, 1, {120, 16}}));   // the client is 120 x 10; a side takes at least 16
+    AreaCase{{0, 0}, 4, 1, {120, 16}}),   // the client is 120 x 10; a side takes at least 16
+    PrintedCaseName());
 
 TEST(CanvasSize, FollowsTheClientAreaAndIsAtLeastThirtyTwoSquare)
 {
@@ -159,6 +172,11 @@ struct AutoScrollCase {
     int directions;
 };
 
+void PrintTo(const AutoScrollCase& c, std::ostream* os)
+{
+    *os << "zoom " << c.num << " " << c.den << " at " << c.document.x << " " << c.document.y;
+}
+
 class AutoScroll : public ::testing::TestWithParam<AutoScrollCase> {};
 
 TEST_P(AutoScroll, ComparesTheZoomedPointWithTheVisibleArea)
@@ -179,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Points, AutoScroll, ::testing::Values(
     AutoScrollCase{1, 1, {141, 10}, CGessoView::kScrollRight | CGessoView::kScrollUp},
     AutoScrollCase{1, 1, {39, 71}, CGessoView::kScrollLeft | CGessoView::kScrollDown},
     AutoScrollCase{2, 1, {71, 30}, CGessoView::kScrollRight},
-    AutoScrollCase{1, 2, {79, 39}, CGessoView::kScrollLeft | CGessoView::kScrollUp}));
+    AutoScrollCase{1, 2, {79, 39}, CGessoView::kScrollLeft | CGessoView::kScrollUp}),
+    PrintedCaseName());
 
 }  // namespace

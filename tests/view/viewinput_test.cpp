@@ -8,6 +8,7 @@
 #include "layers/bitmaplayer.h"
 #include "model/objectmap.h"
 #include "view/viewwindow.h"
+#include "casename.h"
 
 namespace viewtest {
 namespace {
@@ -361,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(Zooms, MouseLeaving, ::testing::Values(
     LeaveCase{ID_ZOOM_200, {0, 0}},
     LeaveCase{ID_ZOOM_800, {0, 0}},
     LeaveCase{ID_ZOOM_50, {-2, -2}},
-    LeaveCase{ID_ZOOM_12, {-8, -8}}));
+    LeaveCase{ID_ZOOM_12, {-8, -8}}),
+    PrintedCaseName());
 
 TEST_F(ViewInput, LeavingWithAButtonHeldGivesNoMove)
 {

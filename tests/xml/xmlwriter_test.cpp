@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "memorystream.h"
+#include "casename.h"
 
 namespace {
 
@@ -101,6 +102,8 @@ struct Base64Case {
     std::string text;  // between the tags
 };
 
+void PrintTo(const Base64Case& c, std::ostream* os) { *os << c.count << " bytes"; }
+
 class XmlWriterBase64 : public testing::TestWithParam<Base64Case> {};
 
 TEST_P(XmlWriterBase64, BreaksLinesAfterEvery72Characters)
@@ -123,6 +126,7 @@ const std::string kLine = [] {
 INSTANTIATE_TEST_SUITE_P(Lengths, XmlWriterBase64,
                          testing::Values(Base64Case{0, ""}, Base64Case{1, "YQ=="}, Base64Case{2, "YWI="},
                                          Base64Case{3, "YWJj"}, Base64Case{54, kLine + "\r\n"},
-                                         Base64Case{55, kLine + "\r\nYQ=="}));
+                                         Base64Case{55, kLine + "\r\nYQ=="}),
+                         PrintedCaseName());
 
 }  // namespace
