@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/pixelrows.h"
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
@@ -202,8 +203,7 @@ void UnpackRow(const Header& h, const Channel (&channels)[3], const uint8_t* src
     const int w = int(h.width);
     switch (h.bpp) {
     case 8:
-        for (int x = 0; x < w; ++x)
-            dst[x] = src[x];
+        WidenBytes(src, dst, w);
         return;
     case 1:
     case 2:
@@ -368,10 +368,7 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
     // Every value an 8-bit pixel holds needs its entry, or other readers show it as they please.
     int colours = std::clamp(bitmap.palette.count, 0, kMaxPaletteEntries);
     if (!trueColour) {
-        int highest = 0;
-        for (int32_t v : image.pixels)
-            highest = std::max(highest, int(v & 0xFF));
-        colours = std::max(colours, highest + 1);
+        colours = std::max(colours, HighestLowByte(image.pixels.data(), ptrdiff_t(image.pixels.size())) + 1);
     }
     const int64_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + 4 * int64_t(colours);
     if (pixelOffset + imageSize > INT32_MAX)
@@ -418,8 +415,7 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
                 d[2] = uint8_t(v >> 16);
             }
         } else {
-            for (int x = 0; x < image.sizex; ++x)
-                row[size_t(x)] = uint8_t(src[x]);
+            NarrowToBytes(src, row.data(), image.sizex);
         }
         f.WriteBlock(row.data(), int(stride));
     }

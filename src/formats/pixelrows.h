@@ -47,3 +47,29 @@ inline void WidenBytes(const uint8_t* in, int32_t* out, ptrdiff_t n)
     for (; i < n; ++i)
         out[i] = in[i];
 }
+
+// The largest low byte of n values: the highest index an 8-bit file of them holds.
+inline int HighestLowByte(const int32_t* in, ptrdiff_t n)
+{
+    ptrdiff_t i = 0;
+    int highest = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi32(0xFF);
+    __m128i most = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        // Low bytes in 16-bit lanes whose upper halves are 0: a signed 16-bit maximum serves.
+        const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), low);
+        const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4)), low);
+        most = _mm_max_epi16(most, _mm_max_epi16(a, b));
+    }
+    alignas(16) int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), most);
+    for (int32_t v : lanes)
+        highest = v > highest ? v : highest;
+#endif
+    for (; i < n; ++i) {
+        const int v = in[i] & 0xFF;
+        highest = v > highest ? v : highest;
+    }
+    return highest;
+}
