@@ -386,6 +386,9 @@ void ValuesToPlanar(const int32_t* in, int width, int planes, int64_t planeRowBy
 
 HRESULT SaveIff(const CBitmapData& bitmap, const CFilePath& path, bool chunky)
 {
+    // The chunky form holds one byte a pixel: a true-colour picture would lose all but its blue.
+    if (chunky && bitmap.image.HoldsColours())
+        return Refuse("a PBM holds pictures of up to 8 planes; save this true-colour picture as .lbm or .png");
     CIffFile file;
     HRESULT hr = file.OpenWrite(path.Join(), kBufferSize);
     if (FAILED(hr))

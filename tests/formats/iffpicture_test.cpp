@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "ifftestfile.h"
 #include "interop.h"
@@ -182,6 +183,16 @@ TEST(IffPicture, FourPixelIlbmRowsAreOneWordPerPlane)
     for (int p = 1; p < 8; ++p)
         body += B({0, 0});
     EXPECT_NE(dir.Read("a.lbm").find(Chunk("BODY", body)), Bytes::npos);
+}
+
+TEST(IffPicture, TrueColourPictureIsRefusedAsPbmAndNoFileIsWritten)
+{
+    ScratchDir dir;
+    CBitmapData b;
+    b.image.Resize(2, 1, 24);
+    b.image.pixels = {0x123456, 0xABCDEF};
+    EXPECT_EQ(SavePbm(b, dir.File("a.pbm")), E_FAIL);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("a.pbm")));
 }
 
 struct Malformed {
