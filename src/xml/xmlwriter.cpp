@@ -160,32 +160,46 @@ void CXmlWriter::WriteGuid(std::string_view name, const GUID& g)
 
 void CXmlWriter::Base64(const uint8_t* data, size_t count)
 {
-    auto put = [&](unsigned sixBits) { file.PutByte(kBase64Alphabet[sixBits & 63]); };
+    // Whole lines are encoded into memory and written as blocks: a block of cells is tens of
+    // megabytes, too many for a call a character.
+    constexpr size_t kLineBytes = 3 * kGroupsPerLine;      // input bytes of one full line
+    constexpr size_t kLineChars = 4 * kGroupsPerLine + 2;  // its characters and the line end
+    constexpr size_t kLinesPerBlock = 512;
+    char text[kLinesPerBlock * kLineChars];
+    size_t used = 0;
+    auto flush = [&] {
+        file.WriteBlock(reinterpret_cast<const uint8_t*>(text), int(used));
+        used = 0;
+    };
+    auto group = [&](unsigned b0, unsigned b1, unsigned b2) {
+        char* t = text + used;
+        t[0] = kBase64Alphabet[b0 >> 2];
+        t[1] = kBase64Alphabet[((b0 & 3) << 4) | (b1 >> 4)];
+        t[2] = kBase64Alphabet[((b1 & 15) << 2) | (b2 >> 6)];
+        t[3] = kBase64Alphabet[b2 & 63];
+        used += 4;
+    };
     size_t i = 0;
-    int groups = 0;
-    for (; i + 3 <= count; i += 3) {
-        unsigned b0 = data[i], b1 = data[i + 1], b2 = data[i + 2];
-        put(b0 >> 2);
-        put(((b0 & 3) << 4) | (b1 >> 4));
-        put(((b1 & 15) << 2) | (b2 >> 6));
-        put(b2 & 63);
-        if (++groups == kGroupsPerLine) {
-            WriteBytes(file, "\r\n");
-            groups = 0;
-        }
+    for (; i + kLineBytes <= count; i += kLineBytes) {
+        for (size_t k = i; k < i + kLineBytes; k += 3)
+            group(data[k], data[k + 1], data[k + 2]);
+        text[used++] = '\r';
+        text[used++] = '\n';
+        if (used + kLineChars > sizeof text)
+            flush();
     }
+    // The last, shorter line without a line end, then the padding.
+    for (; i + 3 <= count; i += 3)
+        group(data[i], data[i + 1], data[i + 2]);
     if (count - i == 1) {
-        unsigned b0 = data[i];
-        put(b0 >> 2);
-        put((b0 & 3) << 4);
-        WriteBytes(file, "==");
+        group(data[i], 0, 0);
+        text[used - 2] = '=';
+        text[used - 1] = '=';
     } else if (count - i == 2) {
-        unsigned b0 = data[i], b1 = data[i + 1];
-        put(b0 >> 2);
-        put(((b0 & 3) << 4) | (b1 >> 4));
-        put((b1 & 15) << 2);
-        file.PutByte('=');
+        group(data[i], data[i + 1], 0);
+        text[used - 1] = '=';
     }
+    flush();
 }
 
 void CXmlWriter::Block(std::string_view name, const uint8_t* data, size_t count)
@@ -219,11 +233,14 @@ void CXmlWriter::WriteIntBlock(std::string_view name, int count, const int32_t* 
 {
     std::vector<uint8_t> bytes;
     if (count > 0 && data) {
-        bytes.reserve(size_t(count) * 4);
-        for (int i = 0; i < count; ++i) {
-            uint32_t v = uint32_t(data[i]);
-            for (int shift = 0; shift < 32; shift += 8)
-                bytes.push_back(uint8_t(v >> shift));
+        bytes.resize(size_t(count) * 4);
+        uint8_t* out = bytes.data();
+        for (int i = 0; i < count; ++i, out += 4) {
+            const uint32_t v = uint32_t(data[i]);
+            out[0] = uint8_t(v);
+            out[1] = uint8_t(v >> 8);
+            out[2] = uint8_t(v >> 16);
+            out[3] = uint8_t(v >> 24);
         }
     }
     Block(name, bytes.data(), bytes.size());

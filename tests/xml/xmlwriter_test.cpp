@@ -126,7 +126,14 @@ const std::string kLine = [] {
 INSTANTIATE_TEST_SUITE_P(Lengths, XmlWriterBase64,
                          testing::Values(Base64Case{0, ""}, Base64Case{1, "YQ=="}, Base64Case{2, "YWI="},
                                          Base64Case{3, "YWJj"}, Base64Case{54, kLine + "\r\n"},
-                                         Base64Case{55, kLine + "\r\nYQ=="}),
+                                         Base64Case{55, kLine + "\r\nYQ=="},
+                                         // Longer than the writer encodes at one go.
+                                         Base64Case{54 * 600 + 2, [] {
+                                                        std::string s;
+                                                        for (int i = 0; i < 600; ++i)
+                                                            s += kLine + "\r\n";
+                                                        return s + "YWI=";
+                                                    }()}),
                          PrintedCaseName());
 
 }  // namespace
