@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "resources/resource.h"
 
@@ -99,6 +100,16 @@ using ButtonImage = std::array<uint32_t, kButtonWidth * kButtonHeight>;
 
 // The picture of the button of this command; false (and out untouched) when it has none.
 bool GetButtonImage(int command, ButtonImage& out);
+
+// ---- Icons ---------------------------------------------------------------------------------------
+
+// The application's icon is IDR_MAINFRAME, shown on the main window; the document's is
+// IDR_GESSOTYPE, shown on each document window. Each is drawn at these sizes.
+constexpr int kIconSizes[] = {32, 16};
+
+// The icon of this id: size x size pixels, rows top-down, each 0x00RRGGBB or kTransparentPixel as
+// a button's are; empty when there is no icon of that id and size.
+std::vector<uint32_t> GetIconImage(int id, int size);
 
 // ---- Status bar ----------------------------------------------------------------------------------
 

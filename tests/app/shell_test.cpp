@@ -2,6 +2,12 @@
 // enabled, the status panes, the toolbar toggles and docking, File New, the splitter, the About box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +16,7 @@
 #include "app/mainfrm.h"
 #include "document/gessodoc.h"
 #include "host/qt/qthost.h"
+#include "resources/resources.h"
 #include "view/gessoview.h"
 
 namespace {
@@ -286,6 +293,40 @@ TEST_F(Shell, TheThreeToolbarsShareTheTopRowMainFirst)
     EXPECT_EQ(main->m_wndToolBar.GetItemID(0), static_cast<UINT>(ID_FILE_NEW));
     EXPECT_EQ(main->m_wndDrawBar.GetItemID(0), static_cast<UINT>(ID_DRAW_SELECT));
     EXPECT_EQ(main->m_wndAnimBar.GetItemID(0), static_cast<UINT>(ID_ANIM_GOTO));
+}
+
+// Whether the icon, drawn at each size it is drawn at, shows exactly the picture of that resource.
+void ExpectIconIs(const QIcon& icon, int id)
+{
+    ASSERT_FALSE(icon.isNull());
+    for (int size : kIconSizes) {
+        const std::vector<uint32_t> art = GetIconImage(id, size);
+        ASSERT_EQ(art.size(), size_t(size) * size);
+        const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(size, size));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const uint32_t p = art[size_t(y) * size + x];
+                ASSERT_EQ(image.pixel(x, y), p == kTransparentPixel ? 0u : 0xFF000000u | p)
+                    << id << " at " << size << ": " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(Shell, TheMainWindowShowsTheApplicationIconAndADocumentWindowTheDocumentIcon)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(FileNew(), nullptr);
+    QMainWindow* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->property("gessoWnd").value<quintptr>() == reinterpret_cast<quintptr>(static_cast<CWnd*>(main)))
+            window = qobject_cast<QMainWindow*>(w);
+    ASSERT_NE(window, nullptr);
+    ExpectIconIs(window->windowIcon(), IDR_MAINFRAME);
+    ExpectIconIs(QApplication::windowIcon(), IDR_MAINFRAME);   // what dialogs show
+    const QList<QMdiSubWindow*> children = window->findChildren<QMdiSubWindow*>();
+    ASSERT_EQ(children.size(), 1);
+    ExpectIconIs(children.front()->windowIcon(), IDR_GESSOTYPE);
 }
 
 TEST_F(Shell, AboutShowsTheAboutBoxModally)

@@ -48,6 +48,30 @@ protected:
 
 QString Qs(const char* s) { return QString::fromUtf8(s ? s : ""); }
 
+// A picture of the resources (0x00RRGGBB, kTransparentPixel for nothing) as an image with alpha.
+QImage ArtImage(const uint32_t* pixels, int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = pixels[static_cast<size_t>(y * width + x)];
+            image.setPixel(x, y, p == kTransparentPixel ? 0u : (0xFF000000u | (p & 0xFFFFFF)));
+        }
+    return image;
+}
+
+// The icon of a frame's resource id at every size it is drawn at; null when it has none.
+QIcon ResourceIcon(UINT id)
+{
+    QIcon icon;
+    for (int size : kIconSizes) {
+        std::vector<uint32_t> pixels = GetIconImage(static_cast<int>(id), size);
+        if (!pixels.empty())
+            icon.addPixmap(QPixmap::fromImage(ArtImage(pixels.data(), size, size)));
+    }
+    return icon;
+}
+
 // "prompt\ntooltip" of a command's string.
 void SplitPrompt(UINT id, QString& prompt, QString& tip)
 {
@@ -557,6 +581,8 @@ bool CMDIFrameWnd::LoadFrame(UINT idResource, DWORD, CWnd*, CCreateContext* cont
     impl.mdi = new QMdiArea(main);
     main->setCentralWidget(impl.mdi);
     main->resize(800, 600);
+    main->setWindowIcon(ResourceIcon(idResource));
+    QApplication::setWindowIcon(main->windowIcon());   // dialogs and message boxes show it too
     main->setProperty("gessoWnd", QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(this)));
     AttachPeer(std::make_unique<QtWndPeer>(this, main, impl.mdi->viewport(), true), nullptr);
     impl.ShowMenu(this, static_cast<int>(idResource));
@@ -717,6 +743,9 @@ bool CMDIChildWnd::LoadFrame(UINT idResource, DWORD, CWnd* parent, CCreateContex
     sub->setWidget(client);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->resize(400, 300);
+    // A document window shows its document's icon, or the application's when the resource has none.
+    QIcon icon = ResourceIcon(idResource);
+    sub->setWindowIcon(icon.isNull() ? main->GetImpl()->main->windowIcon() : icon);
     sub->setProperty("gessoWnd", QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(static_cast<CWnd*>(this))));
     main->GetImpl()->mdi->addSubWindow(sub);
     impl.sub = sub;
@@ -881,15 +910,8 @@ bool CToolBar::LoadToolBar(UINT id)
         }
         QAction* action = frame->GetImpl()->ActionFor(frame, static_cast<UINT>(cmd));
         ButtonImage pixels;
-        if (action->icon().isNull() && GetButtonImage(cmd, pixels)) {
-            QImage image(kButtonWidth, kButtonHeight, QImage::Format_ARGB32);
-            for (int y = 0; y < kButtonHeight; ++y)
-                for (int x = 0; x < kButtonWidth; ++x) {
-                    uint32_t p = pixels[static_cast<size_t>(y * kButtonWidth + x)];
-                    image.setPixel(x, y, p == kTransparentPixel ? 0u : (0xFF000000u | (p & 0xFFFFFF)));
-                }
-            action->setIcon(QIcon(QPixmap::fromImage(image)));
-        }
+        if (action->icon().isNull() && GetButtonImage(cmd, pixels))
+            action->setIcon(QIcon(QPixmap::fromImage(ArtImage(pixels.data(), kButtonWidth, kButtonHeight))));
         if (action->text().isEmpty()) {
             action->setText(action->toolTip());
             action->setProperty("gessoTextFromTip", true);   // a menu built later puts its own text
