@@ -35,7 +35,7 @@ protected:
     // The palette of the active view's current layer, or null.
     CPaletteData* ActiveLayerPalette() const;
     void OnUpdateNeverEnabled(CCmdUI* cmdUI);
-    // Panes 1050 to 1053 while no document answers for them.
+    // The layer, frame, position and type panes while no document answers for them.
     void OnUpdateIdlePane(CCmdUI* cmdUI);
 
     DECLARE_MESSAGE_MAP()

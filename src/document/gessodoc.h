@@ -65,11 +65,11 @@ public:
 
     std::vector<CLayer*> m_layers;           // index 0 is the bottom; owned
     CSize m_sizeDocument{16, 16};            // what the views scroll over
-    CString m_strTypeText = " ";             // pane 1053
-    CString m_strLayerText = " ";            // pane 1050
-    CString m_strFrameText = " ";            // pane 1051
-    CString m_strPositionText = " ";         // pane 1052
-    CString m_strZoomText = " ";             // pane 1054
+    CString m_strTypeText = " ";             // ID_INDICATOR_TYPE
+    CString m_strLayerText = " ";            // ID_INDICATOR_LAYER
+    CString m_strFrameText = " ";            // ID_INDICATOR_FRAME
+    CString m_strPositionText = " ";         // ID_INDICATOR_POSITION
+    CString m_strZoomText = " ";             // ID_INDICATOR_ZOOM
 
 protected:
     void OnUpdateLayerPane(CCmdUI* cmdUI);
@@ -86,6 +86,5 @@ public:
     static void SetLayerMaker(LayerMaker maker);
 };
 
-// The layer a document kind opens as, owning a new, empty model; null for a kind whose layer
-// is not built yet.
+// The layer a document kind opens as, owning a new, empty model; null for DocumentKind::None.
 CLayer* NewLayerOfKind(CGessoDoc* doc, DocumentKind kind);

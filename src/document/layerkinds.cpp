@@ -8,7 +8,6 @@
 
 CLayer* NewLayerOfKind(CGessoDoc* doc, DocumentKind kind)
 {
-    (void)doc;
     // Each kind's layer makes its own model and sets m_pDataObject to it.
     switch (kind) {
     case DocumentKind::Palette:

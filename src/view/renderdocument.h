@@ -16,6 +16,6 @@ struct CRenderOptions {
     int displayFlags = 0;  // display options switched on where a layer supports them
 };
 
-// Sets the options on doc's layers and draws the stack as a view of that size, zoom and scroll
-// position draws it, into a true-colour picture. E_FAIL for a picture beyond the size limits.
+// Sets the options on doc's layers and draws the stack into a true-colour picture as a view of
+// that size, zoom and scroll position would show it. E_FAIL for a picture beyond the size limits.
 HRESULT RenderDocument(CGessoDoc& doc, const CRenderOptions& options, CBitmapData* picture);
