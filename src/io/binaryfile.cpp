@@ -254,6 +254,24 @@ void CBinaryFile::WriteBlock(const uint8_t* bytes, int n)
     }
 }
 
+int CBinaryFile::ReadUntil(uint8_t stop, std::string& out)
+{
+    while (int64_t(bufferStart) + index < length) {
+        // The buffer holds the file from bufferStart to the smaller of a full buffer and its end.
+        const size_t held = size_t(std::min<int64_t>(length, int64_t(bufferStart) + capacity) - (int64_t(bufferStart) + index));
+        const uint8_t* from = buffer.get() + index;
+        const auto* hit = static_cast<const uint8_t*>(std::memchr(from, stop, held));
+        const size_t k = hit ? size_t(hit - from) : held;
+        out.append(reinterpret_cast<const char*>(from), k);
+        index += int32_t(k) + (hit ? 1 : 0);
+        if (index >= capacity)
+            Refill();
+        if (hit)
+            return stop;
+    }
+    return -1;
+}
+
 // --- CIffFile
 
 HRESULT CIffFile::OpenWrite(const WString& path, int bufferSize)

@@ -34,6 +34,9 @@ public:
     void ReadBlock(uint8_t* bytes, int n) override;
     // The bytes as PutByte would write them one by one; whole buffers go straight to the file.
     void WriteBlock(const uint8_t* bytes, int n) override;
+    // Appends the bytes before the next `stop` to out and gives stop, read past it, as GetByte
+    // would give them one by one; -1 when the data ends first.
+    int ReadUntil(uint8_t stop, std::string& out);
 
     // A write stream destroyed without Close abandons its bytes: the file it would replace stays as it was.
     ~CBinaryFile() override;

@@ -2,6 +2,7 @@
 #include "xml/xmlreader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -121,6 +122,35 @@ int32_t ReferenceValue(std::u16string_view ref)
     return value == 0 ? -1 : value;
 }
 
+// Adds c and the bytes after it up to a "<" or the end of the data to content; gives the byte
+// that ended it. Bytes go into a small buffer first, so that the string grows a run at a time.
+template <class Stream>
+int ReadContent(Stream& in, std::string& content, int c)
+{
+    char run[4096];
+    size_t n = 0;
+    while (c >= 0 && c != '<') {
+        run[n++] = char(c);
+        if (n == sizeof run) {
+            content.append(run, n);
+            n = 0;
+        }
+        c = in.GetByte();
+    }
+    content.append(run, n);
+    return c;
+}
+
+// A file finds the "<" in its buffer itself.
+template <>
+int ReadContent(CBinaryFile& in, std::string& content, int c)
+{
+    if (c < 0 || c == '<')
+        return c;
+    content.push_back(char(c));
+    return in.ReadUntil('<', content);
+}
+
 }  // namespace
 
 CXmlReader::CXmlReader(CByteStream& file) : file(file)
@@ -145,11 +175,13 @@ void CXmlReader::Parse()
     std::vector<CXmlElement*> open{&root};
     int elements = 1;
     c = file.GetByte();
+    // Content is most of a file's bytes (its blocks): read through the file's own inline bytes
+    // when the stream is one.
+    CBinaryFile* binary = dynamic_cast<CBinaryFile*>(&file);
     while (c >= 0) {
         CXmlElement& e = *open.back();
         if (c != '<') {
-            e.content.push_back(char(c));
-            c = file.GetByte();
+            c = binary ? ReadContent(*binary, e.content, c) : ReadContent(file, e.content, c);
             continue;
         }
         c = file.GetByte();
@@ -381,28 +413,51 @@ GUID XmlGuidValue(std::string_view content)
     return g;
 }
 
+namespace {
+
+// What each byte means in base64 text: its six bits, -1 for a byte passed over (line ends and
+// anything else), -2 for the end ("=" padding, or "<" of a tag).
+constexpr std::array<int8_t, 256> kBase64Values = [] {
+    std::array<int8_t, 256> t{};
+    t.fill(-1);
+    for (int i = 0; i < 26; ++i) {
+        t[size_t('A' + i)] = int8_t(i);
+        t[size_t('a' + i)] = int8_t(26 + i);
+    }
+    for (int i = 0; i < 10; ++i)
+        t[size_t('0' + i)] = int8_t(52 + i);
+    t[size_t('+')] = 62;
+    t[size_t('/')] = 63;
+    t[size_t('=')] = -2;
+    t[size_t('<')] = -2;
+    return t;
+}();
+
+}  // namespace
+
 std::vector<uint8_t> XmlBase64Value(std::string_view content)
 {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(content.size() / 4 * 3 + 3);
+    // Every four characters give at most three bytes.
+    std::vector<uint8_t> bytes(content.size() / 4 * 3 + 3);
+    uint8_t* out = bytes.data();
+    size_t n = 0;
     uint32_t bits = 0;
     int pending = 0;  // bits waiting in `bits`
     for (char ch : content) {
-        int v = ch >= 'A' && ch <= 'Z' ? ch - 'A'
-              : ch >= 'a' && ch <= 'z' ? ch - 'a' + 26
-              : ch >= '0' && ch <= '9' ? ch - '0' + 52
-              : ch == '+' ? 62 : ch == '/' ? 63 : ch == '=' || ch == '<' ? -2 : -1;
-        if (v == -2)
-            break;
-        if (v < 0)
-            continue;  // line ends and anything else
+        const int v = kBase64Values[uint8_t(ch)];
+        if (v < 0) {
+            if (v == -2)
+                break;
+            continue;
+        }
         bits = ((bits << 6) | uint32_t(v)) & 0xFFFFFF;
         pending += 6;
         if (pending >= 8) {
             pending -= 8;
-            bytes.push_back(uint8_t(bits >> pending));
+            out[n++] = uint8_t(bits >> pending);
         }
     }
+    bytes.resize(n);
     return bytes;
 }
 

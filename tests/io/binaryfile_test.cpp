@@ -228,6 +228,36 @@ TEST_F(BinaryFile, BlocksWriteWhatSingleBytesWriteWhereverTheBufferStands)
     }
 }
 
+TEST_F(BinaryFile, ReadingUpToAByteGivesWhatSingleBytesGive)
+{
+    // Stops before, at and after the buffer's end, twice in a row, none at all, and right at
+    // the end of the file.
+    Bytes data = Pattern(10000);
+    for (int at : {0, 1, 4094, 4095, 4096, 4097, 8191, 8192, 9998})
+        data[size_t(at)] = '<';
+    data[9999] = 'x';
+    WriteFile(dir / "in", data);
+    for (int stopAt : {0, 4095, 4096, 9999}) {
+        CBinaryFile f;
+        ASSERT_EQ(f.OpenRead(W(dir / "in"), 4096), S_OK);
+        ASSERT_EQ(f.Seek(stopAt), S_OK);
+        int next = 0;
+        size_t position = size_t(stopAt);
+        while (next >= 0) {
+            std::string got;
+            next = f.ReadUntil('<', got);
+            std::string expected;
+            while (position < data.size() && data[position] != '<')
+                expected.push_back(char(data[position++]));
+            EXPECT_EQ(got, expected) << "from " << stopAt;
+            EXPECT_EQ(next, position < data.size() ? '<' : -1) << "from " << stopAt;
+            position += position < data.size() ? 1 : 0;
+            EXPECT_EQ(f.Tell(), int(position)) << "from " << stopAt;
+        }
+        EXPECT_EQ(f.GetByte(), -1);
+    }
+}
+
 TEST_F(BinaryFile, SaveReplacesTheOldFileOnlyAtClose)
 {
     WriteFile(dir / "pic", Bytes{'o', 'l', 'd'});
