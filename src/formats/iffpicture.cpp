@@ -9,6 +9,7 @@
 
 #include "formats/iffreader.h"
 #include "formats/palettefile.h"
+#include "formats/pixelrows.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
 #include "model/loaderror.h"
@@ -407,13 +408,11 @@ HRESULT SaveIff(const CBitmapData& bitmap, const CFilePath& path, bool chunky)
     for (int y = 0; y < h; ++y) {
         const int32_t* in = image.Row(y);
         if (chunky) {
-            for (int x = 0; x < w; ++x)
-                row[size_t(x)] = uint8_t(in[x]);
+            NarrowToBytes(in, row.data(), w);  // the pad byte stays 0
         } else {
             ValuesToPlanar(in, w, planes, PlaneRowBytes(w), row.data());
         }
-        for (uint8_t b : row)
-            file.PutByte(b);  // inline on the file, unlike the stream's block write
+        file.WriteBlock(row.data(), int(rowBytes));
     }
     file.EndChunk();
     file.EndChunk();
