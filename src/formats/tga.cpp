@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/pixelrows.h"
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
@@ -214,12 +215,21 @@ HRESULT LoadTga(CBitmapData& bitmap, const CFilePath& path)
             file.ReadBlock(bytes.data(), got * pixelBytes);
         }
         int32_t* row = bitmap.image.Row(topDown ? r : h - 1 - r);
-        for (int x = 0; x < got; ++x) {
-            const uint8_t* p = bytes.data() + size_t(x) * size_t(pixelBytes);
-            uint32_t v = kind == PixelKind::Index  ? p[0]
-                         : kind == PixelKind::Grey ? uint32_t(p[0]) * 0x010101u  // a second byte is alpha
-                                                   : Colour(p, pixelBytes);
-            row[rightToLeft ? w - 1 - x : x] = int32_t(v);
+        // The common forms, left to right, have loops of their own.
+        if (!rightToLeft && kind == PixelKind::Index && pixelBytes == 1) {
+            WidenBytes(bytes.data(), row, got);
+        } else if (!rightToLeft && kind == PixelKind::Colour && pixelBytes >= 3) {
+            const uint8_t* p = bytes.data();
+            for (int x = 0; x < got; ++x, p += pixelBytes)
+                row[x] = int32_t(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
+        } else {
+            for (int x = 0; x < got; ++x) {
+                const uint8_t* p = bytes.data() + size_t(x) * size_t(pixelBytes);
+                uint32_t v = kind == PixelKind::Index  ? p[0]
+                             : kind == PixelKind::Grey ? uint32_t(p[0]) * 0x010101u  // a second byte is alpha
+                                                       : Colour(p, pixelBytes);
+                row[rightToLeft ? w - 1 - x : x] = int32_t(v);
+            }
         }
         if (got < w)
             break;  // a file that ends early leaves the rest of the picture 0
