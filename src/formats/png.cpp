@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/pixelrows.h"
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
@@ -52,8 +53,13 @@ void ReadData(png_structp png, png_bytep data, size_t n)
 void WriteData(png_structp png, png_bytep data, size_t n)
 {
     CBinaryFile& f = *static_cast<PngIo*>(png_get_io_ptr(png))->file;
-    for (size_t i = 0; i < n; ++i)
-        f.PutByte(data[i]);
+    // libpng hands over its compressed buffer, 8 KB or so at a time.
+    while (n > 0) {
+        const int k = int(std::min<size_t>(n, size_t(INT_MAX)));
+        f.WriteBlock(data, k);
+        data += k;
+        n -= size_t(k);
+    }
 }
 
 void FlushData(png_structp) {}
@@ -185,8 +191,7 @@ bool Encode(png_structp png, png_infop info, PngIo& io, const CBitmapData& bitma
         const int32_t* src = image.Row(y);
         png_byte* d = row.data();
         if (e.indexed) {
-            for (int x = 0; x < image.sizex; ++x)
-                d[x] = png_byte(src[x]);
+            NarrowToBytes(src, d, image.sizex);
         } else {
             for (int x = 0; x < image.sizex; ++x, d += 3) {
                 uint32_t c = image.HoldsColours() ? uint32_t(src[x]) : bitmap.palette.ColourAt(src[x]);
