@@ -168,6 +168,24 @@ TEST_F(Gui, SplitPanesOfARowScrollSidewaysTogetherAndOfAColumnUpAndDown)
     EXPECT_EQ(pane(0, 0)->GetDocument()->GetViews().size(), 2u);
 }
 
+// Cascading keeps every window big enough to show its document, not just its title bar.
+TEST_F(Gui, CascadedWindowsKeepARoomyClientArea)
+{
+    std::vector<GuiView*> views;
+    for (int i = 0; i < 3; ++i) {
+        views.push_back(OpenView());
+        ASSERT_TRUE(views.back());
+    }
+    AfxPumpMessages();
+    main->SendCommand(ID_WINDOW_CASCADE);
+    AfxPumpMessages();
+    for (GuiView* view : views) {
+        const CRect client = view->GetParentFrame()->GetClientRect();
+        EXPECT_GE(client.Width(), 200);
+        EXPECT_GE(client.Height(), 150);
+    }
+}
+
 TEST_F(Gui, ViewTimerTicksReachOnTimer)
 {
     GuiView* view = OpenView();

@@ -36,6 +36,8 @@ class QtFrameClient : public QWidget {
 public:
     explicit QtFrameClient(CFrameWnd* frame) : m_frame(frame) {}
     CFrameWnd* m_frame;
+    // Cascading sizes each document window to its preferred size; without one it keeps only its title bar.
+    QSize sizeHint() const override { return {392, 270}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
