@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -240,6 +241,20 @@ void Discard(const std::string& temp)
 {
     if (!temp.empty())
         unlink(temp.c_str());
+}
+
+void AdviseHugePages(void* bytes, size_t n)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    const uintptr_t begin = (uintptr_t(bytes) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (uintptr_t(bytes) + n) & ~(kHugePage - 1);
+    if (bytes && end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // a refusal changes nothing
+#else
+    (void)bytes;
+    (void)n;
+#endif
 }
 
 }  // namespace hostfile

@@ -1,6 +1,7 @@
 // Host file layer: the program's paths as POSIX file names, read and written through descriptors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,5 +42,10 @@ int CreateBeside(const std::string& name, std::string* target, std::string* temp
 // Renames temp over target; on failure temp is removed and the target stays as it was.
 bool Replace(const std::string& temp, const std::string& target);
 void Discard(const std::string& temp);
+
+// Asks for huge pages behind the whole 2 MB stretches of a large buffer that is about to be filled
+// for the first time: a 4096 x 4096 picture then takes a few dozen page faults instead of tens of
+// thousands. Only a hint; where the system has none it changes nothing.
+void AdviseHugePages(void* bytes, size_t n);
 
 }  // namespace hostfile

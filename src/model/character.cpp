@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "io/hostfile.h"
 #include "model/limits.h"
 #include "model/typeregistry.h"
 #include "xml/xmlreader.h"
@@ -10,6 +11,7 @@
 
 namespace {
 constexpr int kFirstColourPlanes = 9;  // from here on a value is a colour, stored in four bytes
+constexpr size_t kHugePagePixels = size_t(1) << 20;  // rasters from 4 MB up ask for huge pages
 }
 
 CCharacter::CCharacter() : CDataObject(GUID{}, kTypeCharacter) {}
@@ -44,7 +46,13 @@ void CCharacter::Resize(int w, int h, int planes)
     }
     sizex = w;
     sizey = h;
-    pixels.assign(size_t(w) * size_t(h), 0);
+    const size_t n = size_t(w) * size_t(h);
+    if (n >= kHugePagePixels) {
+        // Reserved first, so that the hint comes before the zeros touch the memory.
+        pixels.reserve(n);
+        hostfile::AdviseHugePages(pixels.data(), n * sizeof(int32_t));
+    }
+    pixels.assign(n, 0);
 }
 
 void CCharacter::ResizeKeeping(int w, int h)
