@@ -284,6 +284,7 @@ int CDialog::DoModal()
 {
     if (!m_pImpl->tmpl && !m_pImpl->Build(m_nIDTemplate))
         return -1;
+    ReleaseCapture();   // a modal window takes the mouse from a window that was dragging
     m_bRunning = true;
     m_nResult = IDCANCEL;
     int result = IDCANCEL;

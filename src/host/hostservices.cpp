@@ -2,6 +2,7 @@
 #include "host/hostservices.h"
 
 #include "host/winapp.h"
+#include "host/wnd.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ int AfxMessageBox(const char* text, UINT type, UINT)
 {
     CWinApp* app = AfxGetApp();
     const char* caption = app && !app->m_strAppName.empty() ? app->m_strAppName.c_str() : "Gesso";
+    ReleaseCapture();   // a modal window takes the mouse from a window that was dragging
     return AfxGetHostServices()->MessageBox(text ? text : "", caption, type);
 }
 

@@ -84,6 +84,7 @@ int CPropertySheet::DoModal()
         return IDCANCEL;
     if (m_nActive < 0 || m_nActive >= GetPageCount())
         m_nActive = 0;
+    ReleaseCapture();   // a modal window takes the mouse from a window that was dragging
     m_bRunning = true;
     m_nResult = IDCANCEL;
     int result = IDCANCEL;

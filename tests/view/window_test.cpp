@@ -71,4 +71,37 @@ TEST_F(Window, RenderDrawsThePixelsTheWindowShows)
             ASSERT_EQ(uint32_t(picture.image.Pixel(x, y)), screen[size_t(y) * w + x]) << x << "," << y;
 }
 
+// A layer whose double-click opens a property sheet, as the map and object-map layers do, and
+// notes whether the view still held the mouse while the sheet was up.
+class SheetOnDoubleClick : public viewtest::RecordingLayer {
+public:
+    explicit SheetOnDoubleClick(CGessoDoc* doc) : RecordingLayer(doc, "Sheet", 1, 0, 0) {}
+    bool OnRButtonDblClk(CGessoView* v, UINT, int, int) override
+    {
+        CPropertyPage page(IDD_PROP_MAPBLOCK);
+        CPropertySheet sheet("Map Block Properties");
+        sheet.AddPage(&page);
+        AfxRunLater([&]() {
+            m_bCapturedDuringSheet = GetCapture() == v;
+            sheet.PressButton(PSBTN_CANCEL);
+        });
+        sheet.DoModal();
+        return true;
+    }
+    bool m_bCapturedDuringSheet = true;
+};
+
+// A modal sheet opened from a double-click gets the mouse: the view's capture ends when it opens.
+TEST_F(Window, SheetOpenedByADoubleClickTakesTheMouseFromTheView)
+{
+    auto* layer = new SheetOnDoubleClick(doc);
+    Stack({new CLayer(doc), layer});
+    Mouse(MouseEventKind::RButtonDown, CPoint(20, 20), MK_RBUTTON);
+    Mouse(MouseEventKind::RButtonUp, CPoint(20, 20));
+    Mouse(MouseEventKind::RButtonDblClk, CPoint(20, 20), MK_RBUTTON);
+    EXPECT_FALSE(layer->m_bCapturedDuringSheet);
+    Mouse(MouseEventKind::RButtonUp, CPoint(20, 20));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 }  // namespace
