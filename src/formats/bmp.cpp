@@ -65,6 +65,9 @@ std::string VariantName(int bpp, uint32_t compression)
     }
 }
 
+// Rows of stride bytes that make up about 64 KB, at least one.
+int RowsPerBlock(int64_t stride) { return int(std::clamp<int64_t>(65536 / std::max<int64_t>(stride, 1), 1, 65536)); }
+
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 
@@ -344,10 +347,15 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
     if (rle) {
         DecodeRle(f, h, bitmap.image);
     } else {
-        std::vector<uint8_t> row(static_cast<size_t>(stride));
-        for (int y = 0; y < h.height; ++y) {
-            f.ReadBlock(row.data(), int(stride));
-            UnpackRow(h, channels, row.data(), bitmap.image.Row(h.topDown ? y : int(h.height) - 1 - y));
+        // Rows are read a batch at a time: one call to the file per batch instead of a few a row.
+        const int batch = RowsPerBlock(stride);
+        std::vector<uint8_t> rows(static_cast<size_t>(stride) * size_t(batch));
+        for (int y = 0; y < h.height; y += batch) {
+            const int k = std::min(batch, int(h.height) - y);
+            f.ReadBlock(rows.data(), int(stride * k));
+            for (int j = 0; j < k; ++j)
+                UnpackRow(h, channels, rows.data() + size_t(j) * size_t(stride),
+                          bitmap.image.Row(h.topDown ? y + j : int(h.height) - 1 - (y + j)));
         }
     }
     return f.Close();
@@ -403,11 +411,15 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
         f.PutByte(0);
     }
 
-    std::vector<uint8_t> row(static_cast<size_t>(stride), 0);
+    // Rows go to the file a batch at a time, each padded with zeros to its stride.
+    const int batch = RowsPerBlock(stride);
+    std::vector<uint8_t> rows(static_cast<size_t>(stride) * size_t(batch), 0);
+    int batched = 0;
     for (int y = image.sizey - 1; y >= 0; --y) {
         const int32_t* src = image.Row(y);
+        uint8_t* row = rows.data() + size_t(batched) * size_t(stride);
         if (trueColour) {
-            uint8_t* d = row.data();
+            uint8_t* d = row;
             for (int x = 0; x < image.sizex; ++x, d += 3) {
                 uint32_t v = uint32_t(src[x]);
                 d[0] = uint8_t(v);
@@ -415,9 +427,12 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
                 d[2] = uint8_t(v >> 16);
             }
         } else {
-            NarrowToBytes(src, row.data(), image.sizex);
+            NarrowToBytes(src, row, image.sizex);
         }
-        f.WriteBlock(row.data(), int(stride));
+        if (++batched == batch || y == 0) {
+            f.WriteBlock(rows.data(), int(stride * batched));
+            batched = 0;
+        }
     }
     return f.Close();
 }

@@ -204,27 +204,37 @@ HRESULT LoadTga(CBitmapData& bitmap, const CFilePath& path)
     PacketDecoder decoder{file, pixelBytes};
     const bool topDown = (descriptor & kTopDown) != 0;
     const bool rightToLeft = (descriptor & kRightToLeft) != 0;
-    std::vector<uint8_t> bytes(size_t(w) * size_t(pixelBytes));
+    // Uncoded rows are read a batch at a time: one call to the file per batch, not a few a row.
+    const int64_t rowBytes = int64_t(w) * pixelBytes;
+    const int batch = rle ? 1 : int(std::clamp<int64_t>(65536 / rowBytes, 1, h));
+    std::vector<uint8_t> bytes(size_t(rowBytes) * size_t(batch));
+    int64_t held = 0;  // pixels of the file read for the rows of this batch
     for (int r = 0; r < h; ++r) {
         int got;
+        const uint8_t* data = bytes.data();
         if (rle) {
             got = decoder.Fill(bytes.data(), w);
         } else {
-            int64_t left = std::max<int64_t>(file.Length() - file.Tell(), 0);
-            got = int(std::min<int64_t>(w, left / pixelBytes));
-            file.ReadBlock(bytes.data(), got * pixelBytes);
+            const int j = r % batch;
+            if (j == 0) {
+                const int64_t left = std::max<int64_t>(file.Length() - file.Tell(), 0);
+                held = std::min<int64_t>(int64_t(w) * std::min(batch, h - r), left / pixelBytes);
+                file.ReadBlock(bytes.data(), int(held * pixelBytes));
+            }
+            got = int(std::clamp<int64_t>(held - int64_t(j) * w, 0, w));
+            data += size_t(j) * size_t(rowBytes);
         }
         int32_t* row = bitmap.image.Row(topDown ? r : h - 1 - r);
         // The common forms, left to right, have loops of their own.
         if (!rightToLeft && kind == PixelKind::Index && pixelBytes == 1) {
-            WidenBytes(bytes.data(), row, got);
+            WidenBytes(data, row, got);
         } else if (!rightToLeft && kind == PixelKind::Colour && pixelBytes >= 3) {
-            const uint8_t* p = bytes.data();
+            const uint8_t* p = data;
             for (int x = 0; x < got; ++x, p += pixelBytes)
                 row[x] = int32_t(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
         } else {
             for (int x = 0; x < got; ++x) {
-                const uint8_t* p = bytes.data() + size_t(x) * size_t(pixelBytes);
+                const uint8_t* p = data + size_t(x) * size_t(pixelBytes);
                 uint32_t v = kind == PixelKind::Index  ? p[0]
                              : kind == PixelKind::Grey ? uint32_t(p[0]) * 0x010101u  // a second byte is alpha
                                                        : Colour(p, pixelBytes);
@@ -263,16 +273,24 @@ HRESULT SaveTga(const CBitmapData& bitmap, const CFilePath& path)
 
     // Indexed pictures go out as the colours their indexes stand for.
     const bool colours = image.HoldsColours();
-    std::vector<uint8_t> line(size_t(w) * 3);
+    // Rows go to the file a batch at a time.
+    const size_t lineBytes = size_t(w) * 3;
+    const int batch = int(std::clamp<size_t>(65536 / lineBytes, 1, size_t(h)));
+    std::vector<uint8_t> lines(lineBytes * size_t(batch));
+    int batched = 0;
     for (int y = h - 1; y >= 0; --y) {
         const int32_t* row = image.Row(y);
+        uint8_t* line = lines.data() + size_t(batched) * lineBytes;
         for (int x = 0; x < w; ++x) {
             uint32_t v = colours ? uint32_t(row[x]) : bitmap.palette.ColourAt(uint32_t(row[x]));
             line[size_t(x) * 3] = uint8_t(v);
             line[size_t(x) * 3 + 1] = uint8_t(v >> 8);
             line[size_t(x) * 3 + 2] = uint8_t(v >> 16);
         }
-        file.WriteBlock(line.data(), int(line.size()));
+        if (++batched == batch || y == 0) {
+            file.WriteBlock(lines.data(), int(lineBytes * size_t(batched)));
+            batched = 0;
+        }
     }
     // A failed write shows only when the file is closed; it must not pass for a saved picture.
     return file.Close();
