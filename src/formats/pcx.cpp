@@ -223,8 +223,6 @@ std::vector<uint32_t> HeaderColours(const uint8_t* header, int version, int n)
     return colours;
 }
 
-// Encodes one plane of a line into out, which has room for 2 * n bytes, and gives the bytes
-// written: runs of up to 63, a lone byte with both top bits set as a run of 1.
 // How many bytes from p on equal p[0], at most limit (at least 1). Eight bytes are compared at a
 // time: runs in pictures are short and many, and a byte-by-byte loop spends its time on them.
 int RunAt(const uint8_t* p, int limit)
@@ -245,6 +243,8 @@ int RunAt(const uint8_t* p, int limit)
     return run;
 }
 
+// Encodes one plane of a line into out, which has room for 2 * n bytes, and gives the bytes
+// written: runs of up to 63, a lone byte with both top bits set as a run of 1.
 size_t EncodeRunLength(const uint8_t* bytes, int n, uint8_t* out)
 {
     uint8_t* o = out;
