@@ -225,11 +225,12 @@ void BM_XmlMapVersusBase64(benchmark::State& state, bool save)
 BENCHMARK_CAPTURE(BM_XmlMapVersusBase64, save, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK_CAPTURE(BM_XmlMapVersusBase64, load, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
-// What the fsync before a save's rename costs: the 8-bit BMP's bytes written through a file
-// descriptor with and without it, beside the same file and renamed into place as a save does.
+// What the fsync before a save's rename costs: the bytes of the 8-bit BMP (1 byte a pixel) and
+// of the 24-bit one (3) written through a file descriptor with and without it, beside the same
+// file and renamed into place as a save does.
 void BM_WriteFile(benchmark::State& state, bool sync)
 {
-    const size_t size = size_t(bench::kPictureSide) * bench::kPictureSide + 1078;
+    const size_t size = size_t(bench::kPictureSide) * bench::kPictureSide * size_t(state.range(0)) + 1078;
     std::vector<uint8_t> bytes(size, 0x5A);
     const std::string target = bench::ScratchDir() + "/written.bin", temp = target + ".new";
     for (auto _ : state) {
@@ -248,7 +249,7 @@ void BM_WriteFile(benchmark::State& state, bool sync)
         }
     }
 }
-BENCHMARK_CAPTURE(BM_WriteFile, fsync, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WriteFile, no_fsync, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteFile, fsync, true)->ArgName("bytes_a_pixel")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteFile, no_fsync, false)->ArgName("bytes_a_pixel")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
