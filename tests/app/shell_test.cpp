@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 
@@ -339,6 +340,28 @@ TEST_F(Shell, AboutShowsTheAboutBoxModally)
     });
     EXPECT_TRUE(main->SendCommand(ID_APP_ABOUT));
     EXPECT_EQ(shown, static_cast<UINT>(IDD_ABOUTBOX));
+}
+
+// The About box's icon control shows the application's icon, not an empty space.
+TEST_F(Shell, AboutBoxShowsTheApplicationIcon)
+{
+    ASSERT_TRUE(Start());
+    QImage shown;
+    bool ran = false;
+    AfxRunLater([&]() {
+        ran = true;
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (!label->pixmap().isNull())
+                shown = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        box->close();
+    });
+    EXPECT_TRUE(main->SendCommand(ID_APP_ABOUT));
+    ASSERT_TRUE(ran);
+    ASSERT_FALSE(shown.isNull());
+    const QImage expected = QApplication::windowIcon().pixmap(shown.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(Shell, NewDocumentFromTemplateNeedsATemplate)

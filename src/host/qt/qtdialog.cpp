@@ -135,6 +135,8 @@ private:
             auto* l = new QLabel(parent);
             l->setAlignment((c.style & kStyleRight) ? Qt::AlignRight | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
             l->setWordWrap(c.kind == ControlKind::Static);   // a label taller than a line wraps its text
+            if (c.kind == ControlKind::Icon)   // the application's icon, at the size a dialog shows icons
+                l->setPixmap(QApplication::windowIcon().pixmap(32, 32));
             return l;
         }
         case ControlKind::GroupBox:
