@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <unistd.h>
 
@@ -94,6 +95,26 @@ TEST(Palette, AssignmentCopiesColoursAndRangesButNotTheBase)
     EXPECT_EQ(copy.colours[0], 0x112233u);
     source.colours[0] = 0;  // the copy has a table of its own
     EXPECT_EQ(copy.colours[0], 0x112233u);
+}
+
+TEST(Palette, SavedAsXmlGivesTheFileBytesExactly)
+{
+    CPaletteData p = Palette({0xFF000000, 0xFFFFFFFF}, {{0, 1, 0, 0}});
+    std::string path = TempPath("example.xml");
+    ASSERT_EQ(p.SaveFile(PathOf(path)), S_OK);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string bytes;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        bytes += char(c);
+    std::fclose(f);
+    std::remove(path.c_str());
+    EXPECT_EQ(bytes,
+              "<?xml version=\"1.0\" ?><Palette>\r\n"
+              "<colours>AAAA//////8=</colours><ColourRanges Count=\"1\"><ColourRange><first>0</first><last>1</last>"
+              "<rate>0</rate><active>0</active></ColourRange>\r\n"
+              "</ColourRanges>\r\n"
+              "</Palette>\r\n");
 }
 
 TEST(Palette, XmlFileRoundTripKeepsColoursAndRanges)
