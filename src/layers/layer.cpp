@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "resources/resource.h"
 #include "view/gessoview.h"
 
@@ -85,8 +89,19 @@ void DrawTestPattern(CCanvas& canvas, int left, int top, int right, int bottom)
     for (int j = 0; j < h; ++j) {
         const uint32_t red = (static_cast<uint32_t>(top + j) & 0xFF) << 16;
         uint32_t* row = bits + static_cast<size_t>(j) * size.cx;
-        for (int i = 0; i < w; ++i)
-            row[i] = static_cast<uint32_t>(left + i) + red;
+        const uint32_t first = static_cast<uint32_t>(left) + red;
+        int i = 0;
+#if defined(__SSE2__)
+        // Four rising values a store: this pattern fills every repaint without a picture.
+        const __m128i step = _mm_set1_epi32(4);
+        __m128i four = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(0, 1, 2, 3));
+        for (; i + 4 <= w; i += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+            four = _mm_add_epi32(four, step);
+        }
+#endif
+        for (; i < w; ++i)
+            row[i] = first + static_cast<uint32_t>(i);
     }
 }
 
