@@ -1,6 +1,11 @@
-// Printing a document through the framework's print path into a PDF file: the page shows the
-// document's exact pixels at 2/1 from the top-left of the printable area.
+// Printing a document through the framework's print path into a PDF file and into the preview:
+// the page shows the document's exact pixels at 2/1, at the size the window shows them, from the
+// top-left of the printable area.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPrintPreviewWidget>
 
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -88,8 +93,9 @@ TEST_F(Print, PdfPageShowsTheDocumentAtTwoToOneAndKeepsTheViewZoom)
 
     if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftoppm is not installed";
-    // At twice the printer's 1200 dots per inch a document pixel, two printer dots wide at
-    // 2/1, covers 4 x 4 page pixels. Only the top-left of the page is drawn.
+    // The page shows the window's pixels at 96 an inch: a document pixel, two of them wide at
+    // 2/1, covers 50 x 50 page pixels drawn at 2400 an inch. Only the top-left of the page is drawn.
+    constexpr int kSide = 50;
     const std::string command = "pdftoppm -r 2400 -x 0 -y 0 -W 1600 -H 1600 -singlefile '" + pdf + "' '" + dir +
                                 "/page' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -106,13 +112,44 @@ TEST_F(Print, PdfPageShowsTheDocumentAtTwoToOneAndKeepsTheViewZoom)
                 break;
             }
     ASSERT_GE(ox, 0) << "nothing printed";
-    ASSERT_LT(ox + 4 * kWidth + 8, page.width);
+    ASSERT_LT(ox + kSide * kWidth + kSide, page.width);
+    ASSERT_LT(oy + kSide * kHeight + kSide, page.height);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            EXPECT_EQ(page.At(ox + 4 * x + 2, oy + 4 * y + 2), kColours[y * kWidth + x]) << x << ", " << y;
+            EXPECT_EQ(page.At(ox + kSide * x + kSide / 2, oy + kSide * y + kSide / 2), kColours[y * kWidth + x])
+                << x << ", " << y;
     // Beyond the picture the page is the grey surround.
-    EXPECT_EQ(page.At(ox + 4 * kWidth + 4, oy + 2), 0x505050u);
-    EXPECT_EQ(page.At(ox + 2, oy + 4 * kHeight + 4), 0x505050u);
+    EXPECT_EQ(page.At(ox + kSide * kWidth + kSide / 2, oy + kSide / 2), 0x505050u);
+    EXPECT_EQ(page.At(ox + kSide / 2, oy + kSide * kHeight + kSide / 2), 0x505050u);
+}
+
+// The preview shows the red picture at the top-left, opaque, and not the grey of the page's last
+// block of canvas in its place.
+TEST_F(Print, PreviewShowsThePicture)
+{
+    CBitmapData red;
+    const uint32_t colour = 0xFF0000;
+    red.palette.SetColours(1, &colour);
+    red.image.Resize(64, 64, 8);
+    ASSERT_EQ(red.SaveFile(CFilePath(Widen(dir + "/red.bmp"))), S_OK);
+    ASSERT_TRUE(Open((dir + "/red.bmp").c_str()));
+    int redPixels = -1;
+    AfxRunLater([&]() {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(preview, nullptr);
+        const QImage shown = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        redPixels = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y);
+                redPixels += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+            }
+        dialog->close();
+    }, 200);
+    services->m_pReal->PrintView(view, true, false);
+    EXPECT_GT(redPixels, 100);
 }
 
 }  // namespace

@@ -37,9 +37,15 @@ QWidget* QtClientWidget(CWnd* wnd)
 
 void QtPainterDC::DrawImage(const CRect& device, const uint32_t* bits, int stride)
 {
-    // The canvas's memory is shown as it is, without a copy.
+    // The canvas's memory is shown as it is, without a copy. A page being printed takes a copy
+    // without the top bytes: the print preview keeps the images of a page until it shows it (the
+    // canvas is drawn over for the next block of the page before then), and it reads a top byte
+    // of 0 as transparent.
     QImage image(reinterpret_cast<const uchar*>(bits), device.Width(), device.Height(), stride * 4, QImage::Format_RGB32);
-    m_painter->drawImage(QPoint(device.left, device.top), image);
+    if (IsPrinting())
+        m_painter->drawImage(QPoint(device.left, device.top), image.convertToFormat(QImage::Format_RGB888));
+    else
+        m_painter->drawImage(QPoint(device.left, device.top), image);
 }
 
 void QtPainterDC::FillDevice(const CRect& device, uint32_t colour)

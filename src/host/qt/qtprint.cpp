@@ -26,11 +26,16 @@ void QtPrintView(CView* view, bool preview, bool direct, QPrinter& printer)
             return;
         // A PDF would otherwise keep the canvas tiles as JPEG, smearing the colours of pixel art.
         painter.setRenderHint(QPainter::LosslessImageRendering);
+        // The view's pixels are screen pixels of 1/96 inch, so that a page shows the document at the
+        // size the window does rather than one printer dot a pixel.
+        const double scale = target->resolution() / 96.0;
+        painter.scale(scale, scale);
         QtPainterDC dc(&painter);
         dc.SetPrinting(true);
-        QRect page = target->pageLayout().paintRectPixels(target->resolution());
-        dc.SetDeviceSize(CSize(page.width(), page.height()));
-        info.m_rectDraw = CRect(0, 0, page.width(), page.height());
+        const QRect dots = target->pageLayout().paintRectPixels(target->resolution());
+        const CSize page(static_cast<int>(dots.width() / scale), static_cast<int>(dots.height() / scale));
+        dc.SetDeviceSize(page);
+        info.m_rectDraw = CRect(0, 0, page.cx, page.cy);
         view->OnBeginPrinting(&dc, &info);
         for (UINT n = info.GetMinPage(); n <= info.GetMaxPage() && info.m_bContinuePrinting; ++n) {
             if (n > info.GetMinPage())
