@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <sys/stat.h>
@@ -14,7 +16,8 @@
 
 namespace fuzzinput {
 
-// A folder of this process's own, so that targets run in parallel never share a file.
+// A folder of this process's own, so that targets run in parallel never share a file; it goes
+// when the process exits.
 inline const std::string& Folder()
 {
     static const std::string folder = [] {
@@ -22,6 +25,11 @@ inline const std::string& Folder()
         mkdir(dir.c_str(), 0700);
         return dir;
     }();
+    static const bool removedAtExit = (std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }) == 0);
+    (void)removedAtExit;
     return folder;
 }
 
