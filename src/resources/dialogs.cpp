@@ -231,8 +231,9 @@ constexpr DialogControl kBitmap[] = {
     Edit(IDC_WIDTH, kLeftFieldX, Row(3), kPairFieldCx),
     Label("Height:", kRightLabelX, Row(3), 75),
     Edit(IDC_HEIGHT, kRightFieldX, Row(3), kRightFieldCx),
-    Label("Number of Planes:", kLeftLabelX, Row(4), 55),
-    Shown(IDC_NUMPLANES, kLeftFieldX, Row(4), kPairFieldCx),   // shown, never stored
+    // In the right-hand column, whose labels are wide enough for this one.
+    Label("Number of Planes:", kRightLabelX, Row(4), 75),
+    Shown(IDC_NUMPLANES, kRightFieldX, Row(4), kRightFieldCx),   // shown, never stored
 };
 
 constexpr DialogControl kPath[] = {
