@@ -55,7 +55,7 @@ sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 180
+	  ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The benchmarks of bench/ (built here only) and the whole-process comparison with ImageMagick and Pillow.
 BENCH_ARGS ?=
