@@ -212,7 +212,13 @@ void CGessoView::OnTimer(UINT timerId)
         m_ptMouse = m_ptMouse + (GetDeviceScrollPosition() - before);
     }
 
-    const CPoint d = ClientToDocument(m_ptMouse);
+    CPoint d = ClientToDocument(m_ptMouse);
+    if (left) {
+        // Zoomed in, (-1, -1) truncates to document (0, 0), a point inside; the layers take a
+        // negative point as the mouse having gone.
+        d.x = std::min(d.x, -1);
+        d.y = std::min(d.y, -1);
+    }
     OfferFromTop(GetDocument(), [&](CLayer& layer) {
         if (layer.OnTimer(this, timerId))
             return true;

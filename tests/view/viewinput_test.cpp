@@ -359,8 +359,8 @@ TEST_P(MouseLeaving, GivesOneMoveAtLogicalMinusOnePerExcursion)
 
 INSTANTIATE_TEST_SUITE_P(Zooms, MouseLeaving, ::testing::Values(
     LeaveCase{ID_ZOOM_100, {-1, -1}},
-    LeaveCase{ID_ZOOM_200, {0, 0}},
-    LeaveCase{ID_ZOOM_800, {0, 0}},
+    LeaveCase{ID_ZOOM_200, {-1, -1}},   // not (0, 0), a point inside the document
+    LeaveCase{ID_ZOOM_800, {-1, -1}},
     LeaveCase{ID_ZOOM_50, {-2, -2}},
     LeaveCase{ID_ZOOM_12, {-8, -8}}),
     PrintedCaseName());
