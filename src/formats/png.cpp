@@ -2,6 +2,7 @@
 #include "formats/png.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -182,6 +183,12 @@ bool Encode(png_structp png, png_infop info, PngIo& io, const CBitmapData& bitma
             palette[size_t(i)] = png_color{png_byte(c >> 16), png_byte(c >> 8), png_byte(c)};
         }
         png_set_PLTE(png, info, palette.data(), e.entries);
+    }
+    // Indexes of pixel art repeat in runs and gain nothing from a search for distant matches:
+    // run-length deflate, unfiltered, compresses them about as well in a fraction of the time.
+    if (e.indexed) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_strategy(png, Z_RLE);
     }
     png_write_info(png, info);
     if (e.indexed && e.depth < 8)
