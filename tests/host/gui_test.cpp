@@ -186,6 +186,27 @@ TEST_F(Gui, CascadedWindowsKeepARoomyClientArea)
     }
 }
 
+// Windows of one document are told apart by their numbers, the first one included, while
+// there is more than one.
+TEST_F(Gui, EveryWindowOfADocumentShowsItsNumber)
+{
+    GuiView* view = OpenView();
+    ASSERT_TRUE(view);
+    AfxPumpMessages();
+    CFrameWnd* first = view->GetParentFrame();
+    const CString name = first->GetWindowText();
+    main->SendCommand(ID_WINDOW_NEW);
+    AfxPumpMessages();
+    CDocument* doc = view->GetDocument();
+    ASSERT_EQ(doc->GetViews().size(), 2u);
+    CFrameWnd* second = doc->GetViews().back()->GetParentFrame();
+    EXPECT_EQ(first->GetWindowText(), name + ":1");
+    EXPECT_EQ(second->GetWindowText(), name + ":2");
+    second->DestroyWindow();
+    AfxPumpMessages();
+    EXPECT_EQ(first->GetWindowText(), name);   // alone again
+}
+
 TEST_F(Gui, ViewTimerTicksReachOnTimer)
 {
     GuiView* view = OpenView();

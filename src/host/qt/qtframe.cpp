@@ -791,6 +791,11 @@ void CMDIChildWnd::OnUpdateFrameTitle(bool addToTitle)
             if (CFrameWnd* f = view->GetParentFrame(); f && std::find(frames.begin(), frames.end(), f) == frames.end())
                 frames.push_back(f);
         if (frames.size() > 1) {
+            // Every window of the document is numbered again, so that the first one shows ":1"
+            // once a second one opens.
+            for (size_t i = 0; i < frames.size(); ++i)
+                if (frames[i] != this)
+                    frames[i]->SetWindowText((title + ":" + std::to_string(i + 1)).c_str());
             auto at = std::find(frames.begin(), frames.end(), this);
             title += ":" + std::to_string((at - frames.begin()) + 1);
         }
@@ -803,11 +808,21 @@ void CMDIChildWnd::OnUpdateFrameTitle(bool addToTitle)
 bool CMDIChildWnd::DestroyWindow()
 {
     CMDIFrameWnd* main = GetMDIFrame();
+    // The document's other windows, numbered again once this one is gone.
+    std::vector<CFrameWnd*> others;
+    if (CDocument* doc = GetActiveDocument())
+        for (CView* view : doc->GetViews())
+            if (CFrameWnd* f = view->GetParentFrame(); f && f != this && std::find(others.begin(), others.end(), f) == others.end())
+                others.push_back(f);
     QPointer<QMdiSubWindow> sub = m_pImpl->sub;
     if (sub && main && main->GetImpl()->mdi)
         main->GetImpl()->mdi->removeSubWindow(sub);
     bool done = CFrameWnd::DestroyWindow();   // deletes this
     if (main && main->GetPeer()) {
+        const std::vector<CMDIChildWnd*> left = main->GetChildFrames();
+        for (CFrameWnd* f : others)
+            if (std::find(left.begin(), left.end(), f) != left.end())
+                f->OnUpdateFrameTitle(true);
         CMDIChildWnd* next = main->MDIGetActive();
         main->GetImpl()->ShowMenu(main, next ? static_cast<int>(next->GetResourceID()) : -1);
         main->OnUpdateFrameTitle(true);
