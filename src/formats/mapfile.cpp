@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "formats/filerefs.h"
 #include "formats/iffreader.h"
 #include "formats/palettefile.h"
 #include "io/binaryfile.h"
-#include "io/hostfile.h"
 #include "model/limits.h"
 #include "model/loaderror.h"
 #include "model/map.h"
@@ -51,27 +49,12 @@ int CellsPer(int32_t grid2, int32_t grid1)
     return grid2 / std::max<int32_t>(grid1, 1);
 }
 
-// The file's full path as the disk spells it. References are made between full paths, and a
-// reference read back in upper case must compare alike with a path the user typed.
-WString OnDisk(const WString& path)
-{
-    WString full = path;
-    const bool rooted = !full.empty() && (full[0] == u'/' || full[0] == u'\\');
-    const bool drive = full.size() >= 2 && full[1] == u':';
-    if (!full.empty() && !rooted && !drive) {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd))
-            full = Widen(cwd) + u"/" + full;
-    }
-    return hostfile::FindOnDisk(full);
-}
-
 // --- Writing
 
 void WriteReference(CIffFile& file, const WString& base, const CFilePath& target)
 {
     if (!target.name.empty())
-        WriteUtf8(file, MakeReference(base, OnDisk(target.Join())));
+        WriteUtf8(file, ReferenceTo(base, target));
     file.PutByte(kLineEnd);
 }
 
@@ -85,20 +68,6 @@ uint32_t SpeedWord(double speed)
 }
 
 // --- Reading
-
-// KIDS text, read in bulk, as a stream for the UTF-8 token reader.
-class CKidsText : public CByteStream {
-public:
-    explicit CKidsText(std::vector<uint8_t> body) : bytes(std::move(body)) {}
-    bool IsReadable() const override { return true; }
-    bool IsWritable() const override { return false; }
-    void PutByte(int) override {}
-    int GetByte() override { return position < bytes.size() ? bytes[position++] : -1; }
-
-private:
-    std::vector<uint8_t> bytes;
-    size_t position = 0;
-};
 
 struct MapReader {
     CMapAnimation& map;
@@ -139,15 +108,12 @@ struct MapReader {
         std::vector<uint8_t> body;
         if (!reader.ReadBody(body, kMaxKidsBytes))
             return Refuse("the KIDS chunk is too long for a list of files");
-        CKidsText text(std::move(body));
+        CReferenceText text(std::move(body));
         CFilePath lines[kKidsLines];
         int last = kLineEnd;
         for (int i = 0; i < kKidsLines && last != 0; ++i) {
             WString ref = ReadUtf8Token(text, "\r\n", "", &last);
-            // Stored references are upper case; the disk says how the file is really spelt.
-            WString resolved = ResolveReference(base, ref);
-            if (!resolved.empty())
-                lines[i] = CFilePath(hostfile::FindOnDisk(resolved));
+            lines[i] = ResolveOnDisk(base, ref);
         }
         map.extraFilePath = lines[1];
         map.BuildFromFiles(lines[0], lines[2], blocksX, blocksY);
@@ -239,7 +205,7 @@ HRESULT SaveMapFile(const CMapAnimation& map, const CFilePath& path)
         height = std::max(height, frame.sizey);
     }
     const CSystemRecord* system = SystemOf(map.systemtype);
-    const WString base = OnDisk(path.Join());
+    const WString base = FullPathOnDisk(path.Join());
 
     file.BeginForm(kTmap);
     file.BeginChunk(kThdr);
@@ -329,7 +295,7 @@ HRESULT LoadMapFile(CMapAnimation& map, const CFilePath& path)
         SetFileErrorReason("it is not a tiled-map file (an IFF FORM of type TMAP)");
         return E_FAIL;
     }
-    MapReader state{map, reader, OnDisk(path.Join())};
+    MapReader state{map, reader, FullPathOnDisk(path.Join())};
     CIffChunk chunk;
     while (reader.Next(chunk)) {
         hr = state.Chunk();

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "formats/filerefs.h"
 #include "formats/iffreader.h"
 #include "formats/palettefile.h"
 #include "io/binaryfile.h"
-#include "io/hostfile.h"
 #include "model/limits.h"
 #include "model/loaderror.h"
 #include "model/objectmap.h"
@@ -50,19 +50,6 @@ constexpr uint64_t kMaxObjects = uint64_t(1) << 18;
 // Lists of file names; a longer KIDS or DKID is not one.
 constexpr uint32_t kMaxReferenceBytes = 1 << 20;
 
-// The file's path as the disk spells it, so that references are made between real names.
-WString OnDisk(const CFilePath& path)
-{
-    return hostfile::FindOnDisk(path.Join());
-}
-
-// A reference read back, resolved against the file and matched to the disk's spelling.
-CFilePath Resolve(const WString& base, const WString& ref)
-{
-    WString resolved = ResolveReference(base, ref);
-    return resolved.empty() ? CFilePath() : CFilePath(hostfile::FindOnDisk(resolved));
-}
-
 uint32_t SpeedWord(double speed)
 {
     double v = speed * kSpeedScale;
@@ -76,7 +63,7 @@ uint32_t SpeedWord(double speed)
 
 class ObjectMapWriter {
 public:
-    ObjectMapWriter(CIffFile& f, const CFilePath& path) : file(f), base(OnDisk(path)) {}
+    ObjectMapWriter(CIffFile& f, const CFilePath& path) : file(f), base(FullPathOnDisk(path.Join())) {}
 
     void Word(int64_t v) { WriteU16BE(file, uint32_t(uint64_t(v) & kMaxWord)); }
 
@@ -84,7 +71,7 @@ public:
     {
         file.BeginChunk(kKids);
         if (!background.name.empty())
-            WriteUtf8(file, MakeReference(base, OnDisk(background)));
+            WriteUtf8(file, ReferenceTo(base, background));
         file.PutByte(0);
         file.EndChunk();
     }
@@ -98,7 +85,7 @@ public:
             if (i > 0)
                 file.PutByte(kLineEnd);
             if (!spriteFiles[i].name.empty())
-                WriteUtf8(file, MakeReference(base, OnDisk(spriteFiles[i])));
+                WriteUtf8(file, ReferenceTo(base, spriteFiles[i]));
         }
         file.PutByte(0);
         file.EndChunk();
@@ -247,20 +234,6 @@ HRESULT SaveObjectMap(const CAnimation& a, const CFilePath& path, uint32_t formT
 }
 
 // --- Reading
-
-// Reference text read in bulk, as a stream for the UTF-8 token reader.
-class CReferenceText : public CByteStream {
-public:
-    explicit CReferenceText(std::vector<uint8_t> body) : bytes(std::move(body)) {}
-    bool IsReadable() const override { return true; }
-    bool IsWritable() const override { return false; }
-    void PutByte(int) override {}
-    int GetByte() override { return position < bytes.size() ? bytes[position++] : -1; }
-
-private:
-    std::vector<uint8_t> bytes;
-    size_t position = 0;
-};
 
 // Names are written as UTF-8; bytes that are not (another writer's 8-bit text) are taken one
 // code unit per byte rather than lost.
@@ -447,7 +420,7 @@ struct ObjectMapReader {
                 s.push_back(c);
             return s;
         }();
-        background = Resolve(base, ReadUtf8Token(text, kControls, ""));
+        background = ResolveOnDisk(base, ReadUtf8Token(text, kControls, ""));
         hasBackground = true;
         return S_OK;
     }
@@ -464,7 +437,7 @@ struct ObjectMapReader {
         while (last != 0) {
             WString ref = ReadUtf8Token(text, "\r\n", "", &last);
             if (!ref.empty())  // a blank line names no file
-                spriteFiles.push_back(Resolve(base, ref));
+                spriteFiles.push_back(ResolveOnDisk(base, ref));
         }
         return S_OK;
     }

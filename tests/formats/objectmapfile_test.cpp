@@ -269,6 +269,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObjectMapRecords, testing::Values(
                {"frame"}}),
     PrintedCaseName());
 
+// Paths given relative to the working folder, as on gesso-cli's command line, mixed with full ones.
+TEST(ObjectMapFile, RelativePathsAreReferencedAsTheFullPathsTheyStandFor)
+{
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.Path("maps"));
+    std::filesystem::create_directories(dir.Path("gfx"));
+    CAnimation a;
+    a.background = dir.File("gfx/back.bmp");
+    a.spriteFiles = {CFilePath(u"gfx/men.pxp")};
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path(""));
+    HRESULT saved = a.SaveFile(CFilePath(u"maps/level.frk"));
+    std::filesystem::current_path(before);
+
+    ASSERT_EQ(saved, S_OK);
+    const Bytes file = dir.Read("maps/level.frk");
+    EXPECT_EQ(ChunkBody(file, "KIDS"), "..\\gfx\\back.bmp" + B({0}));
+    EXPECT_EQ(ChunkBody(file, "DKID"), "..\\gfx\\men.pxp" + B({0}));
+}
+
 TEST(ObjectMapFile, AFrameThatCannotBeWrittenIsRefused)
 {
     ScratchDir dir;
