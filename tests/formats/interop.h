@@ -327,6 +327,21 @@ private:
     fs::path path_;
 };
 
+// The tool "pillow" or "imagemagick" stands for, or "" when it is not installed.
+inline std::string ToolPath(const std::string& tool) { return tool == "pillow" ? Pillow() : ImageMagick(); }
+
+// The picture a tool makes of a file, through its own reader; scratch takes its output. ImageMagick
+// is given magickOptions before it writes.
+inline bool ReadWithTool(const std::string& tool, const fs::path& file, const fs::path& scratch, RgbaImage& out,
+                         const std::string& magickOptions = "")
+{
+    if (tool == "pillow")
+        return PillowToRaw(file, scratch) == 0 && ReadRawRgba(scratch, out);
+    return Run(Quote(ImageMagick()) + " " + Quote(file) + (magickOptions.empty() ? "" : " " + magickOptions) +
+               " -depth 8 " + Quote("ppm:" + scratch.string())) == 0 &&
+           ReadPnm(scratch, out);
+}
+
 // A small picture with every pixel different in each channel, for exchanges that must keep pixels.
 inline std::vector<uint32_t> TestPattern(int w, int h)
 {

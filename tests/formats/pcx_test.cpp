@@ -392,24 +392,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Other tools
 
-// The picture a tool makes of a file, through its own reader.
-bool ReadWith(const std::string& tool, const fs::path& file, const fs::path& scratch, interop::RgbaImage& out)
-{
-    if (tool == "pillow")
-        return interop::PillowToRaw(file, scratch) == 0 && interop::ReadRawRgba(scratch, out);
-    return interop::Run(interop::Quote(interop::ImageMagick()) + " " + interop::Quote(file) + " -depth 8 " +
-                        interop::Quote("ppm:" + scratch.string())) == 0 &&
-           interop::ReadPnm(scratch, out);
-}
-
-std::string Need(const std::string& tool) { return tool == "pillow" ? interop::Pillow() : interop::ImageMagick(); }
-
 class PcxToOthers : public PcxTest, public ::testing::WithParamInterface<std::tuple<std::string, bool>> {};
 
 TEST_P(PcxToOthers, OurPictureReadsTheSameElsewhere)
 {
     auto [tool, trueColour] = GetParam();
-    INTEROP_REQUIRE(Need(tool), tool);
+    INTEROP_REQUIRE(interop::ToolPath(tool), tool);
     const int w = 13, h = 7;  // odd: rows carry a pad byte
     CBitmapData bitmap;
     if (trueColour) {
@@ -424,7 +412,7 @@ TEST_P(PcxToOthers, OurPictureReadsTheSameElsewhere)
     }
     Save(bitmap);
     interop::RgbaImage theirs;
-    ASSERT_TRUE(ReadWith(tool, dir / "out.pcx", dir / "theirs.raw", theirs));
+    ASSERT_TRUE(interop::ReadWithTool(tool, dir / "out.pcx", dir / "theirs.raw", theirs));
     ASSERT_EQ(theirs.width, w);
     ASSERT_EQ(theirs.height, h);
     EXPECT_EQ(theirs.Rgb(), interop::ShownColours(bitmap));
@@ -449,7 +437,7 @@ class PcxFromOthers : public PcxTest, public ::testing::WithParamInterface<Forei
 TEST_P(PcxFromOthers, TheirPictureReadsTheSameHere)
 {
     const ForeignCase& c = GetParam();
-    INTEROP_REQUIRE(Need(c.tool), c.tool);
+    INTEROP_REQUIRE(interop::ToolPath(c.tool), c.tool);
     const int w = 13, h = 6;
     interop::WritePpm(dir / "in.ppm", w, h, interop::TestPattern(w, h));
     fs::path file = dir / "theirs.pcx";
@@ -464,7 +452,7 @@ TEST_P(PcxFromOthers, TheirPictureReadsTheSameHere)
     ASSERT_EQ(bytes[65], c.planes);
 
     interop::RgbaImage theirs;
-    ASSERT_TRUE(ReadWith(c.tool, file, dir / "theirs.raw", theirs));
+    ASSERT_TRUE(interop::ReadWithTool(c.tool, file, dir / "theirs.raw", theirs));
     CBitmapData ours;
     ASSERT_EQ(LoadPcx(ours, PathOf(file)), S_OK);
     ASSERT_EQ(ours.image.sizex, w);

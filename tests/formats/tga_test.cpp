@@ -272,24 +272,14 @@ TEST_F(TgaTest, EmptyPictureIsNotWritten)
 // Debian's ImageMagick 6 takes Targa rows in the order the header gives only when told to orient
 // the picture, and writes them in that order only when told the orientation; Pillow needs neither.
 constexpr const char* kImageMagickWrites = "-orient TopLeft";
-
-bool ReadWith(const std::string& tool, const fs::path& file, const fs::path& scratch, interop::RgbaImage& out)
-{
-    if (tool == "pillow")
-        return interop::PillowToRaw(file, scratch) == 0 && interop::ReadRawRgba(scratch, out);
-    return interop::Run(interop::Quote(interop::ImageMagick()) + " " + interop::Quote(file) + " -auto-orient -depth 8 " +
-                        interop::Quote("ppm:" + scratch.string())) == 0 &&
-           interop::ReadPnm(scratch, out);
-}
-
-std::string Need(const std::string& tool) { return tool == "pillow" ? interop::Pillow() : interop::ImageMagick(); }
+constexpr const char* kImageMagickReads = "-auto-orient";
 
 class TgaToOthers : public TgaTest, public ::testing::WithParamInterface<std::tuple<std::string, bool>> {};
 
 TEST_P(TgaToOthers, OurPictureReadsTheSameElsewhere)
 {
     auto [tool, trueColour] = GetParam();
-    INTEROP_REQUIRE(Need(tool), tool);
+    INTEROP_REQUIRE(interop::ToolPath(tool), tool);
     const int w = 13, h = 7;
     CBitmapData bitmap;
     if (trueColour) {
@@ -304,7 +294,7 @@ TEST_P(TgaToOthers, OurPictureReadsTheSameElsewhere)
     }
     ASSERT_EQ(SaveTga(bitmap, PathOf(dir / "out.tga")), S_OK);
     interop::RgbaImage theirs;
-    ASSERT_TRUE(ReadWith(tool, dir / "out.tga", dir / "theirs.raw", theirs));
+    ASSERT_TRUE(interop::ReadWithTool(tool, dir / "out.tga", dir / "theirs.raw", theirs, kImageMagickReads));
     ASSERT_EQ(theirs.width, w);
     ASSERT_EQ(theirs.height, h);
     EXPECT_EQ(theirs.Rgb(), interop::ShownColours(bitmap));
@@ -329,7 +319,7 @@ class TgaFromOthers : public TgaTest, public ::testing::WithParamInterface<Forei
 TEST_P(TgaFromOthers, TheirPictureReadsTheSameHere)
 {
     const ForeignCase& c = GetParam();
-    INTEROP_REQUIRE(Need(c.tool), c.tool);
+    INTEROP_REQUIRE(interop::ToolPath(c.tool), c.tool);
     const int w = 13, h = 6;
     interop::WritePpm(dir / "in.ppm", w, h, interop::TestPattern(w, h));
     fs::path file = dir / "theirs.tga";
@@ -344,7 +334,7 @@ TEST_P(TgaFromOthers, TheirPictureReadsTheSameHere)
     ASSERT_EQ(bytes[16], c.bits);
 
     interop::RgbaImage theirs;
-    ASSERT_TRUE(ReadWith(c.tool, file, dir / "theirs.raw", theirs));
+    ASSERT_TRUE(interop::ReadWithTool(c.tool, file, dir / "theirs.raw", theirs, kImageMagickReads));
     CBitmapData ours;
     ASSERT_EQ(LoadTga(ours, PathOf(file)), S_OK);
     ASSERT_EQ(ours.image.sizex, w);
