@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "document/gessodoc.h"
+#include "model/charset.h"
 #include "propsheets/sheets.h"
 #include "view/gessoview.h"
 
@@ -61,11 +63,24 @@ void CMapLayer::Draw(CCanvas& canvas, int left, int top, int right, int bottom)
         const int64_t ye = (int64_t(bottom) * den + num - 1) / num;
         const bool attributes = IsAttributes() && m_map.attributeSource;
         const CBlockSource& blocks = *m_map.blockSource;
+        // Character sets at 100 % and below draw a row of cells at a time.
+        const auto* blockSet = dynamic_cast<const CCharSet*>(&blocks);
+        const auto* attributeSet = attributes ? dynamic_cast<const CCharSet*>(m_map.attributeSource.get()) : nullptr;
+        const bool rowAtATime = num == 1 && blockSet && (!attributes || attributeSet);
+        std::optional<CCharSetRowPainter> painter;
+        if (rowAtATime)
+            painter.emplace(*blockSet, m_map.palette, attributeSet, attributeSet ? &m_map.attributePalette : nullptr);
         for (int64_t y = ys; y < ye; y += bh) {
             const int64_t j = y / bh, first = xs / bw;
             if (j >= map->sizey || first >= map->sizex)
                 break;
             const CMapCell* row = &map->At(0, int(j));
+            if (rowAtATime) {
+                // The cells the loop below would reach: those starting before xe, within the map.
+                const int64_t count = std::min<int64_t>((xe - xs + bw - 1) / bw, map->sizex - first);
+                painter->DrawRow(canvas, left, top, right, bottom, xs, bw, int(y), row + first, count);
+                continue;
+            }
             for (int64_t x = xs, i = first; x < xe && i < map->sizex; x += bw, ++i) {
                 const CMapCell& cell = row[i];
                 blocks.DrawBlock(canvas, left, top, right, bottom, int(x), int(y), cell, m_map.palette);

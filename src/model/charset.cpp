@@ -3,6 +3,7 @@
 #include "model/charset.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "formats/charsetfile.h"
 #include "formats/objectmapfile.h"
@@ -328,6 +329,269 @@ void CCharSet::MakeHexDigits()
                 c.Row(r)[4 + col] = (low >> shift >> (3 - col)) & 1;
             }
         }
+    }
+}
+
+namespace {
+
+// The ways a run's values become colours; the checked ones test each palette index against the
+// table's size, the others are known to stay within it.
+enum ERunMode { kValues, kIndexes, kIndexesChecked, kIndexesClear, kIndexesClearChecked };
+
+constexpr bool IsChecked(int mode) { return mode == kIndexesChecked || mode == kIndexesClearChecked; }
+constexpr bool IsClear(int mode) { return mode == kIndexesClear || mode == kIndexesClearChecked; }
+
+}  // namespace
+
+// One block of a row of cells, set up for writing canvas row by canvas row.
+struct CCharSetRowPainter::CRun {
+    const int32_t* pixels;     // the character's values
+    int64_t width;             // its width, the source row stride
+    int64_t lastSourceRow;     // h - 1 when flipped vertically, else -1
+    int64_t rowFirst, rowLast; // canvas rows drawn, both included
+    int64_t column;            // canvas column of the first visible run
+    size_t runs;               // visible columns
+    int64_t start, step;       // source column of run i: start + i * step
+    int64_t offset;            // the cell's palette offset
+    const uint32_t* colours;   // the palette's table and size
+    uint64_t capacity;
+    int mode;                  // an ERunMode
+    bool fused;                // the next run, unchecked clear-0 over the same pixels, is written with this one
+};
+
+namespace {
+
+using CRun = CCharSetRowPainter::CRun;
+
+const int32_t* SourceRow(const CRun& run, int64_t m)
+{
+    return run.pixels + (run.lastSourceRow >= 0 ? run.lastSourceRow - m : m) * run.width + run.start;
+}
+
+// The colour of run value v, or what the canvas holds (held) where v is clear.
+template <int Mode>
+uint32_t ColourOf(const CRun& run, int32_t v, uint32_t held)
+{
+    if constexpr (Mode == kValues) {
+        return uint32_t(v);
+    } else {
+        const int64_t i = run.offset + v;
+        uint32_t colour;
+        if constexpr (IsChecked(Mode))
+            colour = uint64_t(i) < run.capacity ? run.colours[i] : CPaletteData::kUnsetColour;
+        else
+            colour = run.colours[i];
+        if constexpr (IsClear(Mode))
+            return v != 0 ? colour : held;
+        return colour;
+    }
+}
+
+// Where runs are written: canvas row cy shows source row (cy - originY) * den.
+struct CTarget {
+    uint32_t* bits;
+    int64_t stride, originY, den;
+};
+
+// Writes every canvas row of run; the width is a constant where it is the usual one.
+template <int Mode, class Step, class Runs>
+void WriteRunWith(const CRun& run, const CTarget& t, Step step, Runs runs)
+{
+    const CRun r = run;  // in locals: canvas stores could alias the run's fields
+    for (int64_t cy = r.rowFirst; cy <= r.rowLast; ++cy) {
+        const int32_t* source = SourceRow(r, (cy - t.originY) * t.den);
+        uint32_t* out = t.bits + cy * t.stride + r.column;
+        for (size_t i = 0; i < size_t(runs); ++i)
+            out[i] = ColourOf<Mode>(r, source[int64_t(i) * step], IsClear(Mode) ? out[i] : 0);
+    }
+}
+
+// Writes run and the unchecked clear-0 run over it in one pass: the top one's colour where its
+// value is not 0, else what the lower one gives.
+template <int Mode, class Step, class OverStep, class Runs>
+void WriteFusedWith(const CRun& run, const CRun& over, const CTarget& t, Step step, OverStep overStep, Runs runs)
+{
+    const CRun r = run, o = over;
+    for (int64_t cy = r.rowFirst; cy <= r.rowLast; ++cy) {
+        const int64_t m = (cy - t.originY) * t.den;
+        const int32_t* source = SourceRow(r, m);
+        const int32_t* top = SourceRow(o, m);
+        uint32_t* out = t.bits + cy * t.stride + r.column;
+        for (size_t i = 0; i < size_t(runs); ++i) {
+            const uint32_t below = ColourOf<Mode>(r, source[int64_t(i) * step], IsClear(Mode) ? out[i] : 0);
+            out[i] = ColourOf<kIndexesClear>(o, top[int64_t(i) * overStep], below);
+        }
+    }
+}
+
+using One = std::integral_constant<int64_t, 1>;
+using MinusOne = std::integral_constant<int64_t, -1>;
+
+using Eight = std::integral_constant<size_t, 8>;
+
+template <int Mode>
+void WriteRunAs(const CRun& run, const CTarget& t)
+{
+    if (run.step == 1 && run.runs == 8)
+        WriteRunWith<Mode>(run, t, One(), Eight());
+    else if (run.step == -1 && run.runs == 8)
+        WriteRunWith<Mode>(run, t, MinusOne(), Eight());
+    else
+        WriteRunWith<Mode>(run, t, run.step, run.runs);
+}
+
+template <int Mode>
+void WriteFusedAs(const CRun& run, const CRun& over, const CTarget& t)
+{
+    if (run.step == 1 && over.step == 1 && run.runs == 8)
+        WriteFusedWith<Mode>(run, over, t, One(), One(), Eight());
+    else if (run.step == -1 && over.step == 1 && run.runs == 8)
+        WriteFusedWith<Mode>(run, over, t, MinusOne(), One(), Eight());
+    else
+        WriteFusedWith<Mode>(run, over, t, run.step, over.step, run.runs);
+}
+
+void WriteRun(const CRun& run, const CTarget& t)
+{
+    switch (run.mode) {
+    case kValues: WriteRunAs<kValues>(run, t); break;
+    case kIndexes: WriteRunAs<kIndexes>(run, t); break;
+    case kIndexesChecked: WriteRunAs<kIndexesChecked>(run, t); break;
+    case kIndexesClear: WriteRunAs<kIndexesClear>(run, t); break;
+    default: WriteRunAs<kIndexesClearChecked>(run, t); break;
+    }
+}
+
+void WriteFused(const CRun& run, const CRun& over, const CTarget& t)
+{
+    switch (run.mode) {
+    case kValues: WriteFusedAs<kValues>(run, over, t); break;
+    case kIndexes: WriteFusedAs<kIndexes>(run, over, t); break;
+    case kIndexesChecked: WriteFusedAs<kIndexesChecked>(run, over, t); break;
+    case kIndexesClear: WriteFusedAs<kIndexesClear>(run, over, t); break;
+    default: WriteFusedAs<kIndexesClearChecked>(run, over, t); break;
+    }
+}
+
+}  // namespace
+
+CCharSetRowPainter::CCharSetRowPainter(const CCharSet& blocks, const CPaletteData& palette, const CCharSet* attributes,
+                                       const CPaletteData* attributePalette)
+    : m_sets{{&blocks, &palette, {}}, {attributes, attributePalette, {}}}
+{
+    if (!attributes || !attributePalette)
+        m_sets[1].set = nullptr;
+}
+
+CCharSetRowPainter::~CCharSetRowPainter() = default;
+
+void CCharSetRowPainter::Learn(CCharacterInfo& info, const CSource& source, size_t number)
+{
+    info.known = true;
+    const CCharacter& c = source.set->characters[number];
+    const int64_t w = c.sizex, h = c.sizey;
+    if (w <= 0 || h <= 0 || c.pixels.size() < size_t(w * h))
+        return;
+    const auto [lo, hi] = std::minmax_element(c.pixels.begin(), c.pixels.begin() + w * h);
+    info = {c.pixels.data(), w, h, *lo, *hi, c.HoldsColours(), true};
+}
+
+bool CCharSetRowPainter::SetUpRun(CRun& run, CSource& source, const CMapCell& cell, int x, int64_t originY,
+                                  int64_t den, int64_t left, int64_t width, int64_t height)
+{
+    if (uint32_t(cell.block) >= source.set->characters.size())
+        return false;
+    if (source.characters.empty())
+        source.characters.resize(source.set->characters.size());
+    CCharacterInfo& c = source.characters[size_t(cell.block)];
+    if (!c.known)
+        Learn(c, source, size_t(cell.block));
+    if (!c.pixels)
+        return false;
+    const int64_t w = c.w, h = c.h;
+    const int64_t originX = Quotient(int64_t(x), den) - left;
+    const int64_t columns = Quotient(w + den - 1, den), rows = Quotient(h + den - 1, den);
+    int64_t firstColumn, lastColumn, firstRow, lastRow;
+    VisibleRuns(originX, 1, width, columns, firstColumn, lastColumn);
+    VisibleRuns(originY, 1, height, rows, firstRow, lastRow);
+    if (lastColumn < firstColumn || lastRow < firstRow)
+        return false;
+    const CPaletteData& palette = *source.palette;
+    const bool hflip = cell.flags & CMapCell::kHFlip;
+    run.pixels = c.pixels;
+    run.width = w;
+    run.lastSourceRow = (cell.flags & CMapCell::kVFlip) ? h - 1 : -1;
+    run.rowFirst = originY + firstRow;
+    run.rowLast = originY + lastRow;
+    run.column = originX + firstColumn;
+    run.runs = size_t(lastColumn - firstColumn + 1);
+    run.step = hflip ? -den : den;
+    run.start = hflip ? w - 1 - firstColumn * den : firstColumn * den;
+    run.offset = cell.paletteOffset;
+    run.colours = palette.colours.get();
+    run.capacity = uint64_t(std::max(palette.capacity, 0));
+    run.fused = false;
+    if (c.holdsColours || palette.count < 2) {
+        run.mode = kValues;
+        return true;
+    }
+    // Indexes need no test where the character's whole range of values lands in the table.
+    const bool inTable = run.offset + c.lo >= 0 && uint64_t(run.offset + c.hi) < run.capacity;
+    if (cell.flags & CMapCell::kTransparent)
+        run.mode = inTable ? kIndexesClear : kIndexesClearChecked;
+    else
+        run.mode = inTable ? kIndexes : kIndexesChecked;
+    return true;
+}
+
+void CCharSetRowPainter::DrawRow(CCanvas& canvas, int left, int top, int right, int bottom, int64_t x0, int64_t step,
+                                 int y, const CMapCell* cells, int64_t count)
+{
+    uint32_t* bits = canvas.GetBits();
+    if (!bits || count <= 0 || canvas.GetZoomNum() != 1)
+        return;
+    const int64_t den = canvas.GetZoomDen();
+    const int64_t stride = canvas.GetSize().cx;
+    const int64_t width = std::min<int64_t>(int64_t(right) - left, stride);
+    const int64_t height = std::min<int64_t>(int64_t(bottom) - top, canvas.GetSize().cy);
+    if (width <= 0 || height <= 0)
+        return;
+    const int64_t originY = Quotient(int64_t(y), den) - top;
+    const bool attributes = m_sets[1].set != nullptr;
+
+    // Blocks in the order DrawBlock would draw them, each whole, so that where runs overlap
+    // the later wins.
+    m_runs.resize(size_t(count) * (attributes ? 2 : 1));
+    size_t n = 0;
+    auto add = [&](CSource& source, const CMapCell& cell, int x) {
+        if (!SetUpRun(m_runs[n], source, cell, x, originY, den, left, width, height))
+            return false;
+        ++n;
+        return true;
+    };
+    for (int64_t i = 0; i < count; ++i) {
+        const int x = int(x0 + i * step);
+        const bool block = add(m_sets[0], cells[i], x);
+        if (attributes) {
+            CMapCell shown;
+            shown.block = cells[i].attribute;
+            shown.flags = CMapCell::kTransparent;
+            // An attribute over exactly its block's pixels, the usual case, is written with it.
+            if (add(m_sets[1], shown, x) && block) {
+                CRun& below = m_runs[n - 2];
+                const CRun& over = m_runs[n - 1];
+                below.fused = over.mode == kIndexesClear && over.column == below.column && over.runs == below.runs &&
+                              over.rowFirst == below.rowFirst && over.rowLast == below.rowLast;
+            }
+        }
+    }
+    const CTarget target{bits, stride, originY, den};
+    for (size_t r = 0; r < n; ++r) {
+        const CRun& run = m_runs[r];
+        if (run.fused)
+            WriteFused(run, m_runs[++r], target);
+        else
+            WriteRun(run, target);
     }
 }
 

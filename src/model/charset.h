@@ -30,6 +30,49 @@ public:
     std::vector<CCharacter> characters;
 };
 
+// Draws rows of map cells from character sets at 100 % and below (zoom 1/den), the same pixels as
+// DrawBlock gives cell by cell: each cell's block from blocks in palette, then, with attributes
+// given, its attribute's character from attributes in attributePalette with colour 0 clear.
+// Setting a row's cells up together, from a table of what each character needs, spares the
+// per-block call and most of the clipping and palette tests. Made for one repaint: the sets must not change while it lives.
+class CCharSetRowPainter {
+public:
+    CCharSetRowPainter(const CCharSet& blocks, const CPaletteData& palette, const CCharSet* attributes,
+                       const CPaletteData* attributePalette);
+    ~CCharSetRowPainter();
+    CCharSetRowPainter(const CCharSetRowPainter&) = delete;
+    CCharSetRowPainter& operator=(const CCharSetRowPainter&) = delete;
+
+    // Cells [0, count) of one map row, cell i at model (x0 + i * step, y), into the canvas that
+    // covers the view rectangle left, top, right, bottom; nothing unless the zoom is 1/den.
+    void DrawRow(CCanvas& canvas, int left, int top, int right, int bottom, int64_t x0, int64_t step, int y,
+                 const CMapCell* cells, int64_t count);
+
+    struct CRun;
+
+private:
+    // What a run needs of a character, in a table small enough to stay in the cache; filled in
+    // on the character's first use.
+    struct CCharacterInfo {
+        const int32_t* pixels = nullptr;  // null where the character draws nothing
+        int64_t w = 0, h = 0;
+        int32_t lo = 0, hi = 0;           // its lowest and highest value
+        bool holdsColours = false;
+        bool known = false;
+    };
+    struct CSource {
+        const CCharSet* set;
+        const CPaletteData* palette;
+        std::vector<CCharacterInfo> characters;  // by number, empty until needed
+    };
+    static void Learn(CCharacterInfo& info, const CSource& source, size_t number);
+    bool SetUpRun(CRun& run, CSource& source, const CMapCell& cell, int x, int64_t originY, int64_t den,
+                  int64_t left, int64_t width, int64_t height);
+
+    CSource m_sets[2];          // the blocks, and the attributes or a null set
+    std::vector<CRun> m_runs;   // one row's runs
+};
+
 bool IsCharSetExtension(const CFilePath& path);
 // The formats a character set is loaded from and saved to, in the order their extensions are tested.
 std::span<const CFileFormat<CCharSet>> CharSetFormats();

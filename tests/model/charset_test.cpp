@@ -349,4 +349,77 @@ TEST(CharSet, TrueColourValuesAreDrawnAsColoursWhateverThePalette)
     }
 }
 
+// The row painter must give exactly the pixels of DrawBlock called cell by cell: characters
+// smaller and larger than the grid, flips, palette offsets past the table, true colour, cells cut
+// by the window's edges, at 100 % and zoomed out.
+struct RowCase {
+    const char* name;
+    int den;
+    CRect view;
+};
+
+class CharSetRowPainting : public testing::TestWithParam<RowCase> {};
+
+TEST_P(CharSetRowPainting, GivesThePixelsOfDrawBlockCellByCell)
+{
+    const RowCase& d = GetParam();
+    uint32_t noise = 12345;
+    auto next = [&noise](uint32_t range) {
+        noise = noise * 1103515245u + 12345u;
+        return int32_t((noise >> 8) % range);
+    };
+    auto makeCharacter = [&next](int w, int h, int planes) {
+        CCharacter c;
+        c.Resize(w, h, planes);
+        for (int32_t& v : c.pixels)
+            v = planes >= 9 ? int32_t(0x00102030 + next(1000)) : next(4);
+        return c;
+    };
+    CCharSet blocks, attributes;
+    blocks.characters = {makeCharacter(8, 8, 2), makeCharacter(5, 3, 2), makeCharacter(10, 9, 2),
+                         makeCharacter(8, 8, 24), CCharacter(), makeCharacter(7, 8, 2)};
+    attributes.MakeHexDigits();
+    attributes.characters[3] = makeCharacter(9, 6, 2);  // an attribute wider than its cell
+    CPaletteData palette, attributePalette;
+    palette.MakeDefault();
+    attributePalette.MakeDefault();
+
+    constexpr int kColumns = 9, kRows = 5, kGrid = 8;
+    std::vector<CMapCell> cells(kColumns * kRows);
+    for (CMapCell& c : cells)
+        c = {next(7), next(8) == 0 ? 254 : next(3), next(16), next(8) == 0 ? 3 : next(300)};
+
+    CCanvas expected, painted;
+    for (CCanvas* canvas : {&expected, &painted}) {
+        canvas->SetZoom(1, d.den);
+        canvas->Create(d.view.Width(), d.view.Height());
+    }
+    CCharSetRowPainter painter(blocks, palette, &attributes, &attributePalette);
+    const CRect& v = d.view;
+    for (int j = 0; j < kRows; ++j) {
+        const CMapCell* row = &cells[size_t(j * kColumns)];
+        for (int i = 0; i < kColumns; ++i) {
+            CMapCell shown;
+            shown.block = row[i].attribute;
+            shown.flags = CMapCell::kTransparent;
+            blocks.DrawBlock(expected, v.left, v.top, v.right, v.bottom, i * kGrid, j * kGrid, row[i], palette);
+            attributes.DrawBlock(expected, v.left, v.top, v.right, v.bottom, i * kGrid, j * kGrid, shown,
+                                 attributePalette);
+        }
+        painter.DrawRow(painted, v.left, v.top, v.right, v.bottom, 0, kGrid, j * kGrid, row, kColumns);
+    }
+    const size_t n = size_t(v.Width()) * size_t(v.Height());
+    for (size_t k = 0; k < n; ++k)
+        ASSERT_EQ(painted.GetBits()[k], expected.GetBits()[k])
+            << "pixel " << k % size_t(v.Width()) << ", " << k / size_t(v.Width());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ZoomsAndWindows, CharSetRowPainting,
+    testing::Values(RowCase{"Whole", 1, CRect{0, 0, 80, 48}},
+                    RowCase{"CutOnAllSides", 1, CRect{3, 5, 61, 30}},
+                    RowCase{"HalfCutAtTheEdges", 2, CRect{3, 1, 33, 19}},
+                    RowCase{"ThirdOverlapsNeighbours", 3, CRect{1, 2, 24, 14}}),
+    [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
