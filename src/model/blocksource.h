@@ -24,4 +24,10 @@ public:
     int32_t grid1y = 8;
     int32_t grid2x = 16;   // large grid: the size of one block
     int32_t grid2y = 16;
+
+protected:
+    // The system and the four grids, as the elements of every block source write and read them;
+    // an absent element reads as 0.
+    void WriteSourceValues(CXmlWriter& w) const;
+    void ReadSourceValues(CXmlReader& r);
 };

@@ -75,11 +75,7 @@ CCharSet::CCharSet() : CBlockSource(GUID{}, kTypeFont)
 HRESULT CCharSet::WriteXml(CXmlWriter& w)
 {
     w.BeginElement("Font");
-    w.WriteGuid("systemtype", systemtype);
-    w.WriteInt("grid1x", grid1x);
-    w.WriteInt("grid1y", grid1y);
-    w.WriteInt("grid2x", grid2x);
-    w.WriteInt("grid2y", grid2y);
+    WriteSourceValues(w);
     w.BeginList("Characters", int(characters.size()));
     for (CCharacter& c : characters)
         c.WriteXml(w);
@@ -91,11 +87,7 @@ HRESULT CCharSet::WriteXml(CXmlWriter& w)
 HRESULT CCharSet::ReadXml(CXmlReader& r)
 {
     r.OpenElement("Font");
-    systemtype = r.ReadGuid("systemtype");
-    grid1x = r.ReadInt("grid1x", 0);
-    grid1y = r.ReadInt("grid1y", 0);
-    grid2x = r.ReadInt("grid2x", 0);
-    grid2y = r.ReadInt("grid2y", 0);
+    ReadSourceValues(r);
     int n = r.OpenList("Characters");
     characters.clear();
     // More characters than a set may hold leave it empty rather than building them all.

@@ -190,11 +190,7 @@ CMapAnimation::~CMapAnimation() = default;
 HRESULT CMapAnimation::WriteXml(CXmlWriter& w)
 {
     w.BeginElement("MapAnimation");
-    w.WriteGuid("systemtype", systemtype);
-    w.WriteInt("grid1x", grid1x);
-    w.WriteInt("grid1y", grid1y);
-    w.WriteInt("grid2x", grid2x);
-    w.WriteInt("grid2y", grid2y);
+    WriteSourceValues(w);
     w.WriteDouble("speed", speed);
     w.WriteWString("blockfile", blockSource ? blockSource->filePath.Join() : WString());
     w.WriteWString("attributefile", attributeSource ? attributeSource->filePath.Join() : WString());
@@ -210,11 +206,7 @@ HRESULT CMapAnimation::WriteXml(CXmlWriter& w)
 HRESULT CMapAnimation::ReadXml(CXmlReader& r)
 {
     r.OpenElement("MapAnimation");
-    systemtype = r.ReadGuid("systemtype");
-    grid1x = r.ReadInt("grid1x", 0);
-    grid1y = r.ReadInt("grid1y", 0);
-    grid2x = r.ReadInt("grid2x", 0);
-    grid2y = r.ReadInt("grid2y", 0);
+    ReadSourceValues(r);
     speed = r.ReadDouble("speed", 0);
     WString blockFile = r.ReadWString("blockfile", WString());
     WString attributeFile = r.ReadWString("attributefile", WString());
