@@ -252,4 +252,37 @@ void BM_WriteFile(benchmark::State& state, bool sync)
 BENCHMARK_CAPTURE(BM_WriteFile, fsync, true)->ArgName("bytes_a_pixel")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WriteFile, no_fsync, false)->ArgName("bytes_a_pixel")->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// A save that makes a new file (written beside, renamed, not flushed) beside one that replaces
+// the file it made (written beside, flushed, renamed), in turn, for the 8-bit and the 24-bit BMP.
+void BM_SaveNewVersusReplace(benchmark::State& state)
+{
+    CBitmapData picture = bench::TestPicture(state.range(0) == 24);
+    const CFilePath path = bench::ScratchPath("newversusreplace.bmp");
+    std::vector<double> made, replaced;
+    for (auto _ : state) {
+        bench::RemoveFile(path);
+        const auto t0 = bench::Clock::now();
+        HRESULT first = picture.SaveFile(path);
+        const auto t1 = bench::Clock::now();
+        HRESULT second = picture.SaveFile(path);
+        const auto t2 = bench::Clock::now();
+        if (FAILED(first) || FAILED(second)) {
+            state.SkipWithError("save failed");
+            return;
+        }
+        made.push_back(bench::Seconds(t1 - t0));
+        replaced.push_back(bench::Seconds(t2 - t1));
+        state.SetIterationTime(bench::Seconds(t2 - t0));
+    }
+    std::sort(made.begin(), made.end());
+    std::sort(replaced.begin(), replaced.end());
+    state.counters["new_ms"] = bench::Median(made) * 1e3;
+    state.counters["new_min_ms"] = made.front() * 1e3;
+    state.counters["new_max_ms"] = made.back() * 1e3;
+    state.counters["replace_ms"] = bench::Median(replaced) * 1e3;
+    state.counters["replace_min_ms"] = replaced.front() * 1e3;
+    state.counters["replace_max_ms"] = replaced.back() * 1e3;
+}
+BENCHMARK(BM_SaveNewVersusReplace)->ArgName("bits")->Arg(8)->Arg(24)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
 }  // namespace

@@ -95,7 +95,13 @@ HRESULT CBinaryFile::Close()
     if (handle >= 0) {
         if (writing) {
             ok = FlushBuffer();
-            ok = hostfile::SyncAndClose(handle) && ok;
+            // Only a file that replaces another needs its bytes on the disk before the rename: a
+            // power cut must leave the old file or the new one. A new file has nothing to lose,
+            // and the rename still keeps a partial one from appearing under its name.
+            if (hostfile::Exists(targetPath))
+                ok = hostfile::SyncAndClose(handle) && ok;
+            else
+                ok = hostfile::Close(handle) && ok;
             handle = -1;
             if (ok)
                 ok = hostfile::Replace(tempPath, targetPath);

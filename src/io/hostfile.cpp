@@ -12,13 +12,15 @@
 
 namespace hostfile {
 
-namespace {
-
 bool Exists(const std::string& name)
 {
     struct stat st;
     return lstat(name.c_str(), &st) == 0;
 }
+
+namespace {
+
+uint64_t syncs = 0;
 
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
 {
@@ -176,8 +178,14 @@ bool WriteAt(int fd, const uint8_t* bytes, int n, int64_t offset)
 
 bool SyncAndClose(int fd)
 {
+    ++syncs;
     bool ok = fsync(fd) == 0 || errno == EINVAL;
     return Close(fd) && ok;
+}
+
+uint64_t SyncCount()
+{
+    return syncs;
 }
 
 bool Close(int fd)

@@ -29,8 +29,12 @@ int OpenRead(const std::string& name, int64_t* length);
 int ReadAt(int fd, uint8_t* bytes, int n, int64_t offset);
 // Writes all n bytes at offset.
 bool WriteAt(int fd, const uint8_t* bytes, int n, int64_t offset);
+// True when a file or anything else of that name exists.
+bool Exists(const std::string& name);
 // Pushes the written bytes to the disk, then closes.
 bool SyncAndClose(int fd);
+// How many times SyncAndClose has pushed a file to the disk in this process.
+uint64_t SyncCount();
 bool Close(int fd);
 
 // Saving never writes into the file it replaces. CreateBeside opens a new file in the target's

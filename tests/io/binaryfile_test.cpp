@@ -271,6 +271,45 @@ TEST_F(BinaryFile, SaveReplacesTheOldFileOnlyAtClose)
     EXPECT_EQ(Entries(), std::vector<std::string>{"pic"});
 }
 
+TEST_F(BinaryFile, OnlyASaveThatReplacesAFileFlushesItToTheDisk)
+{
+    // A new file is written beside its name and renamed without a flush: no older file can be lost.
+    const uint64_t before = hostfile::SyncCount();
+    Bytes data = Pattern(5000);
+    {
+        CBinaryFile f;
+        ASSERT_EQ(f.OpenWrite(W(dir / "new.bin"), 4096), S_OK);
+        f.WriteBlock(data.data(), 5000);
+        ASSERT_EQ(f.Close(), S_OK);
+    }
+    EXPECT_EQ(hostfile::SyncCount(), before);
+    EXPECT_EQ(ReadFile(dir / "new.bin"), data);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"new.bin"});
+
+    // Replacing it flushes the new bytes before the rename, so a power cut leaves one whole file.
+    Bytes again = Pattern(7000);
+    {
+        CBinaryFile f;
+        ASSERT_EQ(f.OpenWrite(W(dir / "new.bin"), 4096), S_OK);
+        f.WriteBlock(again.data(), 7000);
+        ASSERT_EQ(f.Close(), S_OK);
+    }
+    EXPECT_EQ(hostfile::SyncCount(), before + 1);
+    EXPECT_EQ(ReadFile(dir / "new.bin"), again);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"new.bin"});
+
+    // A file that appears under the name while the save runs is replaced as safely.
+    {
+        CBinaryFile f;
+        ASSERT_EQ(f.OpenWrite(W(dir / "late.bin"), 4096), S_OK);
+        f.WriteBlock(data.data(), 5000);
+        WriteFile(dir / "late.bin", Bytes{'x'});
+        ASSERT_EQ(f.Close(), S_OK);
+    }
+    EXPECT_EQ(hostfile::SyncCount(), before + 2);
+    EXPECT_EQ(ReadFile(dir / "late.bin"), data);
+}
+
 TEST_F(BinaryFile, FailedWriteLeavesTheOldFileAndNoPartialFile)
 {
     Bytes old = Pattern(100);
