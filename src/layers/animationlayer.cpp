@@ -21,8 +21,11 @@ constexpr uint32_t kLineColours[8] = {0xFF00FFFF, 0xFFFF0000, 0xFFFFFFFF, 0xFF00
 constexpr uint32_t kDarkColours[8] = {0xFF008080, 0xFF800000, 0xFF808080, 0xFF000080,
                                       0xFF008000, 0xFF008080, 0xFF800000, 0xFF808080};
 
-// The label area to the right of and below an object's bottom-left corner.
+// A label's area about its baseline in screen pixels: its text is drawn at one size whatever the
+// zoom (13 pixels high), while the baseline lies kLabelDrop document pixels below the object.
 constexpr int kLabelWidth = 200;
+constexpr int kLabelAbove = 16;
+constexpr int kLabelBelow = 5;
 
 // Model values come from files unchecked: sums are formed in 64 bits and held to an int.
 int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
@@ -233,7 +236,7 @@ void CAnimationLayer::RepaintSelection()
         const CRect r = SpriteRect(s, *image);
         m_pDocument->InvalidateLayerRect(r.left, r.top, r.right, r.bottom, -1, -1, 1, 1);
         if (labels)
-            m_pDocument->InvalidateLayerRect(r.left, r.bottom, r.left, r.bottom, 0, 0, kLabelWidth, kLabelDrop);
+            RepaintLabel(r.left, r.bottom);
     }
     for (const CBox& b : frame->boxes) {
         if (!b.selected)
@@ -241,7 +244,7 @@ void CAnimationLayer::RepaintSelection()
         const CRect r = BoxRect(b);
         m_pDocument->InvalidateLayerRect(r.left, r.top, r.right, r.bottom, 0, 0, 1, 1);
         if (labels)
-            m_pDocument->InvalidateLayerRect(r.left, r.bottom, r.left, r.bottom, 0, 0, kLabelWidth, kLabelDrop);
+            RepaintLabel(r.left, r.bottom);
     }
     for (const CPath& p : frame->paths) {
         CRect r;
@@ -250,6 +253,12 @@ void CAnimationLayer::RepaintSelection()
         m_pDocument->InvalidateLayerRect(Clamp32(int64_t(r.left) - 2), Clamp32(int64_t(r.top) - 2),
                                          Clamp32(int64_t(r.right) + 2), Clamp32(int64_t(r.bottom) + 2), 0, 0, 0, 0);
     }
+}
+
+void CAnimationLayer::RepaintLabel(int x, int objectBottom)
+{
+    const int baseline = Clamp32(int64_t(objectBottom) + kLabelDrop);
+    m_pDocument->InvalidateLayerRect(x, baseline, x, baseline, -1, -kLabelAbove, kLabelWidth, kLabelBelow);
 }
 
 // ---- Grid, band and texts. ----

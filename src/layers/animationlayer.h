@@ -42,6 +42,8 @@ public:
     CFrame* CurrentFrame();
     // Repaints, in every view, what the selected objects of the current frame cover.
     void RepaintSelection();
+    // Repaints the Show Text label of an object whose bottom-left corner is (x, objectBottom).
+    void RepaintLabel(int x, int objectBottom);
 
     // With Grid on, the nearest point of the object map's grid; otherwise p itself.
     CPoint SnapToGrid(CPoint p) const;

@@ -26,6 +26,21 @@ void FillRow(uint32_t* row, int64_t from, int64_t to, uint32_t colour)
         std::fill(row + from, row + to, colour);
 }
 
+// Cells of one map row whose block number is past the end of the set: magenta, the program's sign
+// of "no such thing", instead of whatever the canvas held before. Drawn before the row's blocks,
+// so that where a larger block overlaps a neighbouring cell the block still wins.
+void FillMissingBlocks(CCanvas& canvas, const CCharSet& set, const CMapCell* cells, int64_t count, int64_t x0,
+                       int64_t step, int64_t y, int64_t height)
+{
+    const size_t held = set.characters.size();
+    for (int64_t i = 0; i < count; ++i)
+        if (uint32_t(cells[i].block) >= held) {
+            const int64_t x = x0 + i * step;
+            canvas.FillRect(ClampExtent(x), ClampExtent(y), ClampExtent(x + step), ClampExtent(y + height), 0, 0, 0, 0,
+                            CMapLayer::kNoBlockColour);
+        }
+}
+
 }  // namespace
 
 CMapLayer::CMapLayer(CGessoDoc* doc) : CLayer(doc)
@@ -75,9 +90,11 @@ void CMapLayer::Draw(CCanvas& canvas, int left, int top, int right, int bottom)
             if (j >= map->sizey || first >= map->sizex)
                 break;
             const CMapCell* row = &map->At(0, int(j));
+            // The cells the loop below reaches: those starting before xe, within the map.
+            const int64_t count = std::min<int64_t>((xe - xs + bw - 1) / bw, map->sizex - first);
+            if (blockSet)
+                FillMissingBlocks(canvas, *blockSet, row + first, count, xs, bw, y, bh);
             if (rowAtATime) {
-                // The cells the loop below would reach: those starting before xe, within the map.
-                const int64_t count = std::min<int64_t>((xe - xs + bw - 1) / bw, map->sizex - first);
                 painter->DrawRow(canvas, left, top, right, bottom, xs, bw, int(y), row + first, count);
                 continue;
             }

@@ -10,11 +10,13 @@ class CMapLayer : public CLayer {
 public:
     static constexpr uint32_t kSurroundColour = 0xFF505050;   // beyond the map
     static constexpr uint32_t kSelectionColour = 0xFFFFFFFF;  // the selection frame
+    static constexpr uint32_t kNoBlockColour = 0xFFFF00FF;    // a block number the set does not hold
 
     explicit CMapLayer(CGessoDoc* doc);
 
     // The current frame's blocks with their attributes over them, the grey beyond the map and
-    // the selection; nothing at all without a current frame or a block set.
+    // the selection; nothing at all without a current frame or a block set. A cell whose block
+    // the set does not hold is magenta, so that every pixel of the map is painted.
     void Draw(CCanvas& canvas, int left, int top, int right, int bottom) override;
     // The current frame's map in pixels; 0 x 0 without a current frame.
     CSize GetSize() override;

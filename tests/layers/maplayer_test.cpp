@@ -398,6 +398,56 @@ INSTANTIATE_TEST_SUITE_P(Zooms, MapDrawing, ::testing::Values(
     PixelCase{"At200InsideSelection", 2, 1, true, {46, 30}, Colour(0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Cells whose block number the set does not hold (5, 7 and -1 on a set of two) are magenta,
+// whatever the canvas held before: at every zoom, on the row-at-a-time path at 100 % and below
+// and the cell-by-cell one above, with attributes on and off.
+struct MissingCase {
+    int num, den;
+    bool attributes;
+};
+
+class MapDrawingMissingBlocks : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(MapDrawingMissingBlocks, PaintEveryPixelMagentaAndLeaveNothingOfTheCanvasBefore)
+{
+    const MissingCase& c = GetParam();
+    constexpr uint32_t kLeftover = 0xFF123456;
+    constexpr uint32_t kMagenta = 0xFFFF00FF;
+    CTempDir dir;
+    MapDoc d;
+    CMapAnimation& m = d.layer->m_map;
+    ASSERT_EQ(m.BuildFromFiles(WriteBlockSet(dir), CFilePath(), 2, 2), S_OK);
+    const uint32_t colours[] = {Colour(0), Colour(1)};
+    m.palette.SetColours(2, colours);
+    d.MakeFrames(1, 3, 2);
+    d.Map().cells = {Cell(0), Cell(5), Cell(1), Cell(7, 0, 0, 0x1A), Cell(-1), Cell(1)};
+    d.layer->m_nDisplayFlags = c.attributes ? DisplayOption::Attributes : 0;
+
+    const int w = 24 * c.num / c.den + 8, h = 16 * c.num / c.den + 8;
+    CCanvas canvas;
+    canvas.SetZoom(c.num, c.den);
+    canvas.Create(w, h);
+    std::fill_n(canvas.GetBits(), size_t(w) * size_t(h), kLeftover);
+    DrawDocument(*d.host.doc, canvas, {0, 0}, {0, 0, w, h}, nullptr);
+    const uint32_t* bits = canvas.GetBits();
+    for (int i = 0; i < w * h; ++i)
+        ASSERT_NE(bits[i], kLeftover) << "pixel " << i % w << "," << i / w;
+    if (c.attributes)
+        return;   // the digits cover parts of the cells
+    const int side = 8 * c.num / c.den;
+    auto cellAt = [&](int cx, int cy, int dx, int dy) { return bits[(cy * side + dy) * w + cx * side + dx]; };
+    for (CPoint cell : {CPoint(1, 0), CPoint(0, 1), CPoint(1, 1)})
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                ASSERT_EQ(cellAt(cell.x, cell.y, x, y), kMagenta) << cell.x << "," << cell.y << " at " << x << "," << y;
+    EXPECT_EQ(cellAt(2, 0, 0, 0), Colour(1));   // real blocks beside them as before
+    EXPECT_EQ(cellAt(0, 0, 0, 0), Colour(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, MapDrawingMissingBlocks, ::testing::Values(
+    MissingCase{8, 1, false}, MissingCase{2, 1, true}, MissingCase{1, 1, false}, MissingCase{1, 1, true},
+    MissingCase{1, 2, true}, MissingCase{1, 4, false}));
+
 TEST(MapDrawingFailures, NoAttributeSetDrawsNoAttributesAndNoBlockSetDrawsNothing)
 {
     CTempDir dir;

@@ -9,3 +9,6 @@
 // The client area of wnd as it paints now: 0x00RRGGBB words, rows top-down. Empty, with a size
 // of 0 x 0, for a window without a Qt widget.
 std::vector<uint32_t> AfxGrabClientArea(CWnd* wnd, int* width, int* height);
+// The client area of wnd as the screen shows it now, without painting it again: what earlier
+// repaints left there. Same form as AfxGrabClientArea.
+std::vector<uint32_t> AfxGrabScreenArea(CWnd* wnd, int* width, int* height);
