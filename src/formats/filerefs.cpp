@@ -3,7 +3,27 @@
 
 #include <unistd.h>
 
+#include "io/filenames.h"
 #include "io/hostfile.h"
+
+std::vector<WString> ReferenceLines(const std::vector<uint8_t>& body, size_t most, bool controlsEnd)
+{
+    std::vector<WString> lines;
+    size_t start = 0;
+    for (size_t i = 0; lines.size() < most; ++i) {
+        const bool end = i >= body.size() || body[i] == 0;
+        const bool lineEnd = end || body[i] == '\r' || body[i] == '\n' || (controlsEnd && body[i] < 32);
+        if (!lineEnd)
+            continue;
+        lines.push_back(DecodeReference(std::string_view(reinterpret_cast<const char*>(body.data()) + start, i - start)));
+        start = i + 1;
+        if (end || controlsEnd)
+            break;
+    }
+    return lines;
+}
+
+void WriteReferenceBytes(CByteStream& file, const WString& ref) { WriteBytes(file, EncodeReference(ref)); }
 
 WString FullPathOnDisk(const WString& path)
 {

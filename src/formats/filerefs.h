@@ -1,26 +1,21 @@
 // References between files: the names a map or object map stores for the files it uses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "io/binaryfile.h"
 #include "io/filepath.h"
 
-// A chunk of reference text, read in bulk, as a stream for the UTF-8 token reader.
-class CReferenceText : public CByteStream {
-public:
-    explicit CReferenceText(std::vector<uint8_t> body) : bytes(std::move(body)) {}
-    bool IsReadable() const override { return true; }
-    bool IsWritable() const override { return false; }
-    void PutByte(int) override {}
-    int GetByte() override { return position < bytes.size() ? bytes[position++] : -1; }
+// The references of a chunk of reference text, each decoded with DecodeReference: lines split at
+// carriage return or line feed, ending at the first 0 byte or the chunk's end; at most `most`.
+// With `controlsEnd`, every byte below 32 ends the text after its first line.
+std::vector<WString> ReferenceLines(const std::vector<uint8_t>& body, size_t most, bool controlsEnd = false);
 
-private:
-    std::vector<uint8_t> bytes;
-    size_t position = 0;
-};
+// Writes a reference as its stored bytes (EncodeReference).
+void WriteReferenceBytes(CByteStream& file, const WString& ref);
 
 // The file's full path as the disk spells it. References are made between full paths, and a
 // reference read back in upper case must compare alike with a path the user typed.

@@ -54,7 +54,7 @@ int CellsPer(int32_t grid2, int32_t grid1)
 void WriteReference(CIffFile& file, const WString& base, const CFilePath& target)
 {
     if (!target.name.empty())
-        WriteUtf8(file, ReferenceTo(base, target));
+        WriteReferenceBytes(file, ReferenceTo(base, target));
     file.PutByte(kLineEnd);
 }
 
@@ -108,13 +108,10 @@ struct MapReader {
         std::vector<uint8_t> body;
         if (!reader.ReadBody(body, kMaxKidsBytes))
             return Refuse("the KIDS chunk is too long for a list of files");
-        CReferenceText text(std::move(body));
+        const std::vector<WString> refs = ReferenceLines(body, kKidsLines);
         CFilePath lines[kKidsLines];
-        int last = kLineEnd;
-        for (int i = 0; i < kKidsLines && last != 0; ++i) {
-            WString ref = ReadUtf8Token(text, "\r\n", "", &last);
-            lines[i] = ResolveOnDisk(base, ref);
-        }
+        for (size_t i = 0; i < refs.size(); ++i)
+            lines[i] = ResolveOnDisk(base, refs[i]);
         map.extraFilePath = lines[1];
         map.BuildFromFiles(lines[0], lines[2], blocksX, blocksY);
         return S_OK;

@@ -71,7 +71,7 @@ public:
     {
         file.BeginChunk(kKids);
         if (!background.name.empty())
-            WriteUtf8(file, ReferenceTo(base, background));
+            WriteReferenceBytes(file, ReferenceTo(base, background));
         file.PutByte(0);
         file.EndChunk();
     }
@@ -85,7 +85,7 @@ public:
             if (i > 0)
                 file.PutByte(kLineEnd);
             if (!spriteFiles[i].name.empty())
-                WriteUtf8(file, ReferenceTo(base, spriteFiles[i]));
+                WriteReferenceBytes(file, ReferenceTo(base, spriteFiles[i]));
         }
         file.PutByte(0);
         file.EndChunk();
@@ -412,15 +412,9 @@ struct ObjectMapReader {
         HRESULT hr = Load(kMaxReferenceBytes);
         if (FAILED(hr))
             return hr;
-        CReferenceText text(std::move(body));
         // The reference ends at the first control character; what may follow it is not used.
-        static const std::string kControls = [] {
-            std::string s;
-            for (char c = 1; c < 32; ++c)
-                s.push_back(c);
-            return s;
-        }();
-        background = ResolveOnDisk(base, ReadUtf8Token(text, kControls, ""));
+        const std::vector<WString> refs = ReferenceLines(body, 1, true);
+        background = refs.empty() ? CFilePath() : ResolveOnDisk(base, refs.front());
         hasBackground = true;
         return S_OK;
     }
@@ -430,15 +424,11 @@ struct ObjectMapReader {
         HRESULT hr = Load(kMaxReferenceBytes);
         if (FAILED(hr))
             return hr;
-        CReferenceText text(std::move(body));
         spriteFiles.clear();
         hasSpriteFiles = true;
-        int last = kLineEnd;
-        while (last != 0) {
-            WString ref = ReadUtf8Token(text, "\r\n", "", &last);
+        for (const WString& ref : ReferenceLines(body, body.size() + 1))
             if (!ref.empty())  // a blank line names no file
                 spriteFiles.push_back(ResolveOnDisk(base, ref));
-        }
         return S_OK;
     }
 

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "io/filenames.h"
+
 namespace hostfile {
 
 bool Exists(const std::string& name)
@@ -22,22 +24,8 @@ namespace {
 
 uint64_t syncs = 0;
 
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = uint8_t(a[i]), y = uint8_t(b[i]);
-        if (x >= 'a' && x <= 'z') x = uint8_t(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = uint8_t(y - 'a' + 'A');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-// The entry of `dir` that equals `component` without regard to case; the first in byte order when
-// several do, so that the choice does not depend on the directory's order.
+// The entry of `dir` that equals `component` without regard to case (over Unicode); the first in
+// byte order when several do, so that the choice does not depend on the directory's order.
 std::string FindCaseless(const std::string& dir, const std::string& component)
 {
     std::string best;
@@ -46,7 +34,7 @@ std::string FindCaseless(const std::string& dir, const std::string& component)
         return best;
     while (dirent* e = readdir(d)) {
         std::string entry = e->d_name;
-        if (SameIgnoringAsciiCase(entry, component) && (best.empty() || entry < best))
+        if (SameNameIgnoringCase(entry, component) && (best.empty() || entry < best))
             best = entry;
     }
     closedir(d);

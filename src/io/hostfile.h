@@ -15,7 +15,7 @@ namespace hostfile {
 std::string OsName(const WString& path);
 
 // Where `name` lies on disk: `name` itself when it exists, else each component matched without regard
-// to ASCII case (stored references are upper case, this file system is not). Components that match
+// (over Unicode: stored references are upper case, this file system is not). Components that match
 // nothing are kept as written, so a new file keeps its name.
 std::string Locate(const std::string& name);
 

@@ -192,8 +192,8 @@ HRESULT CMapAnimation::WriteXml(CXmlWriter& w)
     w.BeginElement("MapAnimation");
     WriteSourceValues(w);
     w.WriteDouble("speed", speed);
-    w.WriteWString("blockfile", blockSource ? blockSource->filePath.Join() : WString());
-    w.WriteWString("attributefile", attributeSource ? attributeSource->filePath.Join() : WString());
+    w.WritePath("blockfile", blockSource ? blockSource->filePath.Join() : WString());
+    w.WritePath("attributefile", attributeSource ? attributeSource->filePath.Join() : WString());
     palette.WriteXml(w);
     w.BeginList("Maps", int(maps.size()));
     for (CMapData& map : maps)
@@ -208,8 +208,8 @@ HRESULT CMapAnimation::ReadXml(CXmlReader& r)
     r.OpenElement("MapAnimation");
     ReadSourceValues(r);
     speed = r.ReadDouble("speed", 0);
-    WString blockFile = r.ReadWString("blockfile", WString());
-    WString attributeFile = r.ReadWString("attributefile", WString());
+    WString blockFile = r.ReadPath("blockfile");
+    WString attributeFile = r.ReadPath("attributefile");
     if (!blockSource)
         BuildFromFiles(CFilePath(blockFile), CFilePath(attributeFile), CellsPer(grid2x, grid1x),
                        CellsPer(grid2y, grid1y));

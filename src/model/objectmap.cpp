@@ -421,10 +421,10 @@ HRESULT CAnimation::WriteXml(CXmlWriter& w)
     w.WriteInt("gridx", gridx);
     w.WriteInt("gridy", gridy);
     w.WriteDouble("speed", speed);
-    w.WriteWString("background", background.Join());
+    w.WritePath("background", background.Join());
     w.BeginList("SpriteDefnFiles", int(spriteFiles.size()));
     for (const CFilePath& file : spriteFiles)
-        w.WriteWString("spritefile", file.Join());
+        w.WritePath("spritefile", file.Join());
     w.EndElement("SpriteDefnFiles");
     WriteList(w, "Frames", frames);
     w.EndElement("Animation");
@@ -437,11 +437,11 @@ HRESULT CAnimation::ReadXml(CXmlReader& r)
     gridx = r.ReadInt("gridx", 0);
     gridy = r.ReadInt("gridy", 0);
     speed = r.ReadDouble("speed", 0);
-    background.Split(r.ReadWString("background", WString()));
+    background.Split(r.ReadPath("background"));
     int n = r.OpenList("SpriteDefnFiles");
     spriteFiles.clear();
     for (int i = 0; i < n; ++i)
-        spriteFiles.emplace_back(r.ReadWString("spritefile", WString()));
+        spriteFiles.emplace_back(r.ReadPath("spritefile"));
     r.CloseElement("SpriteDefnFiles");
     ReadList(r, "Frames", frames);
     r.CloseElement("Animation");

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <limits>
 
+#include "io/filenames.h"
+
 namespace {
 
 // Whitespace as a token's stop or skip set; the single-byte test below also takes form feed.
@@ -293,6 +295,12 @@ WString CXmlReader::ReadWString(std::string_view name, const WString& def)
 {
     const std::string* content = TakeValue(name);
     return content ? UnescapeXmlText(Utf8ToWide(*content)) : def;
+}
+
+WString CXmlReader::ReadPath(std::string_view name)
+{
+    // The text is characters; the path is the bytes of their UTF-8.
+    return Widen(EncodeReference(ReadWString(name, WString())));
 }
 
 GUID CXmlReader::ReadGuid(std::string_view name)

@@ -46,6 +46,9 @@ public:
     int32_t ReadInt(std::string_view name, int32_t def);  // out-of-range values clamp to 32 bits
     double ReadDouble(std::string_view name, double def);
     WString ReadWString(std::string_view name, const WString& def);  // character references decoded
+    // A path written by WritePath, back in the program's form (the UTF-8 bytes of the name); empty
+    // when missing.
+    WString ReadPath(std::string_view name);
     GUID ReadGuid(std::string_view name);                              // zero when missing
     std::vector<uint8_t> ReadByteBlock(std::string_view name);         // empty when missing
     std::vector<int16_t> ReadShortBlock(std::string_view name);

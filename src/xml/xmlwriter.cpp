@@ -4,6 +4,8 @@
 #include <charconv>
 #include <vector>
 
+#include "io/filenames.h"
+
 namespace {
 
 constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -149,6 +151,11 @@ void CXmlWriter::WriteWString(std::string_view name, const WString& s)
     else
         WriteUtf8(file, s);
     EndTag(name);
+}
+
+void CXmlWriter::WritePath(std::string_view name, const WString& path)
+{
+    WriteString(name, EncodeReference(path));
 }
 
 void CXmlWriter::WriteGuid(std::string_view name, const GUID& g)

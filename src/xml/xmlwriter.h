@@ -22,6 +22,8 @@ public:
     void WriteDouble(std::string_view name, double value);
     void WriteString(std::string_view name, std::string_view s);  // 8-bit text, bytes unchanged
     void WriteWString(std::string_view name, const WString& s);   // UTF-8
+    // A file's path (the OS's name bytes) as UTF-8 text, as references are stored.
+    void WritePath(std::string_view name, const WString& path);
     void WriteGuid(std::string_view name, const GUID& g);
     // Base64 blocks start on a new line and break after every 72 characters.
     void WriteByteBlock(std::string_view name, int count, const uint8_t* data);

@@ -231,7 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ReferenceCase{"maps/level.map", "maps/level.mch", "#.MCH", "#.mch"},
                     ReferenceCase{"maps/level.map", "tiles/font.mch", "..\\TILES\\FONT.MCH", "..\\tiles\\font.mch"},
                     ReferenceCase{"Maps/Deep/level.map", "Tiles/Font.mch", "..\\..\\TILES\\FONT.MCH",
-                                  "..\\..\\Tiles\\Font.mch"}),
+                                  "..\\..\\Tiles\\Font.mch"},
+                    // "über.mch" as UTF-8, as another program's Latin-1, and upper-cased over
+                    // Unicode: each finds the file and is written back as its UTF-8 name.
+                    ReferenceCase{"utf8/level.map", "utf8/\xC3\xBC" "ber.mch", "\xC3\xBC" "BER.MCH", "\xC3\xBC" "ber.mch"},
+                    ReferenceCase{"latin1/level.map", "latin1/\xC3\xBC" "ber.mch", "\xFC" "BER.MCH", "\xC3\xBC" "ber.mch"},
+                    ReferenceCase{"upper/level.map", "upper/\xC3\xBC" "ber.mch", "\xC3\x9C" "BER.MCH", "\xC3\xBC" "ber.mch"}),
     [](const auto& info) { return CaseName(std::string(info.param.map) + " to " + info.param.blocks); });
 
 // Paths given relative to the working folder, as on gesso-cli's command line.

@@ -269,6 +269,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObjectMapRecords, testing::Values(
                {"frame"}}),
     PrintedCaseName());
 
+// Other programs name files in 8-bit text: a .box whose background is "ÉT.BMP" in Latin-1 finds
+// the file, and a .frk naming its sprite file in UTF-8 finds it too; both are written back in UTF-8.
+TEST(ObjectMapFile, Latin1AndUtf8ReferencesFindTheirFiles)
+{
+    ScratchDir dir;
+    dir.Write("\xC3\x89T.BMP", "not read here");
+    dir.Write("\xC3\xBC" "ber.pxp", Pxp({0x102030}, {{1, 1, 0, 0, B({1})}}));
+    dir.Write("level.box", Form("BOXS", Chunk("KIDS", "\xC9T.BMP" + B({0})) + Chunk("POSN", Records(0, 14))));
+    dir.Write("level.frk", Form("FRAK", Chunk("DKID", "\xC3\x9C" "BER.PXP" + B({0})) + Chunk("POSN", Records(0, 10))));
+
+    CAnimation boxes;
+    ASSERT_EQ(boxes.LoadFile(dir.File("level.box")), S_OK);
+    EXPECT_EQ(boxes.background.Join(), dir.File("\xC3\x89T.BMP").Join());
+    ASSERT_EQ(boxes.SaveFile(dir.File("level.box")), S_OK);
+    EXPECT_EQ(ChunkBody(dir.Read("level.box"), "KIDS"), "\xC3\x89T.BMP" + B({0}));
+
+    CAnimation frames;
+    ASSERT_EQ(frames.LoadFile(dir.File("level.frk")), S_OK);
+    ASSERT_EQ(frames.spriteFiles.size(), 1u);
+    EXPECT_EQ(frames.spriteFiles[0].Join(), dir.File("\xC3\xBC" "ber.pxp").Join());
+    EXPECT_EQ(frames.definitions.characters.size(), 1u);
+    ASSERT_EQ(frames.SaveFile(dir.File("level.frk")), S_OK);
+    EXPECT_EQ(ChunkBody(dir.Read("level.frk"), "DKID"), "\xC3\xBC" "ber.pxp" + B({0}));
+}
+
 // Paths given relative to the working folder, as on gesso-cli's command line, mixed with full ones.
 TEST(ObjectMapFile, RelativePathsAreReferencedAsTheFullPathsTheyStandFor)
 {

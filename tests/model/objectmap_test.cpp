@@ -122,6 +122,30 @@ CCharSet OneDefinition()
     return set;
 }
 
+// A path is stored as the UTF-8 text of its name, not its bytes encoded a second time, so other
+// programs read "über" and a file they write naming "über" in plain UTF-8 finds it.
+TEST(ObjectMapXml, NonAsciiPathsAreStoredAsTheirUtf8Text)
+{
+    ScratchDir dir;
+    CFilePath sprites = dir.Write("\xC3\xBC" "ber.pxp", PxpFile({{1, 1, 0, 0, "\x01"}}));
+    CAnimation a;
+    a.background = dir.File("\xC3\xA9t\xC3\xA9.bmp");
+    a.spriteFiles = {sprites};
+    CFilePath file = dir.File("map.xml");
+    ASSERT_EQ(a.SaveFile(file), S_OK);
+    std::ifstream in(Narrow(file.Join()), std::ios::binary);
+    const Bytes xml((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(xml.find("\xC3\xBC" "ber.pxp</spritefile>"), Bytes::npos) << xml;
+    EXPECT_NE(xml.find("\xC3\xA9t\xC3\xA9.bmp</background>"), Bytes::npos) << xml;
+
+    CAnimation back;
+    ASSERT_EQ(back.LoadFile(file), S_OK);
+    EXPECT_EQ(back.background.Join(), a.background.Join());
+    ASSERT_EQ(back.spriteFiles.size(), 1u);
+    EXPECT_EQ(back.spriteFiles[0].Join(), sprites.Join());
+    EXPECT_EQ(back.definitions.characters.size(), 1u);
+}
+
 TEST(ObjectMapXml, AnimationRoundTripKeepsFramesObjectsAndRebuildsDefinitions)
 {
     ScratchDir dir;
