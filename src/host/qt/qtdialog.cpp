@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "host/dialogdata.h"
@@ -72,27 +73,62 @@ struct DialogUnits {
     }
     int X(int du) const { return static_cast<int>(du * cx / 4.0 + 0.5); }
     int Y(int du) const { return static_cast<int>(du * cy / 8.0 + 0.5); }
+    // Widens the unit until a control of du units holds px pixels.
+    void Hold(int du, int px)
+    {
+        if (du > 0)
+            while (X(du) < px)
+                cx = std::max(cx + 1.0 / 64, (px - 0.49) * 4.0 / du);
+    }
     double cx, cy;
 };
+
+// The pixels a control's text needs on one line; 0 for controls whose text may wrap or has no
+// fixed room. Templates are laid out for one font: in a wider one (a monospace font is the usual
+// case) the dialog's units grow until every such text fits.
+int TextRoom(QWidget* w, const DialogControl& c, const DialogUnits& du)
+{
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        const QFontMetrics fm(l->font());
+        if (l->text().isEmpty() || du.Y(c.cy) >= 2 * fm.height())
+            return 0;
+        return fm.horizontalAdvance(l->text());
+    }
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+        return static_cast<QAbstractButton*>(w)->text().isEmpty() ? 0 : w->sizeHint().width();
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        const QFontMetrics fm(b->font());
+        return b->text().isEmpty() ? 0 : fm.horizontalAdvance(b->text()) + 2 * fm.averageCharWidth();
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        const QFontMetrics fm(g->font());
+        return g->title().isEmpty() ? 0 : fm.horizontalAdvance(g->title()) + 4 * fm.averageCharWidth();
+    }
+    return 0;
+}
 
 // The widgets of one dialog or page, mirrored both ways with its items.
 class ControlSet {
 public:
-    ControlSet(CDialog& dialog, QWidget* surface, std::function<void()> onEdit) : m_dialog(dialog), m_onEdit(std::move(onEdit))
+    ControlSet(CDialog& dialog, QWidget* surface, std::function<void()> onEdit)
+        : m_dialog(dialog), m_onEdit(std::move(onEdit)), m_units(surface->font())
     {
         CDialog::Impl& impl = *dialog.GetImpl();
-        DialogUnits du(surface->font());
-        if (impl.tmpl)
-            surface->setMinimumSize(du.X(impl.tmpl->cx), du.Y(impl.tmpl->cy));
         for (size_t i = 0; i < impl.items.size(); ++i) {
             CDialogItem& item = impl.items[i];
             QWidget* w = Make(item, surface);
             if (!w) continue;
-            const DialogControl& c = *item.control;
-            w->setGeometry(du.X(c.x), du.Y(c.y), du.X(c.cx), du.Y(c.cy));
             w->setEnabled(item.enabled);
             m_widgets[i] = w;
             Refresh(i);
+        }
+        for (auto& [i, w] : m_widgets)
+            m_units.Hold(impl.items[i].control->cx, TextRoom(w, *impl.items[i].control, m_units));
+        if (impl.tmpl)
+            surface->setMinimumSize(m_units.X(impl.tmpl->cx), m_units.Y(impl.tmpl->cy));
+        for (auto& [i, w] : m_widgets) {
+            const DialogControl& c = *impl.items[i].control;
+            w->setGeometry(m_units.X(c.x), m_units.Y(c.y), m_units.X(c.cx), m_units.Y(c.cy));
         }
         impl.refreshItem = [this](UINT id) {
             CDialog::Impl& im = *m_dialog.GetImpl();
@@ -110,6 +146,7 @@ public:
                         wnd.AttachPeer(std::make_unique<QtListPeer>(static_cast<CListCtrl*>(&wnd), tree), nullptr);
         };
     }
+    const DialogUnits& Units() const { return m_units; }
     ~ControlSet()
     {
         CDialog::Impl& impl = *m_dialog.GetImpl();
@@ -261,6 +298,7 @@ private:
     CDialog& m_dialog;
     std::function<void()> m_onEdit;
     std::map<size_t, QPointer<QWidget>> m_widgets;
+    DialogUnits m_units;
     bool m_bRefreshing = false;
 };
 
@@ -284,10 +322,8 @@ public:
         const DialogResource* tmpl = dialog.GetImpl()->tmpl;
         qd.setWindowTitle(QString::fromUtf8(tmpl ? tmpl->caption : ""));
         ControlSet controls(dialog, &qd, nullptr);
-        if (tmpl) {
-            DialogUnits du(qd.font());
-            qd.setFixedSize(du.X(tmpl->cx), du.Y(tmpl->cy));
-        }
+        if (tmpl)
+            qd.setFixedSize(controls.Units().X(tmpl->cx), controls.Units().Y(tmpl->cy));
         dialog.GetImpl()->close = [&qd]() { qd.Finish(0); };
         dialog.OnInitDialog();
         int result = IDCANCEL;

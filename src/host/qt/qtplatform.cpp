@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "host/qt/canvastext_qt.h"
+#include "host/qt/qtfont.h"
 #include "host/qt/qtframe.h"
 #include "host/qt/qthost.h"
 #include "host/qt/qtpeer.h"
@@ -215,6 +216,7 @@ void AfxQtInitialize(int argc, char** argv)
         } else {
             new QApplication(g_argc, g_argv);
         }
+        QtChooseInterfaceFont();
     }
     if (!g_platform) {
         g_platform = new QtPlatform;
