@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr COptionSpec kConvertOptions[] = {{"--charset", false}, {"--grid", true}};
+constexpr COptionSpec kConvertOptions[] = {{"--charset", false}, {"--grid", true}, {"--partial", false}};
 
 }  // namespace
 
@@ -34,10 +34,13 @@ int RunConvert(std::span<char* const> args)
     out.SetNarrow(a.files[1]);
 
     ClearFileErrorReason();
+    CLoadContext context;
     if (a.Has("--charset")) {
         CCharSet set;
         if (HRESULT hr = OpenCharSet(in, grid, &set); FAILED(hr))
             return FileError(hr, FileOperation::Open, in);
+        if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
+            return status;
         ClearFileErrorReason();
         if (HRESULT hr = set.SaveFile(out); FAILED(hr))
             return FileError(hr, FileOperation::Save, out);
@@ -46,6 +49,8 @@ int RunConvert(std::span<char* const> args)
     COpenedDocument doc;
     if (HRESULT hr = OpenDocument(in, &doc); FAILED(hr))
         return FileError(hr, FileOperation::Open, in);
+    if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
+        return status;
     ClearFileErrorReason();
     if (HRESULT hr = doc.model->SaveFile(out); FAILED(hr))
         return FileError(hr, FileOperation::Save, out);

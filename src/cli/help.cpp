@@ -108,6 +108,10 @@ std::string HelpText()
             "         and a map of them as OUT-MAP. The system is NAME, or the one OUT-CHARSET's extension\n"
             "         belongs to; --block W,H sets the map's grid in characters.\n"
             "\n"
+            "A picture whose file ends before its pixels do is refused; --partial takes what it holds,\n"
+            "the rest blank. Files named inside IN that are not found, and other pictures that end\n"
+            "early, are told in a warning line on standard error and do not stop the command.\n"
+            "\n"
             "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong command line.\n"
             "\n"
             "Extensions, in the order they are tested (r read, w written):\n";

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr COptionSpec kInfoOptions[] = {{"--charset", false}, {"--grid", true}};
+constexpr COptionSpec kInfoOptions[] = {{"--charset", false}, {"--grid", true}, {"--partial", false}};
 
 // Every member, null where it does not apply to the kind of file.
 struct CInfo {
@@ -151,11 +151,14 @@ int RunInfo(std::span<char* const> args)
     in.SetNarrow(a.files[0]);
 
     ClearFileErrorReason();
+    CLoadContext context;
     CInfo info;
     if (a.Has("--charset")) {
         CCharSet set;
         if (HRESULT hr = OpenCharSet(in, grid, &set); FAILED(hr))
             return FileError(hr, FileOperation::Open, in);
+        if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
+            return status;
         DescribeCharSet(set, info);
     } else {
         COpenedDocument doc;
@@ -166,6 +169,8 @@ int RunInfo(std::span<char* const> args)
         } else if (FAILED(hr)) {
             return FileError(hr, FileOperation::Open, in);
         } else {
+            if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
+                return status;
             info.kind = DocumentKindName(doc.kind);
             Describe(*doc.model, info);
         }

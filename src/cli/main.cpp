@@ -16,11 +16,11 @@ struct CCommand {
 
 // One row per command; a new command (render) is one more row.
 constexpr CCommand kCommands[] = {
-    {"convert", "convert [--charset] [--grid W,H] IN OUT", RunConvert},
-    {"info", "info [--charset] [--grid W,H] IN", RunInfo},
-    {"render", "render [--zoom N/D] [--size W,H] [--scroll X,Y] [--frame K] [--grid] [--text] [--attributes] [--select] IN OUT",
+    {"convert", "convert [--charset] [--grid W,H] [--partial] IN OUT", RunConvert},
+    {"info", "info [--charset] [--grid W,H] [--partial] IN", RunInfo},
+    {"render", "render [--zoom N/D] [--size W,H] [--scroll X,Y] [--frame K] [--grid] [--text] [--attributes] [--select] [--partial] IN OUT",
      RunRender},
-    {"tilemap", "tilemap IN OUT-CHARSET OUT-MAP [--system NAME] [--no-flip] [--no-dedupe] [--block W,H]", RunTileMap},
+    {"tilemap", "tilemap IN OUT-CHARSET OUT-MAP [--system NAME] [--no-flip] [--no-dedupe] [--block W,H] [--partial]", RunTileMap},
 };
 
 }  // namespace

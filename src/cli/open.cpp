@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "cli/commands.h"
 #include "io/wstring.h"
 #include "model/bitmap.h"
 #include "model/loaderror.h"
@@ -75,4 +77,24 @@ HRESULT OpenCharSet(const CFilePath& path, std::optional<CGridSize> grid, CCharS
         SetFileErrorReason("the picture holds no whole character of " + std::to_string(grid->width) + " x " +
                            std::to_string(grid->height) + " pixels");
     return hr;
+}
+
+int ReportOpened(const CLoadContext& context, const CFilePath& in, bool partial)
+{
+    if (const std::string reason = context.EndsEarlyReason(in); !reason.empty() && !partial) {
+        std::fprintf(stderr, "gesso-cli: Cannot open \"%s\": %s. Give --partial to take what it holds.\n",
+                     DisplayName(in).c_str(), reason.c_str());
+        return kExitFailure;
+    }
+    for (const CLoadContext::CEndsEarly& e : context.endsEarly)
+        std::fprintf(stderr, "gesso-cli: warning: \"%s\" opens with what it holds: %s.\n", DisplayName(e.file).c_str(),
+                     e.reason.c_str());
+    if (!context.missing.empty()) {
+        std::string names;
+        for (const CFilePath& file : context.missing)
+            names += (names.empty() ? "\"" : ", \"") + DisplayName(file) + "\"";
+        std::fprintf(stderr, "gesso-cli: warning: \"%s\" names %s not found: %s.\n", DisplayName(in).c_str(),
+                     context.missing.size() == 1 ? "a file that is" : "files that are", names.c_str());
+    }
+    return kExitSuccess;
 }

@@ -8,6 +8,7 @@
 #include "io/result.h"
 #include "model/charset.h"
 #include "model/documentkind.h"
+#include "model/loadcontext.h"
 
 struct CGridSize {
     int width;
@@ -25,3 +26,8 @@ HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened);
 
 // CCharSet::LoadFile; a picture is cut on `grid` instead of its own grid when one is given.
 HRESULT OpenCharSet(const CFilePath& path, std::optional<CGridSize> grid, CCharSet* set);
+
+// After an open that succeeded, what the load context tells: a file `in` that ends early refuses
+// the command unless `partial` allows it (its sentence on standard error, kExitFailure); all else
+// is a warning line on standard error. kExitSuccess when the command goes on.
+int ReportOpened(const CLoadContext& context, const CFilePath& in, bool partial);

@@ -6,6 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/canvastext.h"
 #include "cli/commands.h"
+#include "cli/open.h"
 #include "document/gessodoc.h"
 #include "layers/animationlayer.h"
 #include "layers/layer.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr COptionSpec kRenderOptions[] = {
     {"--zoom", true}, {"--size", true}, {"--scroll", true}, {"--frame", true},
-    {"--grid", false}, {"--text", false}, {"--attributes", false}, {"--select", false},
+    {"--grid", false}, {"--text", false}, {"--attributes", false}, {"--select", false}, {"--partial", false},
 };
 
 // The largest zoom numerator or denominator: 8/1 and 1/8 are the editor's extremes.
@@ -98,6 +99,7 @@ int RunRender(std::span<char* const> args)
         return UsageError("render", "OUT must end in .png or .bmp");
 
     CGessoDoc doc;
+    CLoadContext context;
     if (HRESULT hr = doc.BuildFromFile(in); FAILED(hr)) {
         if (hr == E_NOTIMPL && ChooseDocumentKind(in) != DocumentKind::None) {
             std::fprintf(stderr, "gesso-cli: Cannot draw \"%s\": this kind of document cannot be drawn yet.\n",
@@ -106,6 +108,8 @@ int RunRender(std::span<char* const> args)
         }
         return FileError(hr, FileOperation::Open, in);
     }
+    if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
+        return status;
 
     if (a.Has("--select"))
         SelectEveryObject(doc);

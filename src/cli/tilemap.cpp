@@ -4,6 +4,7 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/open.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/loaderror.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr COptionSpec kTileMapOptions[] = {
-    {"--system", true}, {"--no-flip", false}, {"--no-dedupe", false}, {"--block", true},
+    {"--system", true}, {"--no-flip", false}, {"--no-dedupe", false}, {"--block", true}, {"--partial", false},
 };
 
 std::string SystemNames()
@@ -68,8 +69,11 @@ int RunTileMap(std::span<char* const> args)
 
     CBitmapData picture;
     ClearFileErrorReason();
+    CLoadContext context;
     if (HRESULT hr = picture.LoadFile(in); FAILED(hr))
         return FileError(hr, FileOperation::Open, in);
+    if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
+        return status;
     CMapAnimation map;
     CTileMapResult result;
     if (FAILED(ConvertToTileMap(picture, options, &map, &result))) {

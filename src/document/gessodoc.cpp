@@ -7,6 +7,7 @@
 #include "host/exception.h"
 #include "host/hostservices.h"
 #include "layers/layer.h"
+#include "model/loadcontext.h"
 #include "model/loaderror.h"
 #include "model/loadguard.h"
 #include "model/objectmap.h"
@@ -76,6 +77,7 @@ bool CGessoDoc::OnOpenDocument(const char* path)
     SetModifiedFlag(true);
     CFilePath file;
     file.SetNarrow(path ? path : "");
+    CLoadContext context;
     HRESULT hr = BuildFromFile(file);
     if (FAILED(hr)) {
         // An empty window with no word would leave the user guessing: say why, and let the
@@ -87,6 +89,9 @@ bool CGessoDoc::OnOpenDocument(const char* path)
         return false;
     }
     SetModifiedFlag(false);
+    // It opened, but not whole: one message says what is missing from it.
+    if (const std::string message = context.Message(file); !message.empty())
+        AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return true;
 }
 

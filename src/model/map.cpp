@@ -9,6 +9,7 @@
 #include "model/charset.h"
 #include "model/documentkind.h"
 #include "model/limits.h"
+#include "model/loadcontext.h"
 #include "model/loadguard.h"
 #include "model/typeregistry.h"
 #include "xml/xmlreader.h"
@@ -247,7 +248,9 @@ HRESULT CMapAnimation::BuildFromFiles(const CFilePath& blockFile, const CFilePat
                                       int blocksY)
 {
     // Loading results are not examined: a source whose file cannot be read stays, empty, and keeps
-    // the file's name.
+    // the file's name. A file that is not there is told to the user once the open is done.
+    NoteIfMissing(blockFile);
+    NoteIfMissing(attributeFile);
     switch (KindOf(blockFile)) {
     case SourceKind::Map: {
         auto source = std::make_unique<CMapAnimation>();

@@ -7,6 +7,7 @@
 
 #include "formats/objectmapfile.h"
 #include "model/bitmap.h"
+#include "model/loadcontext.h"
 #include "model/loadguard.h"
 #include "model/typeregistry.h"
 #include "xml/xmlreader.h"
@@ -455,7 +456,11 @@ HRESULT CAnimation::SaveFile(const CFilePath& path)
 
 HRESULT CAnimation::LoadFile(const CFilePath& path)
 {
-    return LoadByExtension(*this, AnimationFormats(), path);
+    HRESULT hr = LoadByExtension(*this, AnimationFormats(), path);
+    // The background opens as a layer of its own, or not at all: the user is told which.
+    if (SUCCEEDED(hr))
+        NoteIfMissing(background);
+    return hr;
 }
 
 HRESULT CAnimation::LoadSpriteDefinitions()
@@ -464,6 +469,7 @@ HRESULT CAnimation::LoadSpriteDefinitions()
     for (size_t i = 0; i < spriteFiles.size(); ++i) {
         const CFilePath& file = spriteFiles[i];
         bool add = i > 0;
+        NoteIfMissing(file);
         // A sprite file that leads back to one being loaded further up is left out, not followed.
         CLoadGuard guard(file);
         if (!guard.Entered())

@@ -222,6 +222,31 @@ TEST(Cli, InfoEscapesTheFileName)
     EXPECT_NE(run.out.find("a \\\"q\\\"\\tb\\ufffd\xC3\xA9.xml\""), std::string::npos) << run.out;
 }
 
+// A map whose block file is gone converts and is described as before, with one warning line.
+TEST(Cli, MissingReferencesAreAWarningLineAndExitZero)
+{
+    CTempDir dir;
+    CMapAnimation map;
+    map.maps.resize(1);
+    map.maps[0].SetSize(2, 2);
+    ASSERT_EQ(map.SaveXml(dir.Path("level.xml")), S_OK);
+    std::string xml = ReadBytes(dir.Name("level.xml"));
+    const std::string empty = "<blockfile></blockfile>";
+    const size_t at = xml.find(empty);
+    ASSERT_NE(at, std::string::npos) << xml;
+    xml.replace(at, empty.size(), "<blockfile>" + dir.Name("tiles.chr") + "</blockfile>");
+    dir.Write("level.xml", xml);
+
+    const std::string warning = "gesso-cli: warning: \"" + dir.Name("level.xml") + "\" names a file that is not found: \"" +
+                                dir.Name("tiles.chr") + "\".\n";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"convert", dir.Name("level.xml"), dir.Name("level.map")},
+                                                 std::vector<std::string>{"info", dir.Name("level.xml")}}) {
+        CliRun run = RunCli(dir, args);
+        EXPECT_EQ(run.status, 0) << args[0];
+        EXPECT_EQ(run.err, warning) << args[0];
+    }
+}
+
 struct FailureCase {
     const char* name;
     std::vector<std::string> args;  // "@" is replaced by the scratch folder

@@ -110,12 +110,36 @@ TEST_F(Document, ObjectMapOpensWithItsBackgroundBelowIt)
     EXPECT_EQ(doc.m_sizeDocument, CSize(64, 48));
 }
 
-TEST_F(Document, BackgroundThatFailsToLoadDoesNotStopTheObjectMap)
+// The object map opens as before, and one message names every file it could not find.
+TEST_F(Document, MissingBackgroundAndSpriteFilesAreToldOnceWhenTheObjectMapOpens)
 {
-    const fs::path scene = ObjectMap("scene.xml", dir / "missing.bmp");
-    ASSERT_TRUE(doc.OnOpenDocument(scene.c_str()));
+    CAnimation map;
+    map.background = PathOf(dir / "missing.bmp");
+    map.spriteFiles = {PathOf(dir / "men.pxp"), PathOf(dir / "men.pxp"), PathOf(dir / "women.pxp")};
+    ASSERT_EQ(map.SaveFile(PathOf(dir / "scene.frk")), S_OK);
+    ASSERT_TRUE(doc.OnOpenDocument((dir / "scene.frk").c_str()));
     EXPECT_EQ(Stack(doc), (Names{"Default/0", "Bitmap/2", "Animation/3"}));
-    EXPECT_EQ(services.m_nMessageCount, 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    const std::string d = dir.string();
+    // The references come back upper-cased: the disk has no file to give their spelling.
+    EXPECT_EQ(services.m_strLastMessage, "\"" + d + "/scene.frk\" names files that are not found; it opens without them:\n" +
+                                             d + "/MEN.PXP\n" + d + "/WOMEN.PXP\n" + d + "/MISSING.BMP");
+}
+
+TEST_F(Document, MapWithoutItsBlockFileOpensAndSaysSo)
+{
+    const fs::path tiles = Bitmap("tiles.bmp", 16, 16);
+    CMapAnimation map;
+    map.BuildFromFiles(PathOf(tiles), CFilePath(), 1, 1);
+    map.maps.resize(1);
+    map.maps[0].SetSize(2, 2);
+    ASSERT_EQ(map.SaveFile(PathOf(dir / "level.map")), S_OK);
+    fs::remove(tiles);
+    ASSERT_TRUE(doc.OnOpenDocument((dir / "level.map").c_str()));
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    EXPECT_EQ(services.m_strLastMessage, "\"" + dir.string() + "/level.map\" names a file that is not found; it opens without it:\n" +
+                                             dir.string() + "/TILES.BMP");
 }
 
 TEST_F(Document, BackgroundChainLeadingBackToAnOpenFileStopsThere)
