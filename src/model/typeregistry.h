@@ -10,6 +10,7 @@
 
 #include "io/guid.h"
 #include "model/dataobject.h"
+#include "model/systemcolours.h"
 
 // Type GUIDs, one per model class.
 inline constexpr GUID kTypePalette = MakeGuid("BD1CDE60-1A3D-11D4-A436-080009637994");
@@ -54,11 +55,22 @@ public:
     std::string name;
 };
 
+// What a target machine's video hardware can hold, beside what its masks say of a cell.
+struct CSystemLimits {
+    int32_t charWidth = 0;        // pixels of one hardware character; 0: the machine has no character mode
+    int32_t charHeight = 0;
+    int32_t subPaletteSize = 0;   // colours one character may take; 0 when cells carry no palette offset
+    int32_t subPalettes = 1;      // sub-palettes a cell can choose from
+    int32_t paletteSize = 65536;  // colours of the background on screen at once
+    bool colour0Transparent = false;  // colour 0 of every sub-palette shows what lies behind
+    CColourSpace colours;         // the colours the machine can show
+};
+
 // One target machine and how it packs a map cell into one number.
 class CSystemRecord : public CDataObject {
 public:
     CSystemRecord(const GUID& guid, std::string name, int32_t tileMask, int32_t paletteMask, int32_t paletteShift,
-                  int32_t vflipMask, int32_t hflipMask, int32_t priorityMask);
+                  int32_t vflipMask, int32_t hflipMask, int32_t priorityMask, const CSystemLimits& limits = {});
     CSystemRecord(const CSystemRecord&) = delete;
     CSystemRecord& operator=(const CSystemRecord&) = delete;
     HRESULT WriteXml(CXmlWriter& w) override;  // E_NOTIMPL
@@ -71,6 +83,13 @@ public:
     int32_t vflipMask = 0;
     int32_t hflipMask = 0;
     int32_t priorityMask = 0;
+    CSystemLimits limits;
+
+    // Block numbers a packed cell holds.
+    int64_t Characters() const { return int64_t(uint32_t(tileMask)) + 1; }
+    bool HasHFlip() const { return hflipMask != 0; }
+    bool HasVFlip() const { return vflipMask != 0; }
+    bool HasPriority() const { return priorityMask != 0; }
 };
 
 class CTypeRegistry {

@@ -1,0 +1,127 @@
+// Whether a picture, a character set or a tiled map fits a target system's video hardware: the
+// characters it needs against those a cell addresses, each character's colours against one
+// sub-palette, its colours against the machine's, the cells' bits against the system's packing.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "canvas/geometry.h"
+
+class CBitmapData;
+class CCharSet;
+class CMapAnimation;
+class CPaletteData;
+class CSystemRecord;
+
+enum class CheckProblemKind {
+    TooManyCharacters,    // more different characters than cells address
+    TooManyColours,       // a palette of more colours than the system shows
+    BlockPastCells,       // a cell's block number past those a cell packs
+    MissingBlock,         // a cell's block number past the set
+    SpansSubPalettes,     // a character's colours lie in no one sub-palette
+    ColourPastPalette,    // a colour number past the colours the system shows
+    CharacterColours,     // a true-colour character of more colours than a sub-palette holds
+    PaletteOffset,        // a cell's palette offset that the system cannot pack
+    Flip,                 // a cell flipped on a system without that flip bit
+    Priority,             // a cell's priority on a system without the bit
+    ValueBeyondPlanes,    // a pixel value at or past 2^planes of its picture or character
+    ColourOffSystem,      // a colour the system cannot show
+};
+
+// The short name a JSON report gives the kind: "too-many-characters", "spans-sub-palettes", ...
+const char* CheckProblemName(CheckProblemKind kind);
+
+struct CCheckProblem {
+    CheckProblemKind kind = CheckProblemKind::TooManyCharacters;
+    int64_t index = -1;   // character or cell, numbered row by row; -1 for the whole subject
+    CPoint cell{-1, -1};  // its column and row in the grid of characters or cells
+    CRect pixels;         // what it covers, in the document's pixels; empty for the whole subject
+    int64_t value = 0;    // the figure at fault: a count, a block, a colour number, an offset
+    int64_t limit = 0;    // what the system allows
+    uint32_t colour = 0;  // ColourOffSystem: the colour, the nearest the system shows, how far off
+    uint32_t nearest = 0;
+    int distance = 0;     // PerceptualDistance of the two
+    std::string text;     // one sentence without its full stop
+};
+
+struct CCheckBudget {
+    bool characterMode = true;  // the system has characters (else chars are not counted)
+    int64_t characters = 0;       // different characters, mirrored ones once where the system flips
+    int64_t charactersExact = 0;  // different characters, mirrored ones apart
+    int64_t addressable = 0;      // characters a cell addresses
+    int palettes = 0;             // sub-palettes in use
+    int subPalettes = 0;          // the system's; 0 when its cells carry no palette number
+    int64_t problems = 0;
+    bool Fits() const { return problems == 0; }
+    // "312/512 chars · 3/4 palettes · 2 problems"
+    std::string Text() const;
+};
+
+class CSystemCheck {
+public:
+    explicit CSystemCheck(const CSystemRecord& system);
+    ~CSystemCheck();
+    CSystemCheck(const CSystemCheck&) = delete;
+    CSystemCheck& operator=(const CSystemCheck&) = delete;
+
+    // Whole checks, each replacing what the check held. A picture is cut into the system's
+    // characters (the picture's grid on a system without characters), partial ones at the right
+    // and bottom included; a set's characters are laid out 16 to a row as its sheet shows them.
+    void Check(const CBitmapData& bitmap);
+    void Check(const CCharSet& set, const CPaletteData* palette);
+    void Check(const CMapAnimation& map, int frame);
+    // After an edit of the subject last checked whole, checks again only the characters or cells
+    // that meet `changed` (document pixels). A subject whose size, set or palette changed is
+    // checked whole.
+    void Update(const CBitmapData& bitmap, const CRect& changed);
+    void Update(const CMapAnimation& map, int frame, const CRect& changed);
+
+    const CSystemRecord& System() const { return m_system; }
+    CCheckBudget Budget() const;
+    // The problems, the whole subject's first, then position by position; at most `most`.
+    std::vector<CCheckProblem> Problems(size_t most = std::numeric_limits<size_t>::max()) const;
+    // The pixel size of one checked position, and the grid's columns and rows.
+    CSize PositionSize() const { return {m_cellW, m_cellH}; }
+    CSize GridSize() const { return {m_columns, m_rows}; }
+
+    struct CPosition;
+
+private:
+    enum class Subject { None, Bitmap, CharSet, Map };
+    void Reset(Subject subject, int columns, int rows, int cellW, int cellH);
+    void LearnPalette(const CPaletteData* palette);
+    void Remove(CPosition& p);
+    void Add(CPosition& p);
+    void CheckCharacter(CPosition& p, const int32_t* values, int w, int h, size_t stride, int planes,
+                        bool holdsColours);
+    void CheckPicturePosition(const CBitmapData& bitmap, int column, int row);
+    void CheckCell(const CMapAnimation& map, int column, int row);
+    void LearnBlocks(const CCharSet* set);
+    CRect PixelsOf(int64_t index) const;
+    void Describe(CCheckProblem& p, const CPosition& at) const;
+
+    const CSystemRecord& m_system;
+    bool m_hflip = false, m_vflip = false;
+    int m_subSize = 0;       // colours of one sub-palette; 0 without palette numbers
+    int m_subPalettes = 1;
+    Subject m_subject = Subject::None;
+    int m_columns = 0, m_rows = 0, m_cellW = 0, m_cellH = 0;
+    int m_pictureW = 0, m_pictureH = 0;
+    const void* m_source = nullptr;   // the set or map checked, to notice a different one
+    int m_frame = 0;
+    int64_t m_paletteCount = 0;
+    std::vector<uint32_t> m_paletteColours;  // the checked palette's colours
+    std::vector<uint8_t> m_offSystem;        // by colour number: 1 where the system cannot show it
+    std::vector<CPosition> m_positions;
+    struct CBlock;
+    std::vector<CBlock> m_blocks;            // a map's set, by block number
+    const CCharSet* m_blockSet = nullptr;
+    std::unordered_map<uint64_t, int64_t> m_keys;       // character forms, mirrored ones merged
+    std::unordered_map<uint64_t, int64_t> m_exactKeys;  // character forms
+    std::vector<int64_t> m_subPaletteUse;
+    int64_t m_faults = 0;  // problems of the positions
+};
