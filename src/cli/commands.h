@@ -10,13 +10,20 @@
 
 // Exit statuses of every command.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;  // a file could not be read or written
+inline constexpr int kExitFailure = 1;  // a file could not be read or written, or does not fit its system
 inline constexpr int kExitUsage = 2;    // the command line was wrong
 
 int RunConvert(std::span<char* const> args);
 int RunInfo(std::span<char* const> args);
 int RunRender(std::span<char* const> args);
 int RunTileMap(std::span<char* const> args);
+int RunCheck(std::span<char* const> args);
+
+class CSystemCheck;
+// The JSON object gesso-cli check prints for a check made.
+std::string CheckJson(const CSystemCheck& check, const CFilePath& path);
+// The systems' names, quoted, for a message.
+std::string SystemNames();
 
 // Prints "gesso-cli: <message>" and the command's usage line to stderr; returns kExitUsage.
 int UsageError(const char* command, const std::string& message);

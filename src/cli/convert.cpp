@@ -1,14 +1,26 @@
 // gesso-cli convert: open a file as the editor does and save its model under another name.
+#include <cstdio>
 #include <string>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/open.h"
 #include "model/loaderror.h"
+#include "model/savewarnings.h"
 
 namespace {
 
-constexpr COptionSpec kConvertOptions[] = {{"--charset", false}, {"--grid", true}, {"--partial", false}};
+constexpr COptionSpec kConvertOptions[] = {{"--charset", false}, {"--grid", true}, {"--partial", false}, {"--strict", false}};
+
+// Says what the output format loses; with --strict that refuses the conversion.
+bool Proceeds(const CDataObject& model, const CFilePath& out, bool strict)
+{
+    const std::vector<std::string> warnings = SaveWarnings(model, out);
+    for (const std::string& w : warnings)
+        std::fprintf(stderr, "gesso-cli: %s \"%s\": %s%s\n", strict ? "Cannot write" : "warning:",
+                     DisplayName(out).c_str(), w.c_str(), strict ? " (--strict)" : "");
+    return warnings.empty() || !strict;
+}
 
 }  // namespace
 
@@ -41,6 +53,8 @@ int RunConvert(std::span<char* const> args)
             return FileError(hr, FileOperation::Open, in);
         if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
             return status;
+        if (!Proceeds(set, out, a.Has("--strict")))
+            return kExitFailure;
         ClearFileErrorReason();
         if (HRESULT hr = set.SaveFile(out); FAILED(hr))
             return FileError(hr, FileOperation::Save, out);
@@ -51,6 +65,8 @@ int RunConvert(std::span<char* const> args)
         return FileError(hr, FileOperation::Open, in);
     if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
         return status;
+    if (!Proceeds(*doc.model, out, a.Has("--strict")))
+        return kExitFailure;
     ClearFileErrorReason();
     if (HRESULT hr = doc.model->SaveFile(out); FAILED(hr))
         return FileError(hr, FileOperation::Save, out);

@@ -90,13 +90,14 @@ void AppendWrapped(std::string& text, const char* title, const std::vector<std::
 std::string HelpText()
 {
     std::string text = "Usage:\n";
-    for (const char* command : {"convert", "info", "render", "tilemap"})
+    for (const char* command : {"convert", "info", "render", "tilemap", "check"})
         text += std::string("  gesso-cli ") + CommandSynopsis(command) + "\n";
     text += "  gesso-cli --help\n"
             "\n"
             "convert  opens IN as the editor would and saves that model as OUT, in the format OUT's\n"
             "         extension names. With --charset IN is read as a character set; --grid W,H cuts\n"
-            "         a picture into characters of W x H pixels instead of on its own grid.\n"
+            "         a picture into characters of W x H pixels instead of on its own grid. What OUT's\n"
+            "         format cannot keep is said as a warning, and OUT is written; --strict refuses.\n"
             "info     prints one JSON object that describes IN.\n"
             "render   draws IN as the editor's window shows it and writes the picture as OUT (.png or\n"
             "         .bmp): --zoom N/D (as 4/1 or 1/8), --size of the picture (default the zoomed document,\n"
@@ -106,13 +107,18 @@ std::string HelpText()
             "tilemap  cuts the picture IN into 8 x 8 characters, each kept once (mirrored ones too, where\n"
             "         the system has flip bits and --no-flip is not given), and writes them as OUT-CHARSET\n"
             "         and a map of them as OUT-MAP. The system is NAME, or the one OUT-CHARSET's extension\n"
-            "         belongs to; --block W,H sets the map's grid in characters.\n"
+            "         belongs to; --block W,H sets the map's grid in characters. A picture that cannot\n"
+            "         fit the system is refused with its first problems and where they are.\n"
+            "check    prints one JSON object saying whether IN (a picture, a character set or frame K\n"
+            "         of a tiled map) fits the system NAME, or the one the set or map names: the\n"
+            "         characters it needs, the sub-palettes it uses, and each problem with its place.\n"
             "\n"
             "A picture whose file ends before its pixels do is refused; --partial takes what it holds,\n"
             "the rest blank. Files named inside IN that are not found, and other pictures that end\n"
             "early, are told in a warning line on standard error and do not stop the command.\n"
             "\n"
-            "Exit status: 0 done, 1 a file could not be read or written, 2 a wrong command line.\n"
+            "Exit status: 0 done, 1 a file could not be read or written (or for check, does not fit),\n"
+            "2 a wrong command line.\n"
             "\n"
             "Extensions, in the order they are tested (r read, w written):\n";
     const std::vector<CFormatTable> tables = Tables();

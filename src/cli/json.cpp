@@ -97,3 +97,15 @@ void CJsonObject::AddNull(std::string_view key)
     Key(key);
     body += "null";
 }
+
+void CJsonObject::AddBool(std::string_view key, bool value)
+{
+    Key(key);
+    body += value ? "true" : "false";
+}
+
+void CJsonObject::AddJson(std::string_view key, std::string_view json)
+{
+    Key(key);
+    body += json;
+}

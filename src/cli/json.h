@@ -13,6 +13,9 @@ public:
     void Add(std::string_view key, const char* text) { Add(key, std::string_view(text)); }
     void Add(std::string_view key, int64_t number);
     void Add(std::string_view key, std::initializer_list<int64_t> numbers);
+    void AddBool(std::string_view key, bool value);
+    // A member whose value is JSON already: an array or an object.
+    void AddJson(std::string_view key, std::string_view json);
     // A member that does not apply to this kind of file.
     void AddNull(std::string_view key);
     template <class T>

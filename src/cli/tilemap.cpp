@@ -9,22 +9,34 @@
 #include "model/charset.h"
 #include "model/loaderror.h"
 #include "model/map.h"
+#include "model/systemcheck.h"
 #include "model/tilemapconvert.h"
 #include "model/typeregistry.h"
 
 namespace {
 
+constexpr size_t kProblemsShown = 5;  // of a picture that does not fit; gesso-cli check lists them all
+
+// Problems that no set or map of the picture could get past: too many characters, colours that
+// no one sub-palette holds, values past the planes. Colours the machine cannot show are the
+// palette's, and only warned of.
+bool Refuses(CheckProblemKind kind)
+{
+    return kind != CheckProblemKind::ColourOffSystem && kind != CheckProblemKind::TooManyColours;
+}
+
+// "character (4, 1) at pixels 32,8: colours 0 to 4 lie in no one sub-palette of 4 (NES has 4)"
+std::string ProblemLine(const CCheckProblem& p)
+{
+    if (p.place.empty())
+        return p.text;
+    return p.place + " at pixels " + std::to_string(p.pixels.left) + "," + std::to_string(p.pixels.top) + ": " +
+           p.text;
+}
+
 constexpr COptionSpec kTileMapOptions[] = {
     {"--system", true}, {"--no-flip", false}, {"--no-dedupe", false}, {"--block", true}, {"--partial", false},
 };
-
-std::string SystemNames()
-{
-    std::string names;
-    for (const CSystemRecord* s : TypeRegistry().Systems())
-        names += (names.empty() ? "\"" : ", \"") + s->name + "\"";
-    return names;
-}
 
 // A set written as a console's own file reopens as that console, so its extension names the system.
 GUID SystemOfSetFile(const CFilePath& path)
@@ -74,6 +86,27 @@ int RunTileMap(std::span<char* const> args)
         return FileError(hr, FileOperation::Open, in);
     if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
         return status;
+    // The check first, so that a picture that cannot fit is refused where it fails, not as a count.
+    std::vector<CCheckProblem> warnings;
+    if (const CSystemRecord* system = TypeRegistry().FindSystem(options.systemtype)) {
+        CSystemCheck check(*system);
+        check.UseFlips(options.hflip);
+        check.Check(picture);
+        std::vector<CCheckProblem> refusals;
+        for (CCheckProblem& p : check.Problems())
+            (Refuses(p.kind) ? refusals : warnings).push_back(std::move(p));
+        if (!refusals.empty()) {
+            std::fprintf(stderr, "gesso-cli: Cannot convert \"%s\": it does not fit %s (%zu %s):\n",
+                         DisplayName(in).c_str(), system->name.c_str(), refusals.size(),
+                         refusals.size() == 1 ? "problem" : "problems");
+            for (size_t i = 0; i < refusals.size() && i < kProblemsShown; ++i)
+                std::fprintf(stderr, "  %s\n", ProblemLine(refusals[i]).c_str());
+            if (refusals.size() > kProblemsShown)
+                std::fprintf(stderr, "  and %zu more; gesso-cli check lists them all\n",
+                             refusals.size() - kProblemsShown);
+            return kExitFailure;
+        }
+    }
     CMapAnimation map;
     CTileMapResult result;
     if (FAILED(ConvertToTileMap(picture, options, &map, &result))) {
@@ -94,8 +127,10 @@ int RunTileMap(std::span<char* const> args)
     if (HRESULT hr = map.SaveFile(mapPath); FAILED(hr))
         return FileError(hr, FileOperation::Save, mapPath);
     std::printf("characters: %d, cells: %d, mirrored: %d\n", result.characters, result.cells, result.mirrored);
-    if (result.spanning > 0)
-        std::fprintf(stderr, "gesso-cli: %d characters use colours of more than one sub-palette and keep them as "
-                             "they are\n", result.spanning);
+    for (size_t i = 0; i < warnings.size() && i < kProblemsShown; ++i)
+        std::fprintf(stderr, "gesso-cli: warning: %s\n", ProblemLine(warnings[i]).c_str());
+    if (warnings.size() > kProblemsShown)
+        std::fprintf(stderr, "gesso-cli: warning: and %zu more; gesso-cli check lists them all\n",
+                     warnings.size() - kProblemsShown);
     return kExitSuccess;
 }

@@ -11,6 +11,7 @@
 #include "model/loaderror.h"
 #include "model/loadguard.h"
 #include "model/objectmap.h"
+#include "model/savewarnings.h"
 #include "resources/resource.h"
 #include "view/gessoview.h"
 
@@ -110,6 +111,15 @@ bool CGessoDoc::OnSaveDocument(const char* path)
         std::string sentence = "Cannot save \"" + DisplayName(target) + "\": the document has no current layer to save.";
         AfxMessageBox(sentence.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return false;
+    }
+    // What the chosen format cannot keep is said before anything is written; the user may go on.
+    if (std::vector<std::string> warnings = SaveWarnings(*model, target); !warnings.empty()) {
+        std::string sentence = "\"" + DisplayName(target) + "\" cannot keep everything this document holds:";
+        for (const std::string& w : warnings)
+            sentence += "\n- " + w + ".";
+        sentence += "\n\nSave it anyway?";
+        if (AfxMessageBox(sentence.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+            return false;
     }
     ClearFileErrorReason();
     HRESULT hr = model->SaveFile(CFilePath(target.Join()));

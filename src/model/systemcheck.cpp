@@ -141,6 +141,12 @@ CSystemCheck::CSystemCheck(const CSystemRecord& system) : m_system(system)
 
 CSystemCheck::~CSystemCheck() = default;
 
+void CSystemCheck::UseFlips(bool on)
+{
+    m_hflip = on && m_system.HasHFlip();
+    m_vflip = on && m_system.HasVFlip();
+}
+
 void CSystemCheck::Reset(Subject subject, int columns, int rows, int cellW, int cellH)
 {
     m_subject = subject;
@@ -418,7 +424,7 @@ void CSystemCheck::CheckCell(const CMapAnimation& map, int column, int row)
     p.flags = cell.flags;
     if (cell.block < 0 || int64_t(uint32_t(cell.block)) >= m_system.Characters())
         p.faults |= Bit(CheckProblemKind::BlockPastCells);
-    if (((cell.flags & CMapCell::kHFlip) && !m_hflip) || ((cell.flags & CMapCell::kVFlip) && !m_vflip))
+    if (((cell.flags & CMapCell::kHFlip) && !m_system.HasHFlip()) || ((cell.flags & CMapCell::kVFlip) && !m_system.HasVFlip()))
         p.faults |= Bit(CheckProblemKind::Flip);
     if ((cell.flags & CMapCell::kPriority) && !m_system.HasPriority())
         p.faults |= Bit(CheckProblemKind::Priority);
@@ -559,6 +565,15 @@ CCheckBudget CSystemCheck::Budget() const
     return b;
 }
 
+std::string CSystemCheck::PlaceOf(int64_t index) const
+{
+    if (m_subject == Subject::CharSet)
+        return "character " + Number(index);
+    const int64_t columns = std::max(m_columns, 1);
+    return std::string(m_subject == Subject::Map ? "cell (" : "character (") + Number(index % columns) + ", " +
+           Number(index / columns) + ")";
+}
+
 CRect CSystemCheck::PixelsOf(int64_t index) const
 {
     const int column = int(index % std::max(m_columns, 1)), row = int(index / std::max(m_columns, 1));
@@ -609,7 +624,7 @@ void CSystemCheck::Describe(CCheckProblem& p, const CPosition& at) const
                                : "palette offset " + Number(at.offset) + ": " + system + " cells take none";
         break;
     case CheckProblemKind::Flip: {
-        const bool h = (at.flags & CMapCell::kHFlip) && !m_hflip, v = (at.flags & CMapCell::kVFlip) && !m_vflip;
+        const bool h = (at.flags & CMapCell::kHFlip) && !m_system.HasHFlip(), v = (at.flags & CMapCell::kVFlip) && !m_system.HasVFlip();
         p.value = at.flags & (CMapCell::kHFlip | CMapCell::kVFlip);
         p.text = std::string(h && v ? "flipped both ways" : h ? "flipped horizontally" : "flipped vertically") +
                  ": " + system + " cells have no " + (h && v ? "flip bits" : h ? "horizontal flip bit" : "vertical flip bit");
@@ -668,6 +683,7 @@ std::vector<CCheckProblem> CSystemCheck::Problems(size_t most) const
                 p.index = int64_t(i);
                 p.cell = {int(i % size_t(std::max(m_columns, 1))), int(i / size_t(std::max(m_columns, 1)))};
                 p.pixels = PixelsOf(p.index);
+                p.place = PlaceOf(p.index);
                 break;
             }
         }
@@ -688,6 +704,7 @@ std::vector<CCheckProblem> CSystemCheck::Problems(size_t most) const
             p.index = int64_t(i);
             p.cell = {int(i % size_t(std::max(m_columns, 1))), int(i / size_t(std::max(m_columns, 1)))};
             p.pixels = PixelsOf(p.index);
+            p.place = PlaceOf(p.index);
             Describe(p, at);
         }
     }

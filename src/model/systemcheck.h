@@ -45,6 +45,7 @@ struct CCheckProblem {
     uint32_t colour = 0;  // ColourOffSystem: the colour, the nearest the system shows, how far off
     uint32_t nearest = 0;
     int distance = 0;     // PerceptualDistance of the two
+    std::string place;    // "character (4, 1)", "character 17" of a set, "cell (4, 1)"; empty for the whole
     std::string text;     // one sentence without its full stop
 };
 
@@ -67,6 +68,9 @@ public:
     ~CSystemCheck();
     CSystemCheck(const CSystemCheck&) = delete;
     CSystemCheck& operator=(const CSystemCheck&) = delete;
+
+    // Off: mirrored characters count apart even where the system could flip them.
+    void UseFlips(bool on);
 
     // Whole checks, each replacing what the check held. A picture is cut into the system's
     // characters (the picture's grid on a system without characters), partial ones at the right
@@ -102,6 +106,7 @@ private:
     void CheckCell(const CMapAnimation& map, int column, int row);
     void LearnBlocks(const CCharSet* set);
     CRect PixelsOf(int64_t index) const;
+    std::string PlaceOf(int64_t index) const;
     void Describe(CCheckProblem& p, const CPosition& at) const;
 
     const CSystemRecord& m_system;

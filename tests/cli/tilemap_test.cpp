@@ -171,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"TwoFiles", {"in.bmp", "out.xml"}, 2, "Usage: gesso-cli tilemap IN OUT-CHARSET OUT-MAP"},
         RefusalCase{"MissingPicture", {"gone.bmp", "out.xml", "out.map"}, 1, "there is no such file"},
         RefusalCase{"MoreCharactersThanCells", {"many.bmp", "out.set", "out.map"}, 1,
-                    "the map needs 257 characters, but NES cells number only 256"},
+                    "it does not fit NES (1 problem):\n  character (256, 0) at pixels 2048,0: 257 different "
+                    "characters; NES cells address 256\n"},
         RefusalCase{"ColoursBeyondTheSetFile", {"in.bmp", "out.chr", "out.map"}, 1,
                     "colours up to 3 do not fit the 1 bit per pixel of \".chr\" files"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });

@@ -226,6 +226,43 @@ TEST_F(Document, SaveThatFailsIsToldAndKeepsTheModifiedFlag)
     }
 }
 
+TEST_F(Document, SaveAsFrkAsksFirstWhenSpritesHaveFlips)
+{
+    CStandInLayer* layer = host.AddLayer(DocumentKind::ObjectMap);
+    auto* map = static_cast<CAnimation*>(layer->m_pDataObject);
+    map->frames.resize(1);
+    map->frames[0].sprites.resize(3);
+    doc.SelectLayer(layer);
+    const struct {
+        int special, answer;
+        int messages;
+        bool saved;
+    } cases[] = {
+        {0, IDCANCEL, 0, true},   // nothing lost: no question
+        {2, IDOK, 1, true},       // flipped: asked, and the user goes on
+        {2, IDCANCEL, 1, false},  // or cancels, and nothing is written
+    };
+    for (const auto& c : cases) {
+        map->frames[0].sprites[1].special = c.special;
+        const fs::path out = dir / "out.frk";
+        fs::remove(out);
+        services.m_nMessageCount = 0;
+        services.m_nAnswer = c.answer;
+        doc.SetModifiedFlag(true);
+        EXPECT_EQ(doc.OnSaveDocument(out.c_str()), c.saved) << c.special << " " << c.answer;
+        EXPECT_EQ(services.m_nMessageCount, c.messages);
+        EXPECT_EQ(fs::exists(out), c.saved);
+        EXPECT_EQ(doc.IsModified(), !c.saved);
+        if (c.messages) {
+            EXPECT_EQ(services.m_nLastType & MB_OKCANCEL, UINT(MB_OKCANCEL));
+            EXPECT_NE(services.m_strLastMessage.find("1 sprite has flips, palette offsets or attributes, which a "
+                                                     "\".frk\" file has no field for"),
+                      std::string::npos)
+                << services.m_strLastMessage;
+        }
+    }
+}
+
 TEST_F(Document, SaveWithNothingToSaveIsToldAndKeepsTheModifiedFlag)
 {
     doc.SetModifiedFlag(true);

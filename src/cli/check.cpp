@@ -1,0 +1,170 @@
+// gesso-cli check: whether a picture, a character set or a tiled map fits a target system, as JSON.
+#include <cstdio>
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/json.h"
+#include "cli/open.h"
+#include "model/bitmap.h"
+#include "model/map.h"
+#include "model/systemcheck.h"
+#include "model/typeregistry.h"
+
+namespace {
+
+constexpr COptionSpec kCheckOptions[] = {
+    {"--system", true}, {"--charset", false}, {"--frame", true}, {"--partial", false},
+};
+
+std::string Hex(uint32_t colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "#%06X", colour & 0xFFFFFFu);
+    return text;
+}
+
+std::string ProblemJson(const CCheckProblem& p)
+{
+    CJsonObject json;
+    json.Add("kind", CheckProblemName(p.kind));
+    if (p.index >= 0) {
+        json.Add("index", p.index);
+        json.Add("cell", {int64_t(p.cell.x), int64_t(p.cell.y)});
+        json.Add("rect", {int64_t(p.pixels.left), int64_t(p.pixels.top), int64_t(p.pixels.Width()),
+                          int64_t(p.pixels.Height())});
+        json.Add("place", p.place);
+    } else {
+        json.AddNull("index");
+        json.AddNull("cell");
+        json.AddNull("rect");
+        json.AddNull("place");
+    }
+    json.Add("value", p.value);
+    json.Add("limit", p.limit);
+    if (p.kind == CheckProblemKind::ColourOffSystem) {
+        json.Add("colour", Hex(p.colour));
+        json.Add("nearest", Hex(p.nearest));
+        json.Add("distance", int64_t(p.distance));
+    }
+    json.Add("text", p.text);
+    return json.Text();
+}
+
+}  // namespace
+
+std::string CheckJson(const CSystemCheck& check, const CFilePath& path)
+{
+    const CCheckBudget b = check.Budget();
+    CJsonObject json;
+    json.Add("file", DisplayName(path));
+    json.Add("system", check.System().name);
+    json.AddBool("fits", b.Fits());
+    if (b.characterMode) {
+        json.Add("characters", b.characters);
+        json.Add("charactersWithoutFlips", b.charactersExact);
+        json.Add("addressable", b.addressable);
+    } else {
+        json.AddNull("characters");
+        json.AddNull("charactersWithoutFlips");
+        json.AddNull("addressable");
+    }
+    json.Add("palettes", int64_t(b.palettes));
+    json.Add("subPalettes", int64_t(b.subPalettes));
+    json.Add("problemCount", b.problems);
+    json.Add("budget", b.Text());
+    std::string list = "[";
+    for (const CCheckProblem& p : check.Problems()) {
+        if (list.size() > 1)
+            list += ", ";
+        list += ProblemJson(p);
+    }
+    json.AddJson("problems", list + "]");
+    return json.Text();
+}
+
+std::string SystemNames()
+{
+    std::string names;
+    for (const CSystemRecord* s : TypeRegistry().Systems())
+        names += (names.empty() ? "\"" : ", \"") + s->name + "\"";
+    return names;
+}
+
+int RunCheck(std::span<char* const> args)
+{
+    CArguments a;
+    std::string error;
+    if (!ParseArguments(args, kCheckOptions, &a, &error))
+        return UsageError("check", error);
+    if (a.files.size() != 1)
+        return UsageError("check", "check takes one file");
+    const CSystemRecord* system = nullptr;
+    if (auto name = a.Value("--system")) {
+        system = TypeRegistry().FindSystemByName(*name);
+        if (!system)
+            return UsageError("check", "unknown system \"" + *name + "\"; the systems are " + SystemNames());
+    }
+    int frame = 0;
+    if (auto text = a.Value("--frame")) {
+        char* end = nullptr;
+        const long k = std::strtol(text->c_str(), &end, 10);
+        if (text->empty() || *end || k < 0 || k > INT32_MAX)
+            return UsageError("check", "--frame takes a frame number from 0");
+        frame = int(k);
+    }
+    CFilePath in;
+    in.SetNarrow(a.files[0]);
+
+    // The subject's own system stands in for --system where it names one.
+    auto systemOf = [&](const GUID& own) -> const CSystemRecord* {
+        return system ? system : own != kSystemUnknown ? TypeRegistry().FindSystem(own) : nullptr;
+    };
+    const char* needSystem = "the file names no system: give one with --system";
+    ClearFileErrorReason();
+    CLoadContext context;
+    std::string json;
+    bool fits = false;
+    if (a.Has("--charset") || IsCharSetExtension(in)) {
+        CCharSet set;
+        if (HRESULT hr = OpenCharSet(in, std::nullopt, &set); FAILED(hr))
+            return FileError(hr, FileOperation::Open, in);
+        if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
+            return status;
+        const CSystemRecord* s = systemOf(set.systemtype);
+        if (!s)
+            return UsageError("check", needSystem);
+        CSystemCheck check(*s);
+        check.Check(set, nullptr);
+        json = CheckJson(check, in);
+        fits = check.Budget().Fits();
+    } else {
+        COpenedDocument doc;
+        if (HRESULT hr = OpenDocument(in, &doc); FAILED(hr))
+            return FileError(hr, FileOperation::Open, in);
+        if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
+            return status;
+        if (auto* bitmap = dynamic_cast<const CBitmapData*>(doc.model.get())) {
+            if (!system)
+                return UsageError("check", "a picture names no system: give one with --system");
+            CSystemCheck check(*system);
+            check.Check(*bitmap);
+            json = CheckJson(check, in);
+            fits = check.Budget().Fits();
+        } else if (auto* map = dynamic_cast<const CMapAnimation*>(doc.model.get())) {
+            const CSystemRecord* s = systemOf(map->systemtype);
+            if (!s)
+                return UsageError("check", needSystem);
+            if (size_t(frame) >= map->maps.size())
+                return UsageError("check", "the map has " + std::to_string(map->maps.size()) + " frames");
+            CSystemCheck check(*s);
+            check.Check(*map, frame);
+            json = CheckJson(check, in);
+            fits = check.Budget().Fits();
+        } else {
+            return UsageError("check", "check takes a picture, a character set or a tiled map");
+        }
+    }
+    std::printf("%s\n", json.c_str());
+    return fits ? kExitSuccess : kExitFailure;
+}

@@ -1,0 +1,72 @@
+// The save warnings: what a format cannot hold, found before anything is written.
+#include "model/savewarnings.h"
+
+#include <algorithm>
+
+#include "io/wstring.h"
+#include "model/bitmap.h"
+#include "model/objectmap.h"
+
+namespace {
+
+constexpr int kPaletteFileColours = 256;  // BMP, PCX and indexed PNG keep at most 256 entries
+
+bool Is(const CFilePath& path, const char* extension) { return path.ExtensionIs(std::string_view(extension)); }
+
+std::string Count(int64_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void ObjectMapWarnings(const CAnimation& a, const CFilePath& path, std::vector<std::string>& out)
+{
+    int64_t sprites = 0, marked = 0;
+    for (const CFrame& frame : a.frames)
+        for (const CSprite& s : frame.sprites) {
+            ++sprites;
+            if (s.special != 0 || s.paletteoffset != 0 || s.attribute != 0)
+                ++marked;
+        }
+    // A ".frk" sprite record holds its definition, position, name and depth, nothing more.
+    if (Is(path, ".frk") && marked > 0)
+        out.push_back(Count(marked, "sprite has", "sprites have") +
+                      " flips, palette offsets or attributes, which a \".frk\" file has no field for: they are lost");
+    if (Is(path, ".box") && sprites > 0)
+        out.push_back("a \".box\" file keeps only boxes and paths: " + Count(sprites, "sprite is", "sprites are") +
+                      " not written");
+}
+
+void BitmapWarnings(const CBitmapData& b, const CFilePath& path, std::vector<std::string>& out)
+{
+    const CCharacter& image = b.image;
+    const bool xml = Is(path, ".xml");
+    if (!image.HoldsColours() && !image.pixels.empty()) {
+        const auto [lo, hi] = std::minmax_element(image.pixels.begin(), image.pixels.end());
+        const int64_t limit = image.numplanes <= 0 ? 1 : int64_t(1) << std::min(image.numplanes, 8);
+        const std::string planes = Count(image.numplanes, "plane", "planes");
+        // Every picture format here writes indexes as bytes; so do the program's own files.
+        if (*hi > 255 || *lo < 0)
+            out.push_back("the picture of " + planes + " has pixels " + (*lo < 0 ? "below 0" : "past 255") +
+                          ": only the low 8 bits of each are written");
+        else if (!xml && image.numplanes < 8 && *hi >= limit)
+            out.push_back("the picture of " + planes + " has pixels up to " + std::to_string(*hi) +
+                          ": it is written at 8 bits");
+    }
+    const bool keepsFew = Is(path, ".bmp") || Is(path, ".pcx") || Is(path, ".png");
+    if (keepsFew && !image.HoldsColours() && b.palette.count > kPaletteFileColours)
+        out.push_back("the palette holds " + std::to_string(b.palette.count) + " colours; a \"" +
+                      Narrow(path.extension) + "\" file keeps " + std::to_string(kPaletteFileColours) +
+                      (Is(path, ".png") ? ", so the picture is written as true colour" : ""));
+}
+
+}  // namespace
+
+std::vector<std::string> SaveWarnings(const CDataObject& model, const CFilePath& path)
+{
+    std::vector<std::string> out;
+    if (const auto* a = dynamic_cast<const CAnimation*>(&model))
+        ObjectMapWarnings(*a, path, out);
+    else if (const auto* b = dynamic_cast<const CBitmapData*>(&model))
+        BitmapWarnings(*b, path, out);
+    return out;
+}

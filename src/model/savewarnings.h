@@ -1,0 +1,15 @@
+// What a file format cannot hold of a model about to be saved in it, said before writing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "io/filepath.h"
+
+class CDataObject;
+
+// One sentence (without its full stop) for each thing the format chosen by path's extension
+// would lose or change of the model: an object map's sprite flips, palette offsets and
+// attributes in a ".frk" file, its sprites in a ".box" file; pixels past a picture's planes; a
+// palette longer than the format keeps. Empty when the file keeps everything.
+std::vector<std::string> SaveWarnings(const CDataObject& model, const CFilePath& path);

@@ -1,0 +1,246 @@
+// gesso-cli check per system (a picture that fits exactly, one character too many, one over two
+// sub-palettes, one colour off the machine's, one flipped cell), tilemap refusing a picture that
+// cannot fit, and the save warnings of convert with and without --strict.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "model/bitmap.h"
+#include "model/charset.h"
+#include "model/map.h"
+#include "model/objectmap.h"
+#include "model/tilemapconvert.h"
+#include "model/typeregistry.h"
+#include "tempdir.h"
+
+namespace {
+
+struct CliResult {
+    int status = -1;
+    std::string out, err;
+};
+
+CliResult CliIn(const CTempDir& dir, const std::vector<std::string>& args)
+{
+    std::string command = "cd '" + dir.Name("") + "' && '" + std::string(GESSO_BINARY_DIR) + "/gesso-cli'";
+    for (const std::string& a : args)
+        command += " '" + a + "'";
+    command += " >stdout 2>stderr";
+    CliResult run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadBytes(dir.Name("stdout"));
+    run.err = ReadBytes(dir.Name("stderr"));
+    return run;
+}
+
+const CSystemRecord& System(const GUID& guid) { return *TypeRegistry().FindSystem(guid); }
+
+// `count` different characters, 32 to a row, in the first sub-palette: a 2 in the top-left corner
+// and the character's number in binary below; the palette in the system's own colours.
+CBitmapData Numbered(const CSystemRecord& system, int count)
+{
+    CBitmapData b;
+    const int n = std::min(system.limits.paletteSize, 256);
+    std::vector<uint32_t> colours(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        colours[size_t(i)] = system.limits.colours.Nearest(uint32_t(i) * 0x2F7B45u);
+    b.palette.SetColours(n, colours.data());
+    const int rows = (count + 31) / 32;
+    b.image.Resize(256, rows * 8, 8);
+    for (int i = 0; i < 32 * rows; ++i)
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                b.image.Row(i / 32 * 8 + y)[i % 32 * 8 + x] =
+                    y == 0 ? (x == 0 ? 2 : 0) : (std::min(i, count - 1) >> ((y - 1) * 8 + x)) & 1;
+    return b;
+}
+
+enum class Fault { None, OneTooMany, Spanning, OffColour, FlippedCell };
+
+struct CheckCase {
+    GUID system;
+    Fault fault;
+    int status;
+    std::vector<std::string> expected;  // parts of the JSON
+};
+
+class Check : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(Check, PrintsTheFindingsAsJson)
+{
+    const CheckCase& c = GetParam();
+    const CSystemRecord& system = System(c.system);
+    const int n = int(system.Characters());
+    CTempDir dir;
+    std::vector<std::string> args = {"check", "in.bmp", "--system", system.name};
+    if (c.fault == Fault::FlippedCell) {
+        // A map of the system, one of its cells flipped across.
+        CTileMapOptions options;
+        options.systemtype = system.guid;
+        CMapAnimation map;
+        CTileMapResult result;
+        ASSERT_EQ(ConvertToTileMap(Numbered(system, 40), options, &map, &result), S_OK);
+        ASSERT_EQ(ConvertedCharSet(map)->SaveFile(dir.Path("in-set.xml")), S_OK);
+        map.maps[0].At(5, 1).flags = CMapCell::kHFlip;
+        ASSERT_EQ(map.SaveFile(dir.Path("in.xml")), S_OK);
+        args = {"check", "in.xml"};  // the map names its system
+    } else {
+        CBitmapData picture = Numbered(system, c.fault == Fault::None ? n : c.fault == Fault::OneTooMany ? n + 1 : 40);
+        if (c.fault == Fault::Spanning)
+            picture.image.Row(11)[37] = system.limits.subPaletteSize;  // character (4, 1)
+        if (c.fault == Fault::OffColour) {
+            picture.palette.colours[3] = 0x123457;
+            picture.image.Row(12)[70] = 3;  // character (8, 1)
+        }
+        ASSERT_EQ(picture.SaveFile(dir.Path("in.bmp")), S_OK);
+    }
+    const CliResult run = CliIn(dir, args);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.back(), '\n');
+    for (std::string part : c.expected) {
+        for (auto [key, value] : {std::pair{"$N1", std::to_string(n + 1)}, std::pair{"$N", std::to_string(n)},
+                                  std::pair{"$X", std::to_string(n % 32)}, std::pair{"$Y", std::to_string(n / 32)},
+                                  std::pair{"$S", system.name},
+                                  std::pair{"$C", [&] {
+                                                char t[8];
+                                                std::snprintf(t, sizeof t, "%06X", system.limits.colours.Nearest(0x123457));
+                                                return std::string(t);
+                                            }()}})
+            for (size_t at; (at = part.find(key)) != std::string::npos;)
+                part.replace(at, std::string(key).size(), value);
+        EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin " << run.out;
+    }
+}
+
+std::vector<CheckCase> Cases()
+{
+    std::vector<CheckCase> cases;
+    const struct {
+        GUID system;
+        bool flips;
+    } systems[] = {{kSystemNES, false},      {kSystemMasterSystem, true}, {kSystemMegadrive, true},
+                   {kSystemSuperNES, true},  {kSystemGameboy, true},      {kSystemCommodore64, false}};
+    for (const auto& s : systems) {
+        cases.push_back({s.system, Fault::None, 0,
+                         {"\"system\": \"$S\"", "\"fits\": true", "\"characters\": $N,", "\"addressable\": $N,",
+                          "\"palettes\": 1,", "\"problemCount\": 0", "\"problems\": []"}});
+        cases.push_back({s.system, Fault::OneTooMany, 1,
+                         {"\"fits\": false", "\"characters\": $N1,", "\"problemCount\": 1",
+                          "{\"kind\": \"too-many-characters\", \"index\": $N, \"cell\": [$X, $Y]",
+                          "\"text\": \"$N1 different characters; $S cells address $N\""}});
+        cases.push_back({s.system, Fault::Spanning, 1,
+                         {"\"kind\": \"spans-sub-palettes\", \"index\": 36, \"cell\": [4, 1], \"rect\": [32, 8, 8, 8], "
+                          "\"place\": \"character (4, 1)\""}});
+        cases.push_back({s.system, Fault::OffColour, 1,
+                         {"\"kind\": \"colour-off-system\", \"index\": 40, \"cell\": [8, 1]", "\"value\": 3,",
+                          "\"colour\": \"#123457\", \"nearest\": \"#$C\""}});
+        if (s.flips)
+            cases.push_back({s.system, Fault::FlippedCell, 0, {"\"fits\": true", "\"characters\": 40,"}});
+        else
+            cases.push_back({s.system, Fault::FlippedCell, 1,
+                             {"\"kind\": \"flip\", \"index\": 37, \"cell\": [5, 1], \"rect\": [40, 8, 8, 8], "
+                              "\"place\": \"cell (5, 1)\"",
+                              "\"text\": \"flipped horizontally: $S cells have no horizontal flip bit\""}});
+    }
+    return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<CheckCase>& info)
+{
+    std::string name = System(info.param.system).name;
+    std::erase(name, ' ');
+    const char* faults[] = {"Fits", "OneTooMany", "Spanning", "OffColour", "FlippedCell"};
+    return name + faults[int(info.param.fault)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, Check, testing::ValuesIn(Cases()), CaseName);
+
+TEST(Check, WrongCommandLines)
+{
+    CTempDir dir;
+    ASSERT_EQ(Numbered(System(kSystemNES), 4).SaveFile(dir.Path("in.bmp")), S_OK);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"check", "in.bmp"}, 2, "a picture names no system: give one with --system"},
+        {{"check", "in.bmp", "--system", "Spectrum"}, 2, "unknown system \"Spectrum\""},
+        {{"check", "gone.bmp", "--system", "NES"}, 1, "there is no such file"},
+        {{"check"}, 2, "check takes one file"},
+    };
+    for (const auto& c : cases) {
+        const CliResult run = CliIn(dir, c.args);
+        EXPECT_EQ(run.status, c.status) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(TileMapCheck, PictureThatCannotFitIsRefusedWithItsPlaces)
+{
+    CTempDir dir;
+    CBitmapData picture = Numbered(System(kSystemNES), 40);
+    picture.image.Row(11)[37] = 4;   // character (4, 1) over two sub-palettes
+    picture.image.Row(9)[65] = 9;    // character (8, 1) too
+    ASSERT_EQ(picture.SaveFile(dir.Path("level.bmp")), S_OK);
+    const CliResult run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "gesso-cli: Cannot convert \"level.bmp\": it does not fit NES (2 problems):\n"
+                       "  character (4, 1) at pixels 32,8: colours 0 to 4 lie in no one sub-palette of 4 (NES has 4)\n"
+                       "  character (8, 1) at pixels 64,8: colours 0 to 9 lie in no one sub-palette of 4 (NES has 4)\n");
+    EXPECT_EQ(ReadBytes(dir.Name("level.set")), "");
+    EXPECT_EQ(ReadBytes(dir.Name("level.map")), "");
+}
+
+TEST(ConvertWarnings, SaidBeforeWritingAndRefusedWhenStrict)
+{
+    CTempDir dir;
+    CAnimation plain;
+    plain.frames.resize(1);
+    plain.frames[0].sprites.resize(2);
+    ASSERT_EQ(plain.SaveFile(dir.Path("plain.xml")), S_OK);
+    CAnimation flipped;
+    flipped.frames.resize(1);
+    flipped.frames[0].sprites.resize(2);
+    flipped.frames[0].sprites[1].special = 2;
+    ASSERT_EQ(flipped.SaveFile(dir.Path("flipped.xml")), S_OK);
+    CBitmapData deep;
+    deep.palette.MakeDefault();
+    deep.image.Resize(8, 8, 4);
+    deep.image.pixels[5] = 20;
+    ASSERT_EQ(deep.SaveFile(dir.Path("deep.xml")), S_OK);
+
+    const std::string frk = "1 sprite has flips, palette offsets or attributes, which a \".frk\" file has no field for";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string err;   // part of it; "" for none at all
+        bool written;
+    } cases[] = {
+        {{"convert", "plain.xml", "out.frk"}, 0, "", true},
+        {{"convert", "flipped.xml", "out.frk"}, 0, "gesso-cli: warning: \"out.frk\": " + frk, true},
+        {{"convert", "--strict", "flipped.xml", "out.frk"}, 1, "gesso-cli: Cannot write \"out.frk\": " + frk, false},
+        {{"convert", "flipped.xml", "out.box"}, 0, "2 sprites are not written", true},
+        {{"convert", "flipped.xml", "out.xml"}, 0, "", true},
+        {{"convert", "deep.xml", "out.bmp"}, 0, "the picture of 4 planes has pixels up to 20: it is written at 8 bits", true},
+        {{"convert", "--strict", "deep.xml", "out.png"}, 1, "it is written at 8 bits (--strict)", false},
+    };
+    for (const auto& c : cases) {
+        std::remove(dir.Name(c.args.back()).c_str());
+        const CliResult run = CliIn(dir, c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[c.args.size() - 2] << " " << run.err;
+        if (c.err.empty())
+            EXPECT_EQ(run.err, "");
+        else
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(!ReadBytes(dir.Name(c.args.back())).empty(), c.written) << c.args.back();
+    }
+}
+
+}  // namespace
