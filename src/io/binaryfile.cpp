@@ -49,7 +49,9 @@ bool CBinaryFile::IsWritable() const
 HRESULT CBinaryFile::OpenWrite(const WString& path, int bufferSize)
 {
     Close();
-    std::string name = hostfile::Locate(hostfile::OsName(path));
+    // Written exactly as named: finding a file without regard to case is for the names that stored
+    // references give, so "KEEP.BMP" beside "keep.bmp" is a new file.
+    std::string name = hostfile::OsName(path);
     std::string target, temp;
     int fd = hostfile::CreateBeside(name, &target, &temp);
     if (fd < 0)

@@ -3,12 +3,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <iterator>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "io/filenames.h"
 
@@ -23,6 +28,96 @@ bool Exists(const std::string& name)
 namespace {
 
 uint64_t syncs = 0;
+
+// The temporary files of the saves in progress, for a signal handler to remove: fixed slots, since a
+// handler may neither allocate nor take a lock. A slot's name is written before it is marked used and
+// it is marked free before the name changes.
+constexpr int kPendingSlots = 16;
+struct PendingTemp {
+    std::atomic<bool> used{false};
+    char name[PATH_MAX];
+};
+PendingTemp pending[kPendingSlots];
+
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previous[std::size(kCleanupSignals)];
+
+void RemovePendingTemps()
+{
+    for (PendingTemp& p : pending)
+        if (p.used.load())
+            unlink(p.name);
+}
+
+// Removes the temporary files, then lets the signal do what it did before: the earlier handler runs,
+// or the default action ends the program with the signal's usual status.
+void OnEndingSignal(int sig, siginfo_t* info, void* context)
+{
+    const int saved = errno;
+    RemovePendingTemps();
+    for (size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+        if (kCleanupSignals[i] != sig)
+            continue;
+        const struct sigaction& old = previous[i];
+        if (old.sa_flags & SA_SIGINFO) {
+            if (old.sa_sigaction)
+                old.sa_sigaction(sig, info, context);
+        } else if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) {
+            old.sa_handler(sig);
+        } else {
+            sigaction(sig, &old, nullptr);
+            raise(sig);  // blocked until this handler returns, then it takes its default action
+        }
+    }
+    errno = saved;
+}
+
+// Once, before the first save: the ending signals remove a save's temporary file, and a file-size
+// limit makes the write fail with EFBIG (reported like any other write error) instead of killing the
+// program. A signal the program was started ignoring stays ignored.
+void PrepareForSaving()
+{
+    static const bool prepared = [] {
+        for (size_t i = 0; i < std::size(kCleanupSignals); ++i) {
+            const int sig = kCleanupSignals[i];
+            if (sigaction(sig, nullptr, &previous[i]) != 0 || previous[i].sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action {};
+            action.sa_sigaction = OnEndingSignal;
+            action.sa_flags = SA_SIGINFO | SA_RESTART;
+            sigemptyset(&action.sa_mask);
+            for (int other : kCleanupSignals)
+                sigaddset(&action.sa_mask, other);
+            sigaction(sig, &action, nullptr);
+        }
+        return true;
+    }();
+    (void)prepared;
+    // Asked on every save: whoever set the default action again since then means no harm by it.
+    struct sigaction fileSize {};
+    if (sigaction(SIGXFSZ, nullptr, &fileSize) == 0 && fileSize.sa_handler == SIG_DFL)
+        signal(SIGXFSZ, SIG_IGN);
+}
+
+void RememberTemp(const std::string& temp)
+{
+    if (temp.size() >= PATH_MAX)
+        return;
+    for (PendingTemp& p : pending) {
+        if (p.used.load())
+            continue;
+        std::memcpy(p.name, temp.c_str(), temp.size() + 1);
+        p.used.store(true);
+        return;
+    }
+}
+
+void ForgetTemp(const std::string& temp)
+{
+    for (PendingTemp& p : pending)
+        if (p.used.load() && temp == p.name)
+            p.used.store(false);
+}
 
 // The entry of `dir` that equals `component` without regard to case (over Unicode); the first in
 // byte order when several do, so that the choice does not depend on the directory's order.
@@ -203,6 +298,7 @@ int CreateBeside(const std::string& name, std::string* target, std::string* temp
     if (base.size() > 160)
         base.resize(160);  // room for the suffix within the longest name a directory takes
 
+    PrepareForSaving();
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = dir + "." + base + ".gesso-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
@@ -220,6 +316,7 @@ int CreateBeside(const std::string& name, std::string* target, std::string* temp
         }
         *target = real;
         *temp = candidate;
+        RememberTemp(candidate);
         return fd;
     }
     return -1;
@@ -227,16 +324,20 @@ int CreateBeside(const std::string& name, std::string* target, std::string* temp
 
 bool Replace(const std::string& temp, const std::string& target)
 {
-    if (rename(temp.c_str(), target.c_str()) == 0)
+    if (rename(temp.c_str(), target.c_str()) == 0) {
+        ForgetTemp(temp);
         return true;
+    }
     Discard(temp);
     return false;
 }
 
 void Discard(const std::string& temp)
 {
-    if (!temp.empty())
-        unlink(temp.c_str());
+    if (temp.empty())
+        return;
+    unlink(temp.c_str());
+    ForgetTemp(temp);
 }
 
 void AdviseHugePages(void* bytes, size_t n)

@@ -41,7 +41,10 @@ bool Close(int fd);
 // directory (a symbolic link is followed to the file it names) and returns its descriptor or -1;
 // *target gets the file that Replace will put it over, *temp its own name. It refuses a target that
 // is not a regular file or that the user may not write. The new file takes the replaced file's
-// permission bits, or the user's usual ones (umask) when there is none.
+// permission bits, or the user's usual ones (umask) when there is none. The name is taken exactly as
+// given: a name the user gives for writing is never matched to another file's case.
+// While the new file waits for Replace or Discard, SIGINT, SIGTERM and SIGHUP remove it before the
+// program ends, and SIGXFSZ is ignored so that passing a file-size limit fails the write instead.
 int CreateBeside(const std::string& name, std::string* target, std::string* temp);
 // Renames temp over target; on failure temp is removed and the target stays as it was.
 bool Replace(const std::string& temp, const std::string& target);

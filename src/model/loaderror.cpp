@@ -85,7 +85,9 @@ std::string LoadErrorMessage(HRESULT hr, FileOperation op, const CFilePath& path
     if (SUCCEEDED(hr))
         return {};
 
-    std::string name = hostfile::Locate(hostfile::OsName(path.Join()));
+    // A file to open may be found without regard to case; a file to write is the one named.
+    const std::string given = hostfile::OsName(path.Join());
+    std::string name = op == FileOperation::Open ? hostfile::Locate(given) : given;
     if (op == FileOperation::Open) {
         std::string head = "Cannot open " + Quoted(path);
         if (hr == E_NOTIMPL)

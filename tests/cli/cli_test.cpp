@@ -13,37 +13,10 @@
 #include "model/objectmap.h"
 #include "model/palette.h"
 #include "model/typeregistry.h"
+#include "clirun.h"
 #include "tempdir.h"
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& s)
-{
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-CliRun RunCli(const CTempDir& dir, const std::vector<std::string>& args)
-{
-    std::string command = Quote(std::string(GESSO_BINARY_DIR) + "/gesso-cli");
-    for (const std::string& a : args)
-        command += " " + Quote(a);
-    command += " >" + Quote(dir.Name("stdout")) + " 2>" + Quote(dir.Name("stderr"));
-    CliRun run;
-    int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadBytes(dir.Name("stdout"));
-    run.err = ReadBytes(dir.Name("stderr"));
-    return run;
-}
 
 // Each maker saves one small document as XML in the folder and returns its name there.
 using Maker = std::function<std::string(const CTempDir&)>;

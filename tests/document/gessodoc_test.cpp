@@ -203,6 +203,24 @@ TEST_F(Document, SaveWritesTheCurrentLayersModelEvenWhenItWasNeverLoaded)
     EXPECT_EQ(services.m_nMessageCount, 0);
 }
 
+// Save As writes the name the user gives: "KEEP.BMP" beside "keep.bmp" is a new file, and the
+// document is then that file.
+TEST_F(Document, SaveAsWritesTheNameAsGivenBesideOneThatDiffersInCase)
+{
+    const fs::path keep = Bitmap("keep.bmp", 4, 4);
+    const std::uintmax_t keptSize = fs::file_size(keep);
+    ASSERT_TRUE(doc.OnOpenDocument(Bitmap("new.bmp", 9, 7).c_str()));
+    const fs::path given = dir / "KEEP.BMP";
+    services.m_strFileAnswer = given.string();
+    EXPECT_TRUE(doc.DoSave(nullptr));  // Save As: the dialog answers with the name
+    EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+    EXPECT_EQ(fs::file_size(keep), keptSize);
+    CBitmapData back;
+    ASSERT_EQ(back.LoadFile(PathOf(given)), S_OK);
+    EXPECT_EQ(back.image.sizex, 9);
+    EXPECT_EQ(doc.GetPathName(), given.string());
+}
+
 TEST_F(Document, SaveThatFailsIsToldAndKeepsTheModifiedFlag)
 {
     CStandInLayer* layer = host.AddLayer(DocumentKind::Bitmap);

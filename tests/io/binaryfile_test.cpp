@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -540,15 +541,84 @@ TEST_F(BinaryFile, UpperCasedReferenceOpensTheFileOnDisk)
     f.Close();
     EXPECT_EQ(hostfile::FindOnDisk(font), W(dir / "Gfx" / "Tiles" / "font.chr"));
 
-    // Saving under the stored name replaces the same file, and a new name lands in the found directory.
-    ASSERT_EQ(f.OpenWrite(font, 4096), S_OK);
-    f.PutByte(9);
+    // A name given for writing is taken as it stands: the stored upper-case name names folders that do
+    // not exist, so nothing is written and the file found for reading stays as it was.
+    EXPECT_EQ(f.OpenWrite(font, 4096), E_FAIL);
+    EXPECT_EQ(ReadFile(dir / "Gfx" / "Tiles" / "font.chr"), (Bytes{7, 8}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "Gfx" / "Tiles"), fs::directory_iterator()), 1);
+}
+
+// Names differing only in case are different files to write: "KEEP.BMP" beside "keep.bmp" and
+// "Keep.bmp" is a new file, and both old ones keep their bytes.
+TEST_F(BinaryFile, NameGivenForWritingIsExact)
+{
+    WriteFile(dir / "keep.bmp", Bytes{1});
+    WriteFile(dir / "Keep.bmp", Bytes{2});
+    CBinaryFile f;
+    ASSERT_EQ(f.OpenWrite(W(dir / "KEEP.BMP"), 4096), S_OK);
+    f.PutByte(3);
     ASSERT_EQ(f.Close(), S_OK);
-    ASSERT_EQ(f.OpenWrite(ResolveReference(base, "..\\TILES\\NEW.CHR"), 4096), S_OK);
-    ASSERT_EQ(f.Close(), S_OK);
-    EXPECT_EQ(ReadFile(dir / "Gfx" / "Tiles" / "font.chr"), Bytes{9});
-    EXPECT_TRUE(fs::exists(dir / "Gfx" / "Tiles" / "NEW.CHR"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "Gfx" / "Tiles"), fs::directory_iterator()), 2);
+    EXPECT_EQ(ReadFile(dir / "keep.bmp"), Bytes{1});
+    EXPECT_EQ(ReadFile(dir / "Keep.bmp"), Bytes{2});
+    EXPECT_EQ(ReadFile(dir / "KEEP.BMP"), Bytes{3});
+}
+
+// A save ended by a signal half way: the program still ends with that signal, the file it was
+// replacing keeps its bytes, and its temporary file is gone.
+TEST_F(BinaryFile, SaveEndedBySignalLeavesOnlyTheOldFile)
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        const Bytes old = Pattern(100);
+        WriteFile(dir / "pic", old);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CBinaryFile f;
+            if (f.OpenWrite(W(dir / "pic"), 4096) != S_OK)
+                _exit(2);
+            const Bytes data = Pattern(100000);
+            f.WriteBlock(data.data(), int(data.size()));
+            if (Entries().size() != 2)
+                _exit(3);  // the new bytes were not where they should be while writing
+            raise(sig);
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), sig);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"pic"});
+        EXPECT_EQ(ReadFile(dir / "pic"), old);
+    }
+}
+
+// A file-size limit passed while saving fails the save instead of killing the program.
+TEST_F(BinaryFile, FileSizeLimitFailsTheSaveWithoutKillingTheProgram)
+{
+    const Bytes old = Pattern(100);
+    WriteFile(dir / "pic", old);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);  // as a program starts
+        rlimit small{8192, RLIM_INFINITY};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 8192;
+        setrlimit(RLIMIT_FSIZE, &small);
+        CBinaryFile f;
+        if (f.OpenWrite(W(dir / "pic"), 4096) != S_OK)
+            _exit(2);
+        const Bytes data = Pattern(100000);
+        f.WriteBlock(data.data(), int(data.size()));
+        _exit(f.Close() == E_FAIL ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pic"});
+    EXPECT_EQ(ReadFile(dir / "pic"), old);
 }
 
 TEST_F(BinaryFile, NonAsciiNamesOpen)
