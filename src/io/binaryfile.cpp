@@ -2,6 +2,7 @@
 #include "io/binaryfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -11,6 +12,13 @@ namespace {
 
 constexpr int kDefaultBufferSize = 4096;
 constexpr int64_t kMaxFileLength = std::numeric_limits<int32_t>::max();  // offsets are 32-bit
+
+// A save that reaches the length offsets can hold fails as one the system finds too large.
+bool TooLarge()
+{
+    hostfile::NoteWriteError(EFBIG);
+    return true;
+}
 
 }  // namespace
 
@@ -163,7 +171,7 @@ bool CBinaryFile::FlushBuffer()
     if (index > 0 && !writeFailed) {
         // Offsets are 32-bit: the file stops one buffer short of 2 GiB so that Tell never overflows.
         if (int64_t(bufferStart) + index > kMaxFileLength - capacity)
-            writeFailed = true;
+            writeFailed = TooLarge();
         else if (!hostfile::WriteAt(handle, buffer.get(), index, bufferStart))
             writeFailed = true;
         else
@@ -180,7 +188,7 @@ HRESULT CBinaryFile::Seek(int offset)
     if (writing) {
         bool ok = FlushBuffer();
         if (int64_t(offset) > kMaxFileLength - capacity) {
-            writeFailed = true;  // a file stays below 2 GiB
+            writeFailed = TooLarge();  // a file stays below 2 GiB
             return E_FAIL;
         }
         bufferStart = offset;
@@ -242,7 +250,7 @@ void CBinaryFile::WriteBlock(const uint8_t* bytes, int n)
             if (!writeFailed) {
                 // The same limit as a flush of these bytes one buffer at a time.
                 if (int64_t(bufferStart) + whole > kMaxFileLength - capacity)
-                    writeFailed = true;
+                    writeFailed = TooLarge();
                 else if (!hostfile::WriteAt(handle, bytes, whole, bufferStart))
                     writeFailed = true;
                 else

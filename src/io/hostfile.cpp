@@ -27,6 +27,20 @@ bool Exists(const std::string& name)
 
 namespace {
 
+thread_local int g_writeError = 0;
+
+// Keeps the error code of a failing call as the save's cause, and gives false or -1.
+bool Failed(int code)
+{
+    NoteWriteError(code);
+    return false;
+}
+int Refused(int code)
+{
+    NoteWriteError(code);
+    return -1;
+}
+
 uint64_t syncs = 0;
 
 // The temporary files of the saves in progress, for a signal handler to remove: fixed slots, since a
@@ -253,7 +267,7 @@ bool WriteAt(int fd, const uint8_t* bytes, int n, int64_t offset)
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
-            return false;
+            return Failed(r < 0 ? errno : EIO);
         done += int(r);
     }
     return true;
@@ -280,13 +294,15 @@ bool Close(int fd)
 int CreateBeside(const std::string& name, std::string* target, std::string* temp)
 {
     if (name.empty() || name.back() == '/')
-        return -1;
+        return Refused(name.empty() ? ENOENT : EISDIR);
     std::string real = name;
     struct stat st;
     bool replacing = stat(name.c_str(), &st) == 0;
     if (replacing) {
-        if (!S_ISREG(st.st_mode) || access(name.c_str(), W_OK) != 0)
-            return -1;
+        if (!S_ISREG(st.st_mode))
+            return Refused(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        if (access(name.c_str(), W_OK) != 0)
+            return Refused(errno);
         if (char* resolved = realpath(name.c_str(), nullptr)) {
             real = resolved;
             std::free(resolved);
@@ -307,9 +323,10 @@ int CreateBeside(const std::string& name, std::string* target, std::string* temp
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return -1;
+            return Refused(errno);
         }
         if (replacing && fchmod(fd, st.st_mode & 07777) != 0) {
+            NoteWriteError(errno);
             close(fd);
             unlink(candidate.c_str());
             return -1;
@@ -319,7 +336,7 @@ int CreateBeside(const std::string& name, std::string* target, std::string* temp
         RememberTemp(candidate);
         return fd;
     }
-    return -1;
+    return Refused(EEXIST);
 }
 
 bool Replace(const std::string& temp, const std::string& target)
@@ -328,6 +345,7 @@ bool Replace(const std::string& temp, const std::string& target)
         ForgetTemp(temp);
         return true;
     }
+    NoteWriteError(errno);
     Discard(temp);
     return false;
 }
@@ -338,6 +356,19 @@ void Discard(const std::string& temp)
         return;
     unlink(temp.c_str());
     ForgetTemp(temp);
+}
+
+void NoteWriteError(int code)
+{
+    if (g_writeError == 0)
+        g_writeError = code;   // the first failure is the cause; later ones follow from it
+}
+
+int TakeWriteError()
+{
+    const int code = g_writeError;
+    g_writeError = 0;
+    return code;
 }
 
 void AdviseHugePages(void* bytes, size_t n)

@@ -50,6 +50,12 @@ int CreateBeside(const std::string& name, std::string* target, std::string* temp
 bool Replace(const std::string& temp, const std::string& target);
 void Discard(const std::string& temp);
 
+// The system's error code (errno) of the first create, write, flush or rename of a save that failed
+// since the last TakeWriteError, or 0: the message of a failed save names its real cause from it
+// ("the disk is full") rather than guessing from the folder afterwards. Taking it clears it.
+void NoteWriteError(int code);
+int TakeWriteError();
+
 // Asks for huge pages behind the whole 2 MB stretches of a large buffer that is about to be filled
 // for the first time: a 4096 x 4096 picture then takes a few dozen page faults instead of tens of
 // thousands. Only a hint; where the system has none it changes nothing.

@@ -23,8 +23,11 @@ const std::string& FileErrorReason();
 //          Cannot open "a.txt": unknown extension ".txt".
 //   Save:  Cannot write "out.bmp": permission denied.
 //          Cannot save "out.txt": unknown extension ".txt" for this kind of document.
+//          Cannot write "out.bmp": the disk is full.
 // E_FAIL covers both a file that cannot be opened and one of the wrong kind, so for an open the file
-// is looked at to tell the two apart; for a save, the folder and the file are looked at for a reason.
+// is looked at to tell the two apart; for a save, the error the system gave while saving names the
+// cause, with the file and its folder looked at for what it cannot tell (a folder in the file's
+// place, a special file system such as /proc).
 // A reason left by the reader or writer is used when the file itself shows none. The reason is
 // taken: it is cleared by this call.
 std::string LoadErrorMessage(HRESULT hr, FileOperation op, const CFilePath& path);

@@ -11,7 +11,9 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "document/gessodoc.h"
@@ -159,6 +161,133 @@ INSTANTIATE_TEST_SUITE_P(Places, SaveRefused,
                                            RefusalCase{"FileSizeLimit", Refusal::FileSizeLimit},
                                            RefusalCase{"ReadOnly", Refusal::ReadOnly}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A save the place refuses names the real cause, as the system gave it.
+enum class Cause { ReadOnlyFileSystem, FullDisk, FileSizeLimit, NameTooLong, SpecialFileSystem, PermissionDenied };
+
+struct CauseCase {
+    const char* name;
+    Cause cause;
+    const char* reason;   // the words after the file's name
+};
+void PrintTo(const CauseCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveFailure : public Folder, public ::testing::WithParamInterface<CauseCase> {
+protected:
+    void SetUp() override
+    {
+        Folder::SetUp();
+        source = dir.string() + "-source.bmp";   // beside the folder, outside a disk mounted over it
+        CBitmapData picture;
+        picture.image.Resize(5, 3, 8);
+        ASSERT_EQ(picture.SaveFile(PathOf(source)), S_OK);
+    }
+    void TearDown() override
+    {
+        setrlimit(RLIMIT_FSIZE, &oldLimit);
+        signal(SIGXFSZ, SIG_DFL);
+        fs::remove(source);
+        Folder::TearDown();
+    }
+
+    // The message of saving the source picture, made too large for the small disk, to target; with
+    // asNobody, the save runs in a child process as the user nobody, for whom root's folders are closed.
+    std::string SaveMessage(const fs::path& target, bool asNobody)
+    {
+        int fds[2];
+        if (asNobody && pipe(fds) != 0)
+            return "no pipe";
+        const pid_t child = asNobody ? fork() : 0;
+        if (child < 0)
+            return "no child process";
+        if (child > 0) {
+            close(fds[1]);
+            std::string message;
+            char bytes[256];
+            for (ssize_t n; (n = read(fds[0], bytes, sizeof bytes)) > 0;)
+                message.append(bytes, size_t(n));
+            close(fds[0]);
+            int status = 0;
+            waitpid(child, &status, 0);
+            return message;
+        }
+        if (asNobody && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(1);
+        CHeadlessServices services;
+        AfxSetHostServices(&services);
+        auto* doc = new CGessoDoc;
+        doc->m_bAutoDelete = false;
+        std::string message = "no picture to save";
+        if (doc->BuildFromFile(PathOf(source)) == S_OK) {
+            if (auto* bitmap = dynamic_cast<CBitmapData*>(doc->GetActiveLayer()->m_pDataObject))
+                bitmap->image.Resize(400, 400, 24);   // far more than the small disk or the limit takes
+            message = doc->OnSaveDocument(target.c_str()) ? "saved" : services.m_strLastMessage;
+        }
+        delete doc;
+        AfxSetHostServices(nullptr);
+        if (asNobody) {
+            [[maybe_unused]] ssize_t n = write(fds[1], message.data(), message.size());
+            _exit(0);
+        }
+        return message;
+    }
+
+    fs::path source;
+    rlimit oldLimit{RLIM_INFINITY, RLIM_INFINITY};
+};
+
+TEST_P(SaveFailure, MessageNamesTheRealCause)
+{
+    const Cause cause = GetParam().cause;
+    fs::path target = dir / "picture.bmp";
+    bool asNobody = false;
+    switch (cause) {
+    case Cause::ReadOnlyFileSystem:
+        if (!MountSmallDisk("64k") || !RemountReadOnly())
+            GTEST_SKIP() << "cannot mount a small disk here";
+        break;
+    case Cause::FullDisk:
+        if (!MountSmallDisk("64k"))
+            GTEST_SKIP() << "cannot mount a small disk here";
+        break;
+    case Cause::FileSizeLimit: {
+        getrlimit(RLIMIT_FSIZE, &oldLimit);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{32 * 1024, oldLimit.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        break;
+    }
+    case Cause::NameTooLong:
+        target = dir / (std::string(300, 'n') + ".bmp");
+        break;
+    case Cause::SpecialFileSystem:
+        target = "/proc/gesso-" + std::to_string(getpid()) + ".bmp";
+        break;
+    case Cause::PermissionDenied:
+        // Root may write anywhere: the save then runs as nobody in a folder of root's.
+        asNobody = geteuid() == 0;
+        fs::permissions(dir, asNobody ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec
+                                      : fs::perms::owner_read | fs::perms::owner_exec);
+        break;
+    }
+    const std::string message = SaveMessage(target, asNobody);
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    EXPECT_EQ(message, "Cannot write \"" + target.string() + "\": " + GetParam().reason + ".");
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(target, ec));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, SaveFailure,
+    ::testing::Values(CauseCase{"ReadOnlyFileSystem", Cause::ReadOnlyFileSystem, "the file system is read-only"},
+                      CauseCase{"FullDisk", Cause::FullDisk, "the disk is full"},
+                      CauseCase{"FileSizeLimit", Cause::FileSizeLimit, "the file would be larger than the system allows"},
+                      CauseCase{"NameTooLong", Cause::NameTooLong, "the name is too long"},
+                      CauseCase{"SpecialFileSystem", Cause::SpecialFileSystem,
+                                "the folder is on proc, a special file system that does not store files"},
+                      CauseCase{"PermissionDenied", Cause::PermissionDenied, "permission denied"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // What happens to a map's block set on disk after the map was opened.
 enum class BlockChange { Deleted, Truncated, Emptied };
