@@ -207,6 +207,20 @@ TEST_F(ViewInput, CharactersGoToTheCurrentLayer)
     AfxSendKeyEvent(view, 'X', "x");
     AfxSendKeyEvent(view, VK_SUBTRACT, "-");
     EXPECT_EQ(top->m_chars, (std::vector<UINT>{'+', 'x', '-'}));
+    EXPECT_EQ(top->m_repeats, (std::vector<UINT>{1, 1, 1}));
+}
+
+// A held key whose repeats arrive as one event gives one character with their count; an event
+// standing for different keys gives each of them once.
+TEST_F(ViewInput, HeldKeyGivesItsRepeatCount)
+{
+    ASSERT_TRUE(Open());
+    auto* top = new RecordingLayer(doc, "Bitmap", 7, 0, 0);
+    Stack({HiddenDefault(doc), top});
+    AfxSendKeyEvent(view, VK_ADD, "+++", 0, 3);
+    AfxSendKeyEvent(view, 'X', "xy", 0, 2);
+    EXPECT_EQ(top->m_chars, (std::vector<UINT>{'+', 'x', 'y'}));
+    EXPECT_EQ(top->m_repeats, (std::vector<UINT>{3, 1, 1}));
 }
 
 TEST_F(ViewInput, ScrollingKeysMoveTheLinkedPanesOfTheSplitWindow)

@@ -137,9 +137,10 @@ public:
         m_timerIds.push_back(id);
         return false;
     }
-    bool OnChar(CGessoView*, UINT ch, UINT) override
+    bool OnChar(CGessoView*, UINT ch, UINT repeat) override
     {
         m_chars.push_back(ch);
+        m_repeats.push_back(repeat);
         return true;
     }
     void DoCommand(UINT bit) override { m_commands.push_back(bit); }
@@ -161,6 +162,7 @@ public:
     std::vector<Call> m_calls;
     std::vector<UINT> m_timerIds;
     std::vector<UINT> m_chars;
+    std::vector<UINT> m_repeats;
     std::vector<UINT> m_commands;
 
 private:

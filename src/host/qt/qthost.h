@@ -23,7 +23,8 @@ void AfxIdleUpdate();
 // Real input events sent to a window's widget, as a user would make them.
 enum class MouseEventKind { LButtonDown, LButtonUp, LButtonDblClk, RButtonDown, RButtonUp, RButtonDblClk, MouseMove };
 void AfxSendMouseEvent(CWnd* wnd, MouseEventKind kind, CPoint client, UINT keyFlags = 0);
-void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text = "", UINT keyFlags = 0);
+// count > 1: a held key's auto-repeats delivered as one event, as Qt's key compression does.
+void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text = "", UINT keyFlags = 0, int count = 1);
 // Resizes a top-level window (frame or main frame) so that tests know its size.
 void AfxResizeWindow(CWnd* wnd, int cx, int cy);
 

@@ -1,6 +1,8 @@
 // Peers over Qt widgets, and the widgets that deliver Qt events as the framework's messages.
 #include "host/qt/qtpeer.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -134,14 +136,23 @@ bool QtEvents::Key(CWnd* wnd, QKeyEvent* event)
     if (!wnd)
         return false;
     UINT key = VirtualKey(event->key());
-    UINT repeat = event->isAutoRepeat() ? 1 : 1;
+    // Repeats of a held key that Qt delivers as one event come with their count.
+    const UINT repeat = static_cast<UINT>(std::max(event->count(), 1));
     if (key)
         wnd->OnKeyDown(key, repeat, 0);
-    QString text = event->text();
-    if (!text.isEmpty()) {
-        char16_t c = text.at(0).unicode();
+    const QString text = event->text();
+    auto character = [wnd](QChar ch, UINT times) {
+        const char16_t c = ch.unicode();
         if (c < 256 && c != 127)
-            wnd->OnChar(c, repeat, 0);
+            wnd->OnChar(c, times, 0);
+    };
+    // A compressed event's text holds every character it stands for: one key held gives one
+    // message with the count, different keys one message each.
+    if (text.size() > 1 && text.count(text.at(0)) != text.size()) {
+        for (QChar ch : text)
+            character(ch, 1);
+    } else if (!text.isEmpty()) {
+        character(text.at(0), std::max(repeat, static_cast<UINT>(text.size())));
     }
     return key != 0 || !text.isEmpty();
 }

@@ -294,7 +294,7 @@ void AfxSendMouseEvent(CWnd* wnd, MouseEventKind kind, CPoint client, UINT keyFl
     QApplication::sendEvent(target, &event);
 }
 
-void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text, UINT keyFlags)
+void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text, UINT keyFlags, int count)
 {
     QWidget* target = QtClientWidget(wnd);
     if (auto* peer = wnd ? dynamic_cast<QtWndPeer*>(wnd->GetPeer()) : nullptr)
@@ -310,7 +310,7 @@ void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text, UINT keyFlags)
     Qt::KeyboardModifiers mods;
     if (keyFlags & MK_SHIFT) mods |= Qt::ShiftModifier;
     if (keyFlags & MK_CONTROL) mods |= Qt::ControlModifier;
-    QKeyEvent event(QEvent::KeyPress, key, mods, QString::fromUtf8(text ? text : ""));
+    QKeyEvent event(QEvent::KeyPress, key, mods, QString::fromUtf8(text ? text : ""), count > 1, static_cast<quint16>(count));
     QApplication::sendEvent(target, &event);
 }
 
