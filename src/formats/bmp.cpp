@@ -11,6 +11,7 @@
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
+#include "model/loadcontext.h"
 #include "model/loaderror.h"
 
 namespace {
@@ -22,6 +23,8 @@ constexpr uint32_t kShortestInfoHeader = 16;  // shortened headers of OS/2 2.x k
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kLongestInfoHeader = 124;
 constexpr int kMaxPaletteEntries = 256;
+// A file cut short must still hold this share of its pixel bytes to open with what it holds.
+constexpr int64_t kLeastShareHeld = 64;
 constexpr int32_t kWrittenResolution = 1024;
 
 constexpr uint32_t kCompressionNone = 0;
@@ -43,9 +46,17 @@ HRESULT Refuse(const std::string& reason)
     return E_FAIL;
 }
 
+// OS/2 2.x gives two of the compression codes meanings of its own.
+constexpr uint32_t kCompressionOs2Huffman = 3;  // 1 bit a pixel, CCITT Group 3 one-dimensional
+constexpr uint32_t kCompressionOs2Rle24 = 4;    // 24-bit run-length
+
 // The variant named for the user, when the reader does not decode it.
-std::string VariantName(int bpp, uint32_t compression)
+std::string VariantName(int bpp, uint32_t compression, bool os2)
 {
+    if (os2 && compression == kCompressionOs2Huffman)
+        return "OS/2 BMP with Huffman compression is not read";
+    if (os2 && compression == kCompressionOs2Rle24)
+        return "OS/2 BMP with 24-bit run-length compression is not read";
     switch (compression) {
     case kCompressionJpeg:
         return "JPEG-compressed BMP is not read";
@@ -108,6 +119,7 @@ struct Header {
     uint32_t masks[3] = {0, 0, 0};  // red, green, blue of a bit-field picture
     int64_t paletteOffset = 0;
     int paletteEntryBytes = 4;
+    bool os2 = false;  // an OS/2 2.x header, where compression codes 3 and 4 mean other things
 };
 
 // Reads the file and information headers; the stream stands after "BM".
@@ -141,11 +153,17 @@ HRESULT ReadHeader(CIffFile& f, Header& h)
     } else {
         return Refuse("BMP information header of " + std::to_string(h.headerSize) + " bytes is not read");
     }
+    // Windows writes headers of these sizes only; OS/2 2.x one of 16 to 64 bytes. Huffman data is
+    // 1 bit a pixel, which Windows' bit fields never are.
+    const bool windowsSize = h.headerSize == 40 || h.headerSize == 52 || h.headerSize == 56 ||
+                             h.headerSize == 108 || h.headerSize == kLongestInfoHeader;
+    h.os2 = h.headerSize > kCoreHeaderSize &&
+            (!windowsSize || (h.compression == kCompressionOs2Huffman && h.bpp == 1));
     h.topDown = signedHeight < 0;
     h.height = signedHeight < 0 ? -signedHeight : signedHeight;
     h.paletteOffset = kFileHeaderSize + int64_t(h.headerSize);
 
-    if (h.compression == kCompressionBitfields || h.compression == kCompressionAlphaBitfields) {
+    if (!h.os2 && (h.compression == kCompressionBitfields || h.compression == kCompressionAlphaBitfields)) {
         if (h.headerSize >= 52) {
             // The masks are part of the longer headers.
             for (int c = 0; c < 3; ++c)
@@ -163,6 +181,8 @@ HRESULT ReadHeader(CIffFile& f, Header& h)
 // Whether the reader decodes this depth and compression.
 bool Decodable(const Header& h)
 {
+    if (h.os2 && (h.compression == kCompressionOs2Huffman || h.compression == kCompressionOs2Rle24))
+        return false;
     switch (h.compression) {
     case kCompressionNone:
         return h.bpp == 1 || h.bpp == 2 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32;
@@ -241,8 +261,9 @@ void UnpackRow(const Header& h, const Channel (&channels)[3], const uint8_t* src
 
 // Run-length data of 8 or 4 bits a pixel, rows counted in file order. Only an end of line or a
 // jump moves to another row: pixels past the row's end are dropped, as writers pad their rows with
-// runs up to a whole number of words (ImageMagick does) and other readers drop them too.
-void DecodeRle(CIffFile& f, const Header& h, CCharacter& image)
+// runs up to a whole number of words (ImageMagick does) and other readers drop them too. Gives the
+// first row (in file order) that the data ends before filling, or the height when it does not.
+int DecodeRle(CIffFile& f, const Header& h, CCharacter& image)
 {
     const int w = int(h.width);
     const int height = int(h.height);
@@ -255,29 +276,33 @@ void DecodeRle(CIffFile& f, const Header& h, CCharacter& image)
         if (y < height)
             row = image.Row(h.topDown ? y : height - 1 - y);
     };
+    // A row filled to its end is whole, though its end of line is missing.
+    auto endsAt = [&] { return x >= w ? y + 1 : y; };
     while (y < height) {
         int n = f.GetByte();
         if (n < 0)
-            return;
+            return endsAt();
         if (n > 0) {
             int v = f.GetByte();
             if (v < 0)
-                return;
+                return endsAt();
             int end = std::min(w, x + n);
             for (int i = 0; x < end; ++i)
                 row[x++] = nibbles ? (i & 1 ? v & 0x0F : v >> 4) : v;
             continue;
         }
         int e = f.GetByte();
-        if (e < 0 || e == kRleEndOfPicture)
-            return;
+        if (e == kRleEndOfPicture)
+            return height;  // the rest is left 0 on purpose
+        if (e < 0)
+            return endsAt();
         if (e == kRleEndOfLine) {
             moveTo(0, y + 1);
         } else if (e == kRleJump) {
             int dx = f.GetByte();
             int dy = f.GetByte();
             if (dx < 0 || dy < 0)
-                return;
+                return endsAt();
             moveTo(x + dx, y + dy);
         } else {
             // A literal run of e pixels, padded to a whole number of 16-bit words.
@@ -287,7 +312,7 @@ void DecodeRle(CIffFile& f, const Header& h, CCharacter& image)
                 if (!nibbles || !(i & 1)) {
                     v = f.GetByte();
                     if (v < 0)
-                        return;
+                        return endsAt();
                 }
                 if (x < w)
                     row[x++] = nibbles ? (i & 1 ? v & 0x0F : v >> 4) : v;
@@ -296,6 +321,7 @@ void DecodeRle(CIffFile& f, const Header& h, CCharacter& image)
                 f.GetByte();
         }
     }
+    return height;
 }
 
 }  // namespace
@@ -313,7 +339,7 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
     if (FAILED(ReadHeader(f, h)))
         return E_FAIL;
     if (!Decodable(h))
-        return Refuse(VariantName(h.bpp, h.compression));
+        return Refuse(VariantName(h.bpp, h.compression, h.os2));
     if (h.width <= 0 || h.height <= 0)
         return Refuse("the picture has no pixels");
     if (!SizeWithinLimits(h.width, h.height))
@@ -323,10 +349,11 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
     const bool rle = h.compression == kCompressionRle8 || h.compression == kCompressionRle4;
     const int64_t rowBytes = (h.width * h.bpp + 7) / 8;
     const int64_t stride = (h.width * h.bpp + 31) / 32 * 4;
-    // Every stored row must be there (the last one may lack its padding); run-length data must
-    // at least begin.
-    int64_t needed = rle ? 1 : stride * (h.height - 1) + rowBytes;
-    if (int64_t(h.pixelOffset) + needed > f.Length())
+    // A file cut short opens with the rows it holds; one that holds hardly any of them claims far
+    // more than it holds. Run-length data must at least begin.
+    const int64_t needed = stride * (h.height - 1) + rowBytes;
+    const int64_t held = f.Length() - int64_t(h.pixelOffset);
+    if (held < (rle ? 1 : std::min<int64_t>(needed, needed / kLeastShareHeld + 1)))
         return Refuse("the file ends before its pixels do");
 
     Channel channels[3];
@@ -344,19 +371,31 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
     if (FAILED(f.Seek(int(h.pixelOffset))))
         return E_FAIL;
 
+    // Rows in file order from the first that the data does not fill whole.
+    int64_t firstShort = h.height;
     if (rle) {
-        DecodeRle(f, h, bitmap.image);
+        firstShort = DecodeRle(f, h, bitmap.image);
     } else {
+        firstShort = held >= needed ? h.height : held / stride;
         // Rows are read a batch at a time: one call to the file per batch instead of a few a row.
+        // The bytes past the end of the file read as 0.
         const int batch = RowsPerBlock(stride);
         std::vector<uint8_t> rows(static_cast<size_t>(stride) * size_t(batch));
-        for (int y = 0; y < h.height; y += batch) {
+        for (int y = 0; y < h.height && y <= firstShort; y += batch) {
             const int k = std::min(batch, int(h.height) - y);
-            f.ReadBlock(rows.data(), int(stride * k));
+            const int64_t want = stride * k;
+            const int64_t there = std::clamp<int64_t>(held - stride * y, 0, want);
+            std::fill(rows.begin() + std::ptrdiff_t(there), rows.end(), uint8_t(0));
+            f.ReadBlock(rows.data(), int(there));
             for (int j = 0; j < k; ++j)
                 UnpackRow(h, channels, rows.data() + size_t(j) * size_t(stride),
                           bitmap.image.Row(h.topDown ? y + j : int(h.height) - 1 - (y + j)));
         }
+    }
+    if (firstShort < h.height) {
+        const int first = int(firstShort), last = int(h.height) - 1;
+        NoteEndsEarly(path, "the file ends before its pixels do; " +
+                                (h.topDown ? BlankRows(first, last) : BlankRows(0, last - first)));
     }
     return f.Close();
 }

@@ -12,6 +12,7 @@
 #include "formats/pixelrows.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
+#include "model/loadcontext.h"
 #include "model/loaderror.h"
 
 namespace {
@@ -85,45 +86,46 @@ constexpr std::array<uint64_t, 256> MakeSpread()
 constexpr std::array<uint64_t, 256> kSpread = MakeSpread();
 
 // Decodes ByteRun1 until `n` bytes are out. A run past the end is clipped (its extra literal bytes
-// are read and dropped); at the end of the data the rest stays as it was.
-template <class Stream> void UnpackByteRun1(Stream& s, uint8_t* out, int64_t n)
+// are read and dropped); at the end of the data the rest stays as it was, and the answer is false.
+template <class Stream> bool UnpackByteRun1(Stream& s, uint8_t* out, int64_t n)
 {
     int64_t i = 0;
     while (i < n) {
         int c = s.GetByte();
         if (c < 0)
-            return;
+            return false;
         if (c < 128) {
             for (int k = 0; k <= c; ++k) {
                 int b = s.GetByte();
                 if (b < 0)
-                    return;
+                    return i >= n;
                 if (i < n)
                     out[i++] = uint8_t(b);
             }
         } else if (c > 128) {
             int b = s.GetByte();
             if (b < 0)
-                return;
+                return false;
             int64_t count = std::min<int64_t>(257 - c, n - i);
             std::memset(out + i, b, size_t(count));
             i += count;
         }
     }
+    return true;
 }
 
 // One row of the body into `row` (zeros where the data ends), uncompressed or ByteRun1. ByteRun1
-// codes each of the row's `parts` pieces of `partBytes` separately.
-void ReadRow(CIffReader& reader, int compression, uint8_t* row, int64_t partBytes, int parts)
+// codes each of the row's `parts` pieces of `partBytes` separately. False when the data ends first.
+bool ReadRow(CIffReader& reader, int compression, uint8_t* row, int64_t partBytes, int parts)
 {
     int64_t total = partBytes * parts;
     std::memset(row, 0, size_t(total));
-    if (compression == kCompressionNone) {
-        reader.Read(row, int(total));
-        return;
-    }
+    if (compression == kCompressionNone)
+        return reader.Read(row, int(total)) == total;
     for (int p = 0; p < parts; ++p)
-        UnpackByteRun1(reader, row + p * partBytes, partBytes);
+        if (!UnpackByteRun1(reader, row + p * partBytes, partBytes))
+            return false;
+    return true;
 }
 
 // Plane rows of one picture row into pixel values.
@@ -204,7 +206,7 @@ HRESULT ReadHeader(CIffReader& reader, Header& header, CCharacter& image)
 }
 
 HRESULT ReadBody(CIffReader& reader, const Header& header, bool chunky, const CPaletteData& palette,
-                 CCharacter& image)
+                 CCharacter& image, const CFilePath& path)
 {
     if (header.compression != kCompressionNone && header.compression != kByteRun1)
         return Refuse("compression " + std::to_string(header.compression) + " is not read");
@@ -235,14 +237,19 @@ HRESULT ReadBody(CIffReader& reader, const Header& header, bool chunky, const CP
     std::vector<uint8_t> row(size_t(partBytes * std::max(parts, 1)));
     for (int y = 0; y < h; ++y) {
         int32_t* out = image.Row(y);
+        const bool whole = ReadRow(reader, header.compression, row.data(), partBytes, chunky ? 1 : parts);
         if (chunky) {
-            ReadRow(reader, header.compression, row.data(), partBytes, 1);
             std::copy_n(row.data(), w, out);
         } else {
-            ReadRow(reader, header.compression, row.data(), partBytes, parts);
             PlanarToValues(row.data(), partBytes, header.planes, int(w), out);
             if (ham)
                 HoldAndModify(out, int(w), header.planes, palette);
+        }
+        if (!whole) {
+            // A body that ends early opens with the rows it holds, the rest 0.
+            NoteEndsEarly(path, std::string(reader.Current().Truncated() ? "the file" : "its BODY chunk") +
+                                    " ends before its pixels do; " + BlankRows(y, int(h) - 1));
+            break;
         }
     }
     return S_OK;
@@ -294,24 +301,40 @@ HRESULT LoadIff(CBitmapData& bitmap, const CFilePath& path)
     CBitmapData grid;
     grid.gridx = grid.gridy = kDefaultGrid;
     Header header;
+    bool bodyRead = false;
     CIffChunk chunk;
     while (reader.Next(chunk)) {
         hr = S_OK;
-        if (chunk.id == kBmhd)
+        if (chunk.id == kBmhd) {
             hr = ReadHeader(reader, header, image);
-        else if (chunk.id == kBody && header.seen)
-            hr = ReadBody(reader, header, chunky, palette, image);
-        else if (chunk.id == kGrid)
+        } else if (chunk.id == kBody && header.seen) {
+            hr = ReadBody(reader, header, chunky, palette, image, path);
+            bodyRead = true;
+        } else if (chunk.id == kGrid) {
             ReadGrid(reader, grid);
-        else if (chunk.id == kOfst)
+        } else if (chunk.id == kOfst) {
             ReadOffsets(reader, image);
-        else if (chunk.id == kCamg && chunk.length >= 4)
+        } else if (chunk.id == kCamg && chunk.length >= 4) {
             header.mode = ReadU32BE(reader);
-        else
+        } else {
             hr = ReadPaletteChunk(reader, palette);
+        }
         if (FAILED(hr))
             return hr;
     }
+    if (header.seen && !bodyRead) {
+        // A header without pixels is a blank picture of its size.
+        if (!SizeWithinLimits(header.width, header.height))
+            return Refuse("the picture is larger than " + std::to_string(kMaxSide) + " pixels a side");
+        image.Resize(header.width, header.height,
+                     IsDeep(header.planes) || header.Ham(chunky) ? kDeepPlanes : header.planes);
+    }
+    // A file that gives no pixels is no picture; it would only fail later, when saved.
+    if (!header.seen)
+        return Refuse("it holds no picture: there is no BMHD chunk");
+    if (image.pixels.empty())
+        return Refuse("it holds no picture: its BMHD gives " + std::to_string(header.width) + " x " +
+                      std::to_string(header.height) + " pixels");
     // Some painters already store all 64 colours; the older ones store 32.
     if ((header.mode & kExtraHalfBrite) && !header.Ham(chunky) && header.planes == kHalfBritePlanes &&
         palette.count < 64)

@@ -21,6 +21,10 @@ bool CIffReader::OpenForm(uint32_t& type)
     CIffChunk chunk;
     if (!Next(chunk) || chunk.id != MakeId("FORM"))
         return false;
+    // Writers get the length of the file's FORM wrong, too small as often as not (4, or 0): its
+    // chunks are read up to the end of the file, each still clipped to what the file holds.
+    current.length = uint32_t(std::min<int64_t>(level.end - current.start, UINT32_MAX));
+    chunkEnd = current.start + current.length;
     return Enter(type);
 }
 

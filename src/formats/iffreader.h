@@ -25,7 +25,8 @@ public:
     // Starts at the file's current position, with the whole file as the level.
     explicit CIffReader(CIffFile& file);
 
-    // At the top: true when the file holds a FORM here; enters it and gives its type.
+    // At the top: true when the file holds a FORM here; enters it and gives its type. The FORM
+    // reaches to the end of the file, whatever length it declares.
     bool OpenForm(uint32_t& type);
     // The next chunk of the current level; false when none is left (a header that does not fit
     // ends the level). Bytes of the previous chunk that were not read are skipped.

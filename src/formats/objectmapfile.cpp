@@ -355,9 +355,9 @@ struct ObjectMapReader {
         b.x = int32_t(r.Word(0, 0));
         b.y = int32_t(r.Word(2, 0));
         // The far corner is stored in 16 bits: the size is the difference in 16 bits too, so a
-        // box that crosses position 65535 keeps its width.
-        b.sizex = r.size >= 6 ? int16_t(uint16_t(r.Word(4, 0) - uint32_t(b.x))) : kDefaultBoxSize;
-        b.sizey = r.size >= 8 ? int16_t(uint16_t(r.Word(6, 0) - uint32_t(b.y))) : kDefaultBoxSize;
+        // box that crosses position 65535 keeps its width. A size has no sign: 40000 is 40000.
+        b.sizex = r.size >= 6 ? int32_t(uint16_t(r.Word(4, 0) - uint32_t(b.x))) : kDefaultBoxSize;
+        b.sizey = r.size >= 8 ? int32_t(uint16_t(r.Word(6, 0) - uint32_t(b.y))) : kDefaultBoxSize;
         b.type = int32_t(r.Word(8, 0));
         b.offsetx = r.Signed(10);
         b.offsety = r.Signed(12);

@@ -13,6 +13,7 @@
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
+#include "model/loadcontext.h"
 #include "model/loaderror.h"
 
 namespace {
@@ -215,11 +216,6 @@ std::vector<uint32_t> HeaderColours(const uint8_t* header, int version, int n)
         colours[size_t(i)] = version == kVersionFixedEga || version == kVersionNoPalette
                                  ? kEgaColours[size_t(i)]
                                  : Triple(header + kOffColours + 3 * i);
-    // Many writers leave the header of a black-and-white picture blank (or both entries alike).
-    if (n == 2 && colours[0] == colours[1]) {
-        colours[0] = 0x000000;
-        colours[1] = 0xFFFFFF;
-    }
     return colours;
 }
 
@@ -336,6 +332,11 @@ HRESULT LoadPcx(CBitmapData& bitmap, const CFilePath& path)
             setPalette = true;
         }
         // Otherwise the file names no colours, and the palette stays as it was.
+    } else if (lay.planes == 1 && bpp == 1) {
+        // Whatever the header holds (leftovers, or nothing at all in a version-3 file), one bit in
+        // one plane is black and white: so other readers show it, and so its writers meant it.
+        colours = {0x000000, 0xFFFFFF};
+        setPalette = true;
     } else if (lay.indexBits > 0) {
         colours = HeaderColours(header, version, 1 << lay.indexBits);
         setPalette = true;
@@ -362,8 +363,11 @@ HRESULT LoadPcx(CBitmapData& bitmap, const CFilePath& path)
         if (got < line.size())
             std::fill(line.begin() + std::ptrdiff_t(got), line.end(), uint8_t(0));
         StoreLine(lay, line.data(), bitmap.image.Row(y));
-        if (got < line.size())
-            break;  // a file that ends early leaves the rest of the picture 0
+        if (got < line.size()) {
+            // A file that ends early opens with the rows it holds, the rest 0.
+            NoteEndsEarly(path, "the file ends before its pixels do; " + BlankRows(y, lay.height - 1));
+            break;
+        }
     }
     file.Close();
     return S_OK;

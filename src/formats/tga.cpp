@@ -10,6 +10,7 @@
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
+#include "model/loadcontext.h"
 #include "model/loaderror.h"
 
 namespace {
@@ -241,8 +242,11 @@ HRESULT LoadTga(CBitmapData& bitmap, const CFilePath& path)
                 row[rightToLeft ? w - 1 - x : x] = int32_t(v);
             }
         }
-        if (got < w)
-            break;  // a file that ends early leaves the rest of the picture 0
+        if (got < w) {
+            // A file that ends early opens with the rows it holds, the rest 0.
+            NoteEndsEarly(path, "the file ends before its pixels do; " + (topDown ? BlankRows(r, h - 1) : BlankRows(0, h - 1 - r)));
+            break;
+        }
     }
     file.Close();
     return S_OK;

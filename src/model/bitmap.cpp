@@ -34,6 +34,9 @@ constexpr CFileFormat<CBitmapData> kBitmapFormats[] = {
     {".lbm", nullptr, LoadIffPicture, SaveRow<SaveIlbm>},
     {".pbm", nullptr, LoadIffPicture, SaveRow<SavePbm>},
     {".bbm", nullptr, LoadIffPicture, SaveRow<SavePbm>},
+    // Most Amiga pictures are named for the container: ILBM is what they hold.
+    {".iff", nullptr, LoadIffPicture, SaveRow<SaveIlbm>},
+    {".ilbm", nullptr, LoadIffPicture, SaveRow<SaveIlbm>},
     {".pcx", nullptr, LoadPcx, SaveRow<SavePcx>},
     {".tga", nullptr, LoadTga, SaveRow<SaveTga>},
     {".bmp", nullptr, LoadBmp, SaveRow<SaveBmp>},

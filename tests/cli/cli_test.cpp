@@ -220,6 +220,44 @@ TEST(Cli, MissingReferencesAreAWarningLineAndExitZero)
     }
 }
 
+// A picture whose file ends early is refused, with the sentence the editor shows, unless --partial
+// takes what it holds; then the same sentence is a warning and the picture is written.
+TEST(Cli, PictureThatEndsEarlyIsRefusedUnlessPartial)
+{
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"bmp/truncated-rows.bmp", "the file ends before its pixels do; rows 0 to 1 are blank"},
+        {"tga/truncated-rows.tga", "the file ends before its pixels do; rows 0 to 1 are blank"},
+        {"pcx/truncated-rows.pcx", "the file ends before its pixels do; rows 1 to 2 are blank"},
+        {"iff/body-cut-short.lbm", "the file ends before its pixels do; rows 1 to 2 are blank"},
+    };
+    CTempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string in = std::string(GESSO_FIXTURES) + "/" + c.file;
+        for (const char* command : {"convert", "info"}) {
+            std::vector<std::string> args = {command, in};
+            if (args[0] == "convert")
+                args.push_back(dir.Name("out.png"));
+            CliRun run = RunCli(dir, args);
+            EXPECT_EQ(run.status, 1) << command;
+            EXPECT_EQ(run.err, "gesso-cli: Cannot open \"" + in + "\": " + c.reason +
+                                   ". Give --partial to take what it holds.\n") << command;
+
+            args.insert(args.begin() + 1, "--partial");
+            run = RunCli(dir, args);
+            EXPECT_EQ(run.status, 0) << command;
+            EXPECT_EQ(run.err, "gesso-cli: warning: \"" + in + "\" opens with what it holds: " + c.reason + ".\n")
+                << command;
+        }
+        CBitmapData out;
+        EXPECT_EQ(out.LoadFile(dir.Path("out.png")), S_OK);
+        std::remove(dir.Name("out.png").c_str());
+    }
+}
+
 struct FailureCase {
     const char* name;
     std::vector<std::string> args;  // "@" is replaced by the scratch folder
@@ -276,7 +314,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"GridWithoutValue", {"convert", "--charset", "@a", "@b", "--grid"}, 2, "--grid needs a value"},
         FailureCase{"BadGrid", {"convert", "--charset", "--grid", "0,8", "@a", "@b"}, 2, "--grid takes"},
         FailureCase{"GridWithoutCharSet", {"convert", "--grid", "8,8", "@a", "@b"}, 2, "--grid applies only"},
-        FailureCase{"InfoTwoFiles", {"info", "@a", "@b"}, 2, "Usage: gesso-cli info"}),
+        FailureCase{"InfoTwoFiles", {"info", "@a", "@b"}, 2, "Usage: gesso-cli info"},
+        // A .iff holding a sound, and a picture that reads as no pixels, are refused as they are read.
+        FailureCase{"IffSound", {"convert", GESSO_FIXTURES "/iff/sound-8svx.iff", "@out.bmp"}, 1,
+                    "sound-8svx.iff\": an IFF FORM of type \"8SVX\" is not a picture."},
+        FailureCase{"NoPixels", {"convert", GESSO_FIXTURES "/iff/no-pixels.lbm", "@out.bmp"}, 1,
+                    "no-pixels.lbm\": it holds no picture: its BMHD gives 0 x 0 pixels."}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 // The help is built from the models' tables: every extension they test shows in it.

@@ -127,6 +127,31 @@ TEST_F(Document, MissingBackgroundAndSpriteFilesAreToldOnceWhenTheObjectMapOpens
                                              d + "/MEN.PXP\n" + d + "/WOMEN.PXP\n" + d + "/MISSING.BMP");
 }
 
+// A picture whose file ends early opens with the rows it holds; one message says so.
+TEST_F(Document, PictureThatEndsEarlyOpensWithOneMessage)
+{
+    struct Case {
+        const char* file;
+        const char* rows;
+    } cases[] = {
+        {"bmp/truncated-rows.bmp", "rows 0 to 1"},
+        {"tga/truncated-rows.tga", "rows 0 to 1"},
+        {"pcx/truncated-rows.pcx", "rows 1 to 2"},
+        {"iff/body-cut-short.lbm", "rows 1 to 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = std::string(GESSO_FIXTURES) + "/" + c.file;
+        const int before = services.m_nMessageCount;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(Stack(doc), (Names{"Default/0", "Bitmap/3"}));
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(services.m_nMessageCount, before + 1);
+        EXPECT_EQ(services.m_strLastMessage, "\"" + path + "\" opens with what it holds: the file ends before its pixels do; " +
+                                                 c.rows + " are blank.");
+    }
+}
+
 TEST_F(Document, MapWithoutItsBlockFileOpensAndSaysSo)
 {
     const fs::path tiles = Bitmap("tiles.bmp", 16, 16);

@@ -276,11 +276,7 @@ struct RefusedCase {
     const char* reason;  // part of the reason left for the message, or "" for none in particular
 };
 
-Bytes Truncated(Bytes b, size_t n)
-{
-    b.resize(b.size() - n);
-    return b;
-}
+Bytes ReadFixture(const char* name) { return interop::ReadBytes(std::string(GESSO_FIXTURES "/bmp/") + name); }
 
 Bytes WithByte(Bytes b, size_t at, uint8_t v)
 {
@@ -319,19 +315,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ZeroWidth", BmpFile{.width = 0, .height = 2, .bpp = 24, .pixels = Bytes(8, 0)}.Build(), "no pixels"},
         RefusedCase{"WiderThanTheLimit", BmpFile{.width = 40000, .height = 1, .bpp = 8, .pixels = Bytes(4, 0)}.Build(), "larger"},
         RefusedCase{"TooManyPixels", BmpFile{.width = 32768, .height = -32768, .bpp = 1, .pixels = Bytes(4, 0)}.Build(), "larger"},
-        RefusedCase{"RowsMissing", Truncated(kTwoByTwo24, 7), "ends before its pixels"},
+        RefusedCase{"HardlyAnyRowsThere", BmpFile{.width = 2048, .height = 64, .bpp = 8, .palette = {0}, .pixels = Bytes(100, 0)}.Build(), "ends before its pixels"},
+        RefusedCase{"Os2RunLength24", ReadFixture("os2-rle24.bmp"), "OS/2 BMP with 24-bit run-length compression is not read"},
+        RefusedCase{"Os2Huffman", ReadFixture("os2-huffman-1bit.bmp"), "OS/2 BMP with Huffman compression is not read"},
+        RefusedCase{"HuffmanAfterAWindowsHeader", BmpFile{.width = 8, .height = 1, .bpp = 1, .compression = 3, .palette = {0, 0xFFFFFF}, .pixels = Bytes(4, 0)}.Build(), "OS/2 BMP with Huffman"},
         RefusedCase{"JpegInside", BmpFile{.width = 2, .height = 2, .bpp = 24, .compression = 4, .pixels = Bytes(16, 0)}.Build(), "JPEG"},
         RefusedCase{"RunLengthAtSixteenBits", BmpFile{.width = 2, .height = 2, .bpp = 16, .compression = 1, .pixels = Bytes(8, 0)}.Build(), "16-bit"},
         RefusedCase{"TwelveBitsAPixel", BmpFile{.width = 2, .height = 2, .bpp = 12, .pixels = Bytes(8, 0)}.Build(), "12-bit"},
         RefusedCase{"RunLengthWithoutData", BmpFile{.width = 2, .height = 2, .bpp = 8, .compression = 1, .palette = {0}}.Build(), "ends before"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BmpTest, TruncatedFixturesAreRefused)
+TEST_F(BmpTest, RunLengthDataPastTheEndOfTheFileIsRefused)
 {
-    for (const char* name : {"truncated-rows.bmp", "rle8-offset-past-end.bmp"}) {
-        CBitmapData bitmap;
-        EXPECT_EQ(bitmap.LoadFile(CFilePath(Widen(std::string(GESSO_FIXTURES "/bmp/") + name))), E_FAIL) << name;
-    }
+    CBitmapData bitmap;
+    EXPECT_EQ(bitmap.LoadFile(CFilePath(Widen(GESSO_FIXTURES "/bmp/rle8-offset-past-end.bmp"))), E_FAIL);
 }
 
 TEST_F(BmpTest, FixtureWithRunsAndJumpsBeyondThePictureLoads)

@@ -115,7 +115,7 @@ TEST(IffPicture, HamPixelsChangeOneChannelOfTheOneBefore)
 TEST(IffPicture, ExtraHalfBriteAddsTheDarkerColours)
 {
     ScratchDir dir;
-    CBitmapData b = Load(dir, Form("ILBM", Bmhd(0, 0, 6) + Chunk("CAMG", U32(0x80)) + Chunk("CMAP", B({0xFF, 0x81, 0x02}))));
+    CBitmapData b = Load(dir, Form("ILBM", Bmhd(1, 1, 6) + Chunk("CAMG", U32(0x80)) + Chunk("CMAP", B({0xFF, 0x81, 0x02}))));
     ASSERT_EQ(b.palette.count, 64);
     EXPECT_EQ(b.palette.colours[0], 0xFF8102u);
     EXPECT_EQ(b.palette.colours[32], 0x7F4001u);
@@ -222,9 +222,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, IffPictureMalformed, testing::Values(
     Malformed{"body-too-short.lbm", E_FAIL, 2, 2, 0},
     Malformed{"compression-2.lbm", E_FAIL, 2, 2, 0},
     Malformed{"form-8svx.lbm", E_FAIL, 2, 2, 0},
-    Malformed{"no-bmhd.lbm", S_OK, 0, 0, 2},
+    // No BMHD, or one of no pixels: the file is refused as it is read, not when it is saved.
+    Malformed{"no-bmhd.lbm", E_FAIL, 2, 2, 0},
+    Malformed{"no-pixels.lbm", E_FAIL, 2, 2, 0},
     Malformed{"body-beyond-form.lbm", S_OK, 1, 2, 2},
-    Malformed{"length-wraps.lbm", S_OK, 0, 0, 2}),
+    Malformed{"length-wraps.lbm", S_OK, 1, 1, 2},
+    // Chunks are read to the end of the file, whatever length the FORM declares.
+    Malformed{"form-length-4.lbm", S_OK, 2, 1, 2},
+    Malformed{"form-length-0.lbm", S_OK, 2, 1, 2},
+    // A header without a BODY is a blank picture of its size.
+    Malformed{"bmhd-without-body.lbm", S_OK, 3, 2, 2},
+    Malformed{"body-cut-short.lbm", S_OK, 16, 3, 2}),
     PrintedCaseName());
 
 // --- Against netpbm

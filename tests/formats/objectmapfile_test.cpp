@@ -269,6 +269,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObjectMapRecords, testing::Values(
                {"frame"}}),
     PrintedCaseName());
 
+// A box's size is an unsigned word: 40000 wide reads back 40000 wide, not -25536, also where its
+// far corner passes 65535.
+TEST(ObjectMapFile, BoxSizesAreUnsignedWords)
+{
+    ScratchDir dir;
+    CAnimation a;
+    a.frames.resize(1);
+    a.frames[0].boxes = {MakeBox(0, 0, 40000, 65535, 0, 0, 0), MakeBox(30000, 5, 40000, 1, 0, -3, 0)};
+    for (const char* name : {"a.box", "a.frk"}) {
+        ASSERT_EQ(a.SaveFile(dir.File(name)), S_OK);
+        CAnimation back;
+        ASSERT_EQ(back.LoadFile(dir.File(name)), S_OK) << name;
+        EXPECT_EQ(Describe(back), (std::vector<std::string>{"frame", "box 0,0 40000x65535 type 0 offset 0,0 ''",
+                                                            "box 30000,5 40000x1 type 0 offset -3,0 ''"}))
+            << name;
+    }
+}
+
 // Other programs name files in 8-bit text: a .box whose background is "ÉT.BMP" in Latin-1 finds
 // the file, and a .frk naming its sprite file in UTF-8 finds it too; both are written back in UTF-8.
 TEST(ObjectMapFile, Latin1AndUtf8ReferencesFindTheirFiles)

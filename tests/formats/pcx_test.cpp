@@ -276,8 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Cat(Literal({1, 0}), EndPalette(kTwoColours)), {1, 0}, 8, kTwoColours},
         ReadCase{"OneBitWithBlankHeaderIsBlackAndWhite", Fields().Version(2).Bits(1).Width(10),
                  Literal({0b10110000, 0b01000000}), {1, 0, 1, 1, 0, 0, 0, 0, 0, 1}, 1, {0x000000, 0xFFFFFF}},
-        ReadCase{"OneBitTakesItsHeaderColours", Fields().Version(2).Bits(1).Width(2).Colours(kTwoColours),
-                 Literal({0b01000000, 0}), {0, 1}, 1, kTwoColours},
+        // One bit in one plane is black and white whatever the header holds.
+        ReadCase{"OneBitIgnoresItsHeaderColours", Fields().Version(2).Bits(1).Width(2).Colours(kTwoColours),
+                 Literal({0b01000000, 0}), {0, 1}, 1, {0x000000, 0xFFFFFF}},
         ReadCase{"TwoBitPacked", Fields().Version(2).Bits(2).Width(5).Colours(kEga),
                  Literal({0b00011011, 0b11000000}), {0, 1, 2, 3, 3}, 2, kEga},
         ReadCase{"FourBitPacked", Fields().Version(3).Bits(4).Width(3),
@@ -389,6 +390,30 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, '-');
         return name;
     });
+
+// A 640 x 200 CGA picture of 1 bit in 1 plane is black and white, whether its header holds another
+// picture's colours (red, black) or none at all (version 3): as Pillow shows it.
+TEST_F(PcxTest, OneBitOnePlaneIsBlackAndWhiteWhateverTheHeaderHolds)
+{
+    for (const char* name : {"cga-1bit-leftover-palette.pcx", "version3-1bit-no-palette.pcx"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = fs::path(GESSO_FIXTURES) / "pcx" / name;
+        CBitmapData bitmap;
+        ASSERT_EQ(LoadPcx(bitmap, PathOf(file)), S_OK);
+        ASSERT_EQ(bitmap.image.sizex, 640);
+        ASSERT_EQ(bitmap.image.sizey, 200);
+        EXPECT_EQ(bitmap.palette.count, 2);
+        EXPECT_EQ(bitmap.palette.ColourAt(0), 0x000000u);
+        EXPECT_EQ(bitmap.palette.ColourAt(1), 0xFFFFFFu);
+        EXPECT_EQ(bitmap.image.Row(199)[7], 1);
+        EXPECT_EQ(bitmap.image.Row(199)[8], 0);
+        if (interop::Pillow().empty())
+            continue;
+        interop::RgbaImage theirs;
+        ASSERT_TRUE(interop::ReadWithTool("pillow", file, dir / "pillow.raw", theirs));
+        EXPECT_EQ(interop::ShownColours(bitmap), theirs.Rgb());
+    }
+}
 
 // --- Other tools
 

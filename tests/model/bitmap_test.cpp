@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "model/charset.h"
+#include "model/loaderror.h"
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
 
@@ -132,10 +134,39 @@ TEST(Bitmap, ExtensionsChooseAFormatAndCharacterSetsOnlyLoad)
     EXPECT_TRUE(b.filePath.IsEmpty());
     EXPECT_EQ(b.LoadFile(PathOf("/a/picture.gif")), E_NOTIMPL);
     EXPECT_TRUE(b.filePath.IsEmpty());
-    for (const char* name : {"a.lbm", "a.PBM", "a.bbm", "a.pcx", "a.tga", "a.bmp", "a.Png"})
+    for (const char* name : {"a.lbm", "a.PBM", "a.bbm", "a.IFF", "a.ilbm", "a.pcx", "a.tga", "a.bmp", "a.Png"})
         EXPECT_TRUE(IsBitmapExtension(PathOf(name))) << name;
     for (const char* name : {"a.xml", "a.gif", "a.chr", "a"})
         EXPECT_FALSE(IsBitmapExtension(PathOf(name))) << name;
+}
+
+// Amiga pictures are mostly named .iff: they open and save as ILBM; a .iff of another form is
+// refused with the form's name.
+TEST(Bitmap, IffExtensionIsAnIlbmPicture)
+{
+    CBitmapData b;
+    ASSERT_EQ(b.LoadFile(PathOf(GESSO_FIXTURES "/iff/amiga-picture.iff")), S_OK);
+    EXPECT_EQ(b.image.sizex, 2);
+    EXPECT_EQ(b.image.pixels, (std::vector<int32_t>{1, 0}));
+    for (const char* name : {"saved.iff", "saved.ILBM"}) {
+        const std::string path = TempPath(name);
+        ASSERT_EQ(b.SaveFile(PathOf(path)), S_OK);
+        std::ifstream in(path, std::ios::binary);
+        char head[12] = {};
+        in.read(head, sizeof head);
+        EXPECT_EQ(std::string(head + 8, 4), "ILBM") << name;
+        CBitmapData back;
+        ASSERT_EQ(back.LoadFile(PathOf(path)), S_OK);
+        EXPECT_EQ(back.image.pixels, b.image.pixels);
+        unlink(path.c_str());
+    }
+
+    CBitmapData sound;
+    ClearFileErrorReason();
+    const CFilePath path = PathOf(GESSO_FIXTURES "/iff/sound-8svx.iff");
+    const HRESULT hr = sound.LoadFile(path);
+    EXPECT_EQ(LoadErrorMessage(hr, FileOperation::Open, path),
+              "Cannot open \"" + std::string(GESSO_FIXTURES) + "/iff/sound-8svx.iff\": an IFF FORM of type \"8SVX\" is not a picture.");
 }
 
 TEST(Bitmap, CharacterSetThatCannotBeReadLeavesThePictureAlone)
