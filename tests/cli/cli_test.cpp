@@ -256,6 +256,14 @@ TEST(Cli, PictureThatEndsEarlyIsRefusedUnlessPartial)
         EXPECT_EQ(out.LoadFile(dir.Path("out.png")), S_OK);
         std::remove(dir.Name("out.png").c_str());
     }
+    // Drawing and cutting into characters take a broken picture only when told to, too.
+    const std::string in = std::string(GESSO_FIXTURES) + "/tga/truncated-rows.tga";
+    for (std::vector<std::string> args : {std::vector<std::string>{"render", in, dir.Name("out.png")},
+                                          std::vector<std::string>{"tilemap", in, dir.Name("out.xml"), dir.Name("out.map")}}) {
+        EXPECT_EQ(RunCli(dir, args).status, 1) << args[0];
+        args.push_back("--partial");
+        EXPECT_EQ(RunCli(dir, args).status, 0) << args[0];
+    }
 }
 
 struct FailureCase {
