@@ -141,9 +141,10 @@ std::string FindCaseless(const std::string& dir, const std::string& component)
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d)
         return best;
+    const std::string key = NameKey(component);
     while (dirent* e = readdir(d)) {
         std::string entry = e->d_name;
-        if (SameNameIgnoringCase(entry, component) && (best.empty() || entry < best))
+        if (NameKey(entry) == key && (best.empty() || entry < best))
             best = entry;
     }
     closedir(d);

@@ -144,6 +144,14 @@ TEST(ObjectMapXml, NonAsciiPathsAreStoredAsTheirUtf8Text)
     ASSERT_EQ(back.spriteFiles.size(), 1u);
     EXPECT_EQ(back.spriteFiles[0].Join(), sprites.Join());
     EXPECT_EQ(back.definitions.characters.size(), 1u);
+
+    // A file that stored the name's bytes encoded a second time ("\xC3\x83\xC2\xBC" for ü) finds it too.
+    CAnimation old;
+    const std::string twice = "\xC3\x83\xC2\xBC" "ber.pxp";
+    ReadFromText(old, "<Animation><SpriteDefnFiles Count=\"1\"><spritefile>" + Narrow(dir.File(twice).Join()) +
+                          "</spritefile></SpriteDefnFiles></Animation>");
+    ASSERT_EQ(old.spriteFiles.size(), 1u);
+    EXPECT_EQ(old.spriteFiles[0].Join(), sprites.Join());
 }
 
 TEST(ObjectMapXml, AnimationRoundTripKeepsFramesObjectsAndRebuildsDefinitions)
