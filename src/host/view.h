@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "host/wnd.h"
 
@@ -17,6 +18,11 @@ struct CPrintInfo {
     UINT m_nMinPage = 1;
     UINT m_nMaxPage = 1;
     CRect m_rectDraw;                  // usable area of the page, in device pixels
+    int m_nDotsPerInch = 96;           // device pixels an inch
+    // The view's choice of printing its picture at the zoom it shows instead of fitting it to the
+    // page; the print dialog and the preview offer it under m_strAtViewZoom (empty: not offered).
+    bool m_bAtViewZoom = false;
+    std::string m_strAtViewZoom;
     // Shows the print dialog; the platform sets it. Null prepares without asking.
     std::function<bool()> m_pfnPrintDialog;
 

@@ -2,6 +2,7 @@
 #include "host/wnd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/frame.h"
 #include "host/view.h"
@@ -29,10 +30,31 @@ CPoint CDC::SetViewportOrg(CPoint origin)
     return old;
 }
 
+CRect CDC::ToDevice(const CRect& logical) const
+{
+    if (m_dScale == 1.0) {
+        CRect device = logical;
+        device.OffsetRect(m_ptViewportOrg.x, m_ptViewportOrg.y);
+        return device;
+    }
+    // Each edge is rounded on its own, so that blocks drawn side by side meet without a gap.
+    auto x = [this](int v) { return static_cast<int>(std::lround(v * m_dScale)) + m_ptViewportOrg.x; };
+    auto y = [this](int v) { return static_cast<int>(std::lround(v * m_dScale)) + m_ptViewportOrg.y; };
+    return {x(logical.left), y(logical.top), x(logical.right), y(logical.bottom)};
+}
+
+void CDC::DrawText(const CRect&, const std::string&, int) {}
+
 void CDC::BlitCanvas(const uint32_t* bits, int width, int height, const CRect& dest)
 {
     if (!bits || width <= 0 || height <= 0)
         return;
+    if (m_dScale != 1.0) {
+        const int w = std::min(dest.Width(), width), h = std::min(dest.Height(), height);
+        if (w > 0 && h > 0)
+            StretchImage(ToDevice(CRect(dest.left, dest.top, dest.left + w, dest.top + h)), bits, w, h, width);
+        return;
+    }
     CRect device(dest.left + m_ptViewportOrg.x, dest.top + m_ptViewportOrg.y, 0, 0);
     device.right = device.left + std::min(dest.Width(), width);
     device.bottom = device.top + std::min(dest.Height(), height);
@@ -46,8 +68,7 @@ void CDC::BlitCanvas(const uint32_t* bits, int width, int height, const CRect& d
 
 void CDC::FillSolidRect(const CRect& logical, uint32_t colour)
 {
-    CRect device = logical;
-    device.OffsetRect(m_ptViewportOrg.x, m_ptViewportOrg.y);
+    const CRect device = ToDevice(logical);
     CRect bounds = m_rcDeviceClip.IsRectEmpty() ? CRect(CPoint(0, 0), m_sizeDevice) : m_rcDeviceClip;
     CRect inter;
     if (inter.IntersectRect(device, bounds))
@@ -69,6 +90,20 @@ void CImageDC::DrawImage(const CRect& device, const uint32_t* bits, int stride)
     for (int y = inter.top; y < inter.bottom; ++y) {
         const uint32_t* src = bits + static_cast<size_t>(y - device.top) * stride + (inter.left - device.left);
         std::copy(src, src + inter.Width(), m_pixels.begin() + static_cast<size_t>(y) * m_nWidth + inter.left);
+    }
+}
+
+void CImageDC::StretchImage(const CRect& device, const uint32_t* bits, int width, int height, int stride)
+{
+    CRect inter;
+    if (width <= 0 || height <= 0 || !inter.IntersectRect(device, CRect(0, 0, m_nWidth, m_nHeight)))
+        return;
+    const int64_t dw = device.Width(), dh = device.Height();
+    for (int y = inter.top; y < inter.bottom; ++y) {
+        const int64_t sy = (int64_t(y - device.top) * height) / dh;
+        const uint32_t* row = bits + static_cast<size_t>(sy) * stride;
+        for (int x = inter.left; x < inter.right; ++x)
+            m_pixels[static_cast<size_t>(y) * m_nWidth + x] = row[(int64_t(x - device.left) * width) / dw];
     }
 }
 

@@ -30,8 +30,17 @@ public:
     // Page or window size in device pixels.
     CSize GetDeviceSize() const { return m_sizeDevice; }
 
+    // Device units a logical unit covers (device = logical x scale + origin): 1 on the screen; a
+    // printed page's picture sets it to the printer dots a canvas pixel covers.
+    void SetScale(double scale) { m_dScale = scale > 0 ? scale : 1.0; }
+    double GetScale() const { return m_dScale; }
+
     void BlitCanvas(const uint32_t* bits, int width, int height, const CRect& dest) override;
     void FillSolidRect(const CRect& logical, uint32_t colour);
+    // One line of black text in the logical rectangle, left-aligned and centred on its height, of
+    // pixelHeight device pixels; shortened in the middle where it does not fit. A context over
+    // memory draws no text.
+    virtual void DrawText(const CRect& logical, const std::string& utf8, int pixelHeight);
 
     // Set by whoever makes the context.
     void SetDeviceClip(const CRect& device) { m_rcDeviceClip = device; }
@@ -42,11 +51,17 @@ protected:
     // Copies device's size of pixels (0x00RRGGBB, rows top-down, stride words a row) to device;
     // already clipped to the context.
     virtual void DrawImage(const CRect& device, const uint32_t* bits, int stride) = 0;
+    // Draws width x height pixels over the whole of device, each a block of device / width units,
+    // without smoothing; device may reach past the context, which clips.
+    virtual void StretchImage(const CRect& device, const uint32_t* bits, int width, int height, int stride) = 0;
     virtual void FillDevice(const CRect& device, uint32_t colour) = 0;
+    // The device rectangle of a logical one.
+    CRect ToDevice(const CRect& logical) const;
 
     CPoint m_ptViewportOrg;
     CRect m_rcDeviceClip;
     CSize m_sizeDevice;
+    double m_dScale = 1.0;
     bool m_bPrinting = false;
 };
 
@@ -60,6 +75,7 @@ public:
 
 protected:
     void DrawImage(const CRect& device, const uint32_t* bits, int stride) override;
+    void StretchImage(const CRect& device, const uint32_t* bits, int width, int height, int stride) override;
     void FillDevice(const CRect& device, uint32_t colour) override;
 
 private:

@@ -167,22 +167,6 @@ void CGessoView::OnDraw(CDC* dc)
     DrawDocument(*doc, m_canvas, scroll, dc->GetClipBox(), dc);
 }
 
-bool CGessoView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
-
-void CGessoView::OnBeginPrinting(CDC*, CPrintInfo*)
-{
-    m_bPrinting = true;
-    m_nPrintZoomNum = m_canvas.GetZoomNum();
-    m_nPrintZoomDen = m_canvas.GetZoomDen();
-    m_canvas.SetZoom(2, 1);
-}
-
-void CGessoView::OnEndPrinting(CDC*, CPrintInfo*)
-{
-    m_bPrinting = false;
-    m_canvas.SetZoom(m_nPrintZoomNum, m_nPrintZoomDen);
-}
-
 void CGessoView::OnZoom(UINT id)
 {
     for (const CZoomLevel& level : kZoomLevels)

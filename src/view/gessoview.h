@@ -29,6 +29,20 @@ std::span<const CZoomLevel> ZoomLevels();
 // num * 100 / den with six significant digits and no trailing zeros, then "%": "12.5%".
 std::string ZoomText(int num, int den);
 
+// Where a printed page puts the document: the canvas zoom it is drawn at, the device pixels (printer
+// dots) a canvas pixel covers, and the picture's rectangle on the page.
+struct CPrintLayout {
+    int zoomNum = 1;
+    int zoomDen = 1;
+    double scale = 1.0;
+    CRect picture;
+};
+// A document of size pixels on a page whose usable area is area, at dpi dots an inch: centred,
+// keeping its aspect, each pixel a whole number of dots where the area takes at least one a pixel.
+// With atViewZoom, at the size a screen of 96 pixels an inch shows it at zoom num/den, where that
+// fits the area; otherwise fitted.
+CPrintLayout LayOutPrintedPicture(CSize size, const CRect& area, int dpi, int num, int den, bool atViewZoom);
+
 class CGessoView : public CScrollView {
 public:
     static constexpr UINT kTimerId = 100;
@@ -65,6 +79,9 @@ public:
     void OnDraw(CDC* dc) override;
     bool OnPreparePrinting(CPrintInfo* info) override;
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    // The page: the file name as a header, then the document's area alone, as LayOutPrintedPicture
+    // places it, on the white of the paper.
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
     void OnDestroy() override;
 
@@ -91,6 +108,7 @@ public:
     bool m_bPrinting = false;
     int m_nPrintZoomNum = 1;       // zoom kept while printing
     int m_nPrintZoomDen = 1;
+    bool m_bPrintAtViewZoom = false;   // the last print's choice: at the view's zoom, not fitted
 
 protected:
     int OnCreate(CCreateContext* context) override;

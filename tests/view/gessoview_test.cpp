@@ -146,24 +146,34 @@ TEST(Repaint, NewDocumentFillsTheScrolledClientAreaWithTheTestPattern)
             ASSERT_EQ(dc.Pixel(x, y), Pattern(x + 30, y + 20)) << x << "," << y;
 }
 
-TEST(Printing, PageLargerThanTheCanvasIsCoveredTileByTileAtTwoToOne)
+// A page of 100 x 100 at 96 an inch: a header of 19 rows with a rule under it and a gap of 16, then
+// the 40 x 30 document, larger than the 32 x 32 canvas, two dots a pixel and centred: 80 x 60 at
+// (10, 38). Only the document's area is drawn; the rest of the page keeps what it had.
+TEST(Printing, PageShowsTheDocumentAreaScaledTileByTile)
 {
     CHeadlessDocument host;
+    host.doc->m_sizeDocument = CSize(40, 30);
     CGessoView* view = host.AddView(20, 10);   // a 32 x 32 canvas
     view->SetViewZoom(1, 4);
     view->ScrollToPosition(CPoint(5, 5));      // printing ignores the scroll position
-    CImageDC page(100, 70, 0xDEADBEEF);
+    CImageDC page(100, 100, 0xDEADBEEF);
     page.SetPrinting(true);
     CPrintInfo info;
+    info.m_rectDraw = CRect(0, 0, 100, 100);
+    info.m_nDotsPerInch = 96;
     view->OnBeginPrinting(&page, &info);
-    EXPECT_EQ(view->m_canvas.GetZoomNum(), 2);
     view->OnPrint(&page, &info);
     view->OnEndPrinting(&page, &info);
     EXPECT_EQ(view->m_canvas.GetZoomNum(), 1);
     EXPECT_EQ(view->m_canvas.GetZoomDen(), 4);
-    for (int y = 0; y < 70; ++y)
-        for (int x = 0; x < 100; ++x)
-            ASSERT_EQ(page.Pixel(x, y), Pattern(x, y)) << x << "," << y;
+    const CRect picture(10, 38, 90, 98);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const uint32_t expected = picture.PtInRect(CPoint(x, y)) ? Pattern((x - 10) / 2, (y - 38) / 2)
+                                    : y == 19                        ? 0x000000u   // the header's rule
+                                                                     : 0xDEADBEEFu;
+            ASSERT_EQ(page.Pixel(x, y), expected) << x << "," << y;
+        }
 }
 
 struct AutoScrollCase {

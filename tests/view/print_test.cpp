@@ -1,6 +1,6 @@
 // Printing a document through the framework's print path into a PDF file and into the preview:
-// the page shows the document's exact pixels at 2/1, at the size the window shows them, from the
-// top-left of the printable area.
+// the page shows the file name as a header and the document's exact pixels on white paper, fitted
+// to the page (whole printer dots a pixel, centred, keeping the aspect) or at the view's zoom.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -79,7 +79,68 @@ protected:
     std::string dir;
 };
 
-TEST_F(Print, PdfPageShowsTheDocumentAtTwoToOneAndKeepsTheViewZoom)
+// The box of the pixels that are not the paper's white at or below row top; empty when none.
+struct Box {
+    int left = -1, top = -1, right = -1, bottom = -1;   // right and bottom one past the last
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+Box InkBelow(const Page& page, int top)
+{
+    Box box;
+    for (int y = top; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.At(x, y) != 0xFFFFFF) {
+                if (box.left < 0 || x < box.left) box.left = x;
+                if (box.top < 0) box.top = y;
+                box.right = std::max(box.right, x + 1);
+                box.bottom = y + 1;
+            }
+    return box;
+}
+
+// The whole first page drawn back into pixels at dpi dots an inch.
+Page RenderPage(const std::string& pdf, const std::string& dir, int dpi)
+{
+    const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf + "' '" + dir +
+                                "/page' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    return ReadPpm(dir + "/page.ppm");
+}
+
+std::string PdfText(const std::string& pdf)
+{
+    const std::string command = "pdftotext '" + pdf + "' - 2>/dev/null";
+    std::string text;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char bytes[256];
+        for (size_t n; (n = fread(bytes, 1, sizeof bytes, out)) > 0;)
+            text.append(bytes, n);
+        pclose(out);
+    }
+    return text;
+}
+
+// The picture of a page: the ink below the header's rule, the first rows black over more than half
+// the page's width.
+Box PictureOf(const Page& page)
+{
+    auto ruled = [&](int y) {
+        int black = 0;
+        for (int x = 0; x < page.width; ++x)
+            black += page.At(x, y) == 0x000000;
+        return black > page.width / 2;
+    };
+    int y = 0;
+    while (y < page.height && !ruled(y))
+        ++y;
+    while (y < page.height && ruled(y))
+        ++y;
+    return InkBelow(page, y);
+}
+
+TEST_F(Print, PageFitsTheDocumentCentredOnWhiteUnderItsFileName)
 {
     view->SetViewZoom(1, 4);
     const std::string pdf = dir + "/page.pdf";
@@ -93,39 +154,91 @@ TEST_F(Print, PdfPageShowsTheDocumentAtTwoToOneAndKeepsTheViewZoom)
 
     if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftoppm is not installed";
-    // The page shows the window's pixels at 96 an inch: a document pixel, two of them wide at
-    // 2/1, covers 50 x 50 page pixels drawn at 2400 an inch. Only the top-left of the page is drawn.
-    constexpr int kSide = 50;
-    const std::string command = "pdftoppm -r 2400 -x 0 -y 0 -W 1600 -H 1600 -singlefile '" + pdf + "' '" + dir +
-                                "/page' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const Page page = ReadPpm(dir + "/page.ppm");
+    EXPECT_NE(PdfText(pdf).find("picture.bmp"), std::string::npos) << "no file name on the page";
+    const Page page = RenderPage(pdf, dir, 72);
     ASSERT_GT(page.width, 0);
-
-    // The picture starts at the first pixel that is not the paper's white.
-    int ox = -1, oy = -1;
-    for (int y = 0; y < page.height && oy < 0; ++y)
-        for (int x = 0; x < page.width; ++x)
-            if (page.At(x, y) != 0xFFFFFF) {
-                ox = x;
-                oy = y;
-                break;
-            }
-    ASSERT_GE(ox, 0) << "nothing printed";
-    ASSERT_LT(ox + kSide * kWidth + kSide, page.width);
-    ASSERT_LT(oy + kSide * kHeight + kSide, page.height);
+    const Box header = InkBelow(page, 0);
+    const Box picture = PictureOf(page);
+    ASSERT_GT(picture.Width(), 0) << "nothing printed";
+    // The header's text and rule at the top of the page, the picture below them.
+    EXPECT_LT(header.top, page.height / 8);
+    EXPECT_GT(picture.top, header.top);
+    // Fitted to the printable width, centred both ways (the header moves it down a little), two to
+    // one as the picture is, each pixel a block of one colour.
+    EXPECT_GT(picture.Width(), page.width * 3 / 4);
+    EXPECT_NEAR(picture.left, page.width - picture.right, 2);
+    EXPECT_NEAR((picture.top + picture.bottom) / 2, page.height / 2, page.height / 20);
+    EXPECT_NEAR(picture.Width(), 2 * picture.Height(), 4);
+    const double side = picture.Width() / double(kWidth);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            EXPECT_EQ(page.At(ox + kSide * x + kSide / 2, oy + kSide * y + kSide / 2), kColours[y * kWidth + x])
-                << x << ", " << y;
-    // Beyond the picture the page is the grey surround.
-    EXPECT_EQ(page.At(ox + kSide * kWidth + kSide / 2, oy + kSide / 2), 0x505050u);
-    EXPECT_EQ(page.At(ox + kSide / 2, oy + kSide * kHeight + kSide / 2), 0x505050u);
+            for (double fx : {0.2, 0.5, 0.8})
+                EXPECT_EQ(page.At(picture.left + int((x + fx) * side), picture.top + int((y + fx) * side)),
+                          kColours[y * kWidth + x])
+                    << x << ", " << y;
+    // No grey surround: below the picture and beside it the page is white.
+    EXPECT_EQ(InkBelow(page, picture.bottom).left, -1);
 }
 
-// The preview shows the red picture at the top-left, opaque, and not the grey of the page's last
-// block of canvas in its place.
-TEST_F(Print, PreviewShowsThePicture)
+// At the view's zoom the picture has the size the window shows it: at 4/1 a pixel is 4 screen
+// pixels of 1/96 inch, 16 page pixels at 384 an inch.
+TEST_F(Print, PageAtTheViewZoomShowsTheWindowsSize)
+{
+    view->SetViewZoom(4, 1);
+    view->m_bPrintAtViewZoom = true;
+    const std::string pdf = dir + "/page.pdf";
+    ASSERT_TRUE(QtPrintViewToPdf(view, pdf));
+    EXPECT_TRUE(view->m_bPrintAtViewZoom);
+    EXPECT_EQ(view->m_canvas.GetZoomNum(), 4);
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm is not installed";
+    const Page page = RenderPage(pdf, dir, 384);
+    ASSERT_GT(page.width, 0);
+    const Box picture = PictureOf(page);
+    EXPECT_NEAR(picture.Width(), 16 * kWidth, 1);
+    EXPECT_NEAR(picture.Height(), 16 * kHeight, 1);
+    EXPECT_NEAR(picture.left, page.width - picture.right, 2);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            EXPECT_EQ(page.At(picture.left + 16 * x + 8, picture.top + 16 * y + 8), kColours[y * kWidth + x])
+                << x << ", " << y;
+}
+
+// Where the picture goes on the page, as a table: size, area, dots an inch, view zoom and choice,
+// then the zoom drawn at, dots a pixel and the picture's rectangle.
+TEST(PrintLayout, FitsWholeDotsCentredOrKeepsTheViewZoomWhereItFits)
+{
+    struct Case {
+        const char* name;
+        CSize size;
+        CRect area;
+        int dpi, num, den;
+        bool atViewZoom;
+        int zoomNum, zoomDen;
+        double scale;
+        CRect picture;
+    } cases[] = {
+        {"WidthDecides", {6, 3}, {0, 0, 960, 960}, 96, 1, 1, false, 1, 1, 160, {0, 240, 960, 720}},
+        {"WholeDotsAPixel", {7, 3}, {10, 20, 110, 120}, 96, 1, 1, false, 1, 1, 14, {11, 49, 109, 91}},
+        {"HeightDecides", {3, 6}, {0, 0, 1000, 500}, 96, 1, 1, false, 1, 1, 83, {375, 1, 624, 499}},
+        {"LargerThanThePage", {1000, 10}, {0, 0, 100, 100}, 96, 1, 1, false, 1, 1, 0.1, {0, 49, 100, 50}},
+        {"AtViewZoom", {6, 3}, {0, 0, 960, 960}, 192, 4, 1, true, 4, 1, 2, {456, 468, 504, 492}},
+        {"AtViewZoomTooLargeIsFitted", {100, 100}, {0, 0, 100, 100}, 96, 8, 1, true, 1, 1, 1, {0, 0, 100, 100}},
+        {"AtZoomOutTruncates", {7, 5}, {0, 0, 10, 10}, 96, 1, 2, true, 1, 2, 1, {3, 4, 6, 6}},
+        {"ViewZoomIgnoredWhenNotChosen", {6, 3}, {0, 0, 960, 960}, 192, 4, 1, false, 1, 1, 160, {0, 240, 960, 720}},
+    };
+    for (const Case& c : cases) {
+        const CPrintLayout layout = LayOutPrintedPicture(c.size, c.area, c.dpi, c.num, c.den, c.atViewZoom);
+        EXPECT_EQ(layout.zoomNum, c.zoomNum) << c.name;
+        EXPECT_EQ(layout.zoomDen, c.zoomDen) << c.name;
+        EXPECT_DOUBLE_EQ(layout.scale, c.scale) << c.name;
+        EXPECT_EQ(layout.picture, c.picture) << c.name;
+    }
+}
+
+// The preview shows the same page: the red square picture fitted to the page's width and centred
+// on white, not the window's grey surround beside it.
+TEST_F(Print, PreviewShowsTheSamePage)
 {
     CBitmapData red;
     const uint32_t colour = 0xFF0000;
@@ -133,23 +246,45 @@ TEST_F(Print, PreviewShowsThePicture)
     red.image.Resize(64, 64, 8);
     ASSERT_EQ(red.SaveFile(CFilePath(Widen(dir + "/red.bmp"))), S_OK);
     ASSERT_TRUE(Open((dir + "/red.bmp").c_str()));
-    int redPixels = -1;
+    QImage shown;
     AfxRunLater([&]() {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
         auto* preview = dialog->findChild<QPrintPreviewWidget*>();
         ASSERT_NE(preview, nullptr);
-        const QImage shown = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        redPixels = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb p = shown.pixel(x, y);
-                redPixels += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
-            }
+        preview->setZoomMode(QPrintPreviewWidget::FitInView);
+        AfxPumpMessages(50);
+        shown = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
         dialog->close();
     }, 200);
     services->m_pReal->PrintView(view, true, false);
-    EXPECT_GT(redPixels, 100);
+    ASSERT_FALSE(shown.isNull());
+    // The red picture's box, and the paper's white on the row through its middle.
+    int left = shown.width(), right = -1, top = shown.height(), bottom = -1;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    ASSERT_GE(right, 0) << "no red on the preview";
+    EXPECT_NEAR(right - left, bottom - top, 2);
+    const int middle = (top + bottom) / 2;
+    int paperLeft = left, paperRight = right;
+    while (paperLeft > 0 && shown.pixel(paperLeft - 1, middle) != qRgb(255, 255, 255) &&
+           qRed(shown.pixel(paperLeft - 1, middle)) > 200 && qGreen(shown.pixel(paperLeft - 1, middle)) < 60)
+        --paperLeft;
+    while (paperLeft > 0 && shown.pixel(paperLeft - 1, middle) == qRgb(255, 255, 255))
+        --paperLeft;
+    while (paperRight + 1 < shown.width() && shown.pixel(paperRight + 1, middle) == qRgb(255, 255, 255))
+        ++paperRight;
+    EXPECT_GT(left - paperLeft, 0) << "no white paper beside the picture";
+    EXPECT_NEAR(left - paperLeft, paperRight - right, 3) << "the picture is not centred";
+    EXPECT_GT(right - left, (paperRight - paperLeft) * 3 / 4) << "the picture is not fitted to the page";
 }
 
 }  // namespace

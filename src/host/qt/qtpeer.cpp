@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -48,6 +50,34 @@ void QtPainterDC::DrawImage(const CRect& device, const uint32_t* bits, int strid
         m_painter->drawImage(QPoint(device.left, device.top), image.convertToFormat(QImage::Format_RGB888));
     else
         m_painter->drawImage(QPoint(device.left, device.top), image);
+}
+
+void QtPainterDC::StretchImage(const CRect& device, const uint32_t* bits, int width, int height, int stride)
+{
+    // A copy, as for DrawImage while printing; no smoothing, so that each pixel stays a sharp block.
+    const QImage image(reinterpret_cast<const uchar*>(bits), width, height, stride * 4, QImage::Format_RGB32);
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter->drawImage(QRect(device.left, device.top, device.Width(), device.Height()),
+                         image.convertToFormat(QImage::Format_RGB888));
+    m_painter->restore();
+}
+
+void QtPainterDC::DrawText(const CRect& logical, const std::string& utf8, int pixelHeight)
+{
+    const CRect device = ToDevice(logical);
+    if (device.IsRectEmpty() || pixelHeight <= 0)
+        return;
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelHeight);
+    const QFontMetrics fm(font, m_painter->device());
+    const QRect rect(device.left, device.top, device.Width(), device.Height());
+    m_painter->save();
+    m_painter->setFont(font);
+    m_painter->setPen(Qt::black);
+    m_painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter,
+                        fm.elidedText(QString::fromUtf8(utf8.c_str()), Qt::ElideMiddle, rect.width()));
+    m_painter->restore();
 }
 
 void QtPainterDC::FillDevice(const CRect& device, uint32_t colour)

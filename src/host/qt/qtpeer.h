@@ -15,9 +15,11 @@
 class QtPainterDC : public CDC {
 public:
     explicit QtPainterDC(QPainter* painter) : m_painter(painter) {}
+    void DrawText(const CRect& logical, const std::string& utf8, int pixelHeight) override;
 
 protected:
     void DrawImage(const CRect& device, const uint32_t* bits, int stride) override;
+    void StretchImage(const CRect& device, const uint32_t* bits, int width, int height, int stride) override;
     void FillDevice(const CRect& device, uint32_t colour) override;
 
 private:

@@ -1,9 +1,15 @@
-// Printing and print preview of a view: the view draws each page through a context on the printer.
+// Printing and print preview of a view: the view draws each page through a context on the printer,
+// in printer dots.
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 #include "host/qt/qtpeer.h"
 
@@ -14,9 +20,23 @@ void QtPrintView(CView* view, bool preview, bool direct, QPrinter& printer)
     CPrintInfo info;
     info.m_bPreview = preview;
     info.m_bDirect = direct;
-    info.m_pfnPrintDialog = [&printer]() {
+    info.m_pfnPrintDialog = [&printer, &info]() {
         QPrintDialog dialog(&printer, QApplication::activeWindow());
-        return dialog.exec() == QDialog::Accepted;
+        QCheckBox* atZoom = nullptr;
+        if (!info.m_strAtViewZoom.empty()) {
+            auto* options = new QWidget;
+            options->setWindowTitle(QStringLiteral("Picture"));
+            auto* layout = new QVBoxLayout(options);
+            atZoom = new QCheckBox(QString::fromUtf8(info.m_strAtViewZoom.c_str()), options);
+            atZoom->setChecked(info.m_bAtViewZoom);
+            layout->addWidget(atZoom);
+            layout->addStretch();
+            dialog.setOptionTabs({options});
+        }
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        if (accepted && atZoom)
+            info.m_bAtViewZoom = atZoom->isChecked();
+        return accepted;
     };
     if (!view->OnPreparePrinting(&info))
         return;
@@ -26,16 +46,12 @@ void QtPrintView(CView* view, bool preview, bool direct, QPrinter& printer)
             return;
         // A PDF would otherwise keep the canvas tiles as JPEG, smearing the colours of pixel art.
         painter.setRenderHint(QPainter::LosslessImageRendering);
-        // The view's pixels are screen pixels of 1/96 inch, so that a page shows the document at the
-        // size the window does rather than one printer dot a pixel.
-        const double scale = target->resolution() / 96.0;
-        painter.scale(scale, scale);
         QtPainterDC dc(&painter);
         dc.SetPrinting(true);
         const QRect dots = target->pageLayout().paintRectPixels(target->resolution());
-        const CSize page(static_cast<int>(dots.width() / scale), static_cast<int>(dots.height() / scale));
-        dc.SetDeviceSize(page);
-        info.m_rectDraw = CRect(0, 0, page.cx, page.cy);
+        dc.SetDeviceSize(CSize(dots.width(), dots.height()));
+        info.m_rectDraw = CRect(0, 0, dots.width(), dots.height());
+        info.m_nDotsPerInch = target->resolution();
         view->OnBeginPrinting(&dc, &info);
         for (UINT n = info.GetMinPage(); n <= info.GetMaxPage() && info.m_bContinuePrinting; ++n) {
             if (n > info.GetMinPage())
@@ -50,6 +66,19 @@ void QtPrintView(CView* view, bool preview, bool direct, QPrinter& printer)
     if (preview) {
         QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, printPages);
+        // The same choice as the print dialog's, on the preview's toolbar.
+        auto* bar = dialog.findChild<QToolBar*>();
+        auto* shown = dialog.findChild<QPrintPreviewWidget*>();
+        if (bar && shown && !info.m_strAtViewZoom.empty()) {
+            bar->addSeparator();
+            QAction* atZoom = bar->addAction(QString::fromUtf8(info.m_strAtViewZoom.c_str()));
+            atZoom->setCheckable(true);
+            atZoom->setChecked(info.m_bAtViewZoom);
+            QObject::connect(atZoom, &QAction::toggled, &dialog, [&info, shown](bool on) {
+                info.m_bAtViewZoom = on;
+                shown->updatePreview();
+            });
+        }
         dialog.exec();
     } else {
         printPages(&printer);
