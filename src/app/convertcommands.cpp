@@ -69,6 +69,7 @@ CLayer* Finish(CGessoDoc& doc, CLayer* layer)
     doc.m_layers.push_back(layer);
     doc.SelectLayer(layer);
     doc.UpdateDocumentSize();
+    doc.ShowFramesOfNewDocument();
     return layer;
 }
 

@@ -93,6 +93,7 @@ bool CGessoDoc::OnOpenDocument(const char* path)
     // It opened, but not whole: one message says what is missing from it.
     if (const std::string message = context.Message(file); !message.empty())
         AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    ShowFramesOfNewDocument();
     return true;
 }
 
@@ -237,6 +238,13 @@ void CGessoDoc::UpdateFrameStatus()
     if (CLayer* active = GetActiveLayer())
         m_strFrameText = "Frame " + std::to_string(active->m_nFrame + 1) + "/" + std::to_string(active->GetFrameCount());
     InvalidateAllViews();
+}
+
+void CGessoDoc::ShowFramesOfNewDocument()
+{
+    // The layer kinds that keep frames are those that insert them.
+    if (CLayer* active = GetActiveLayer(); active && (active->m_nCommands & EditCommand::InsertFrame))
+        UpdateFrameStatus();
 }
 
 void CGessoDoc::OnRewind()

@@ -56,6 +56,9 @@ public:
                              int padLeft, int padTop, int padRight, int padBottom);
     // Frame text from the Active layer ("Frame 3/5"), then every view repainted.
     void UpdateFrameStatus();
+    // As a document opens: the frame text when its Active layer keeps frames (object maps and
+    // tiled maps), so that the pane shows it before the first frame command.
+    void ShowFramesOfNewDocument();
 
     // The frame commands, each applied to every layer against its own frame count.
     void OnRewind();

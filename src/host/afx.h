@@ -70,6 +70,7 @@ constexpr UINT MK_LBUTTON = 0x01;
 constexpr UINT MK_RBUTTON = 0x02;
 constexpr UINT MK_SHIFT = 0x04;
 constexpr UINT MK_CONTROL = 0x08;
+constexpr short WHEEL_DELTA = 120;   // one notch of the mouse wheel
 constexpr UINT MK_MBUTTON = 0x10;
 
 // Show states.

@@ -170,6 +170,9 @@ public:
     virtual void OnRButtonUp(UINT flags, CPoint point);
     virtual void OnRButtonDblClk(UINT flags, CPoint point);
     virtual void OnMouseMove(UINT flags, CPoint point);
+    // The wheel turned by delta (120 a notch, positive away from the user) with the cursor at
+    // point (client coordinates); false leaves the turn to the default handling (scrolling).
+    virtual bool OnMouseWheel(UINT flags, short delta, CPoint point);
     virtual void OnKeyDown(UINT key, UINT repeat, UINT flags);
     virtual void OnKeyUp(UINT key, UINT repeat, UINT flags);
     virtual void OnChar(UINT ch, UINT repeat, UINT flags);

@@ -2,7 +2,9 @@
 #include "view/gessoview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "document/gessodoc.h"
 #include "layers/layer.h"
@@ -70,6 +72,8 @@ void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& c
 
 BEGIN_MESSAGE_MAP(CGessoView, CScrollView)
     ON_COMMAND_RANGE(ID_ZOOM_800, ID_ZOOM_12, OnZoom)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ZOOM_800, ID_ZOOM_12, OnUpdateZoom)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_ZOOM, OnUpdateZoomPane)
     ON_COMMAND_RANGE(ID_DRAW_SELECT, ID_DRAW_PATH, OnDrawMode)
     ON_COMMAND_RANGE(ID_DRAW_REPLACEALL, ID_DRAW_LASSO, OnDrawMode)
     ON_UPDATE_COMMAND_UI_RANGE(ID_DRAW_SELECT, ID_DRAW_PATH, OnUpdateDrawMode)
@@ -183,6 +187,61 @@ void CGessoView::SetViewZoom(int num, int den)
     m_canvas.SetZoom(num, den);
     OnEraseBkgnd(nullptr);
     Invalidate(false);
+}
+
+void CGessoView::OnUpdateZoom(CCmdUI* cmdUI)
+{
+    cmdUI->Enable();
+    bool current = false;
+    for (const CZoomLevel& level : kZoomLevels)
+        if (level.command == cmdUI->m_nID)
+            current = level.num == m_canvas.GetZoomNum() && level.den == m_canvas.GetZoomDen();
+    cmdUI->SetCheck(current);
+}
+
+void CGessoView::OnUpdateZoomPane(CCmdUI* cmdUI)
+{
+    cmdUI->Enable();
+    cmdUI->SetText(ZoomText(m_canvas.GetZoomNum(), m_canvas.GetZoomDen()).c_str());
+}
+
+void CGessoView::ZoomBy(int steps, CPoint client)
+{
+    const int count = static_cast<int>(std::size(kZoomLevels));
+    // The level nearest the zoom now; levels run from 800 % down to 12.5 %.
+    const float zoom = m_canvas.GetZoom();
+    int current = 0;
+    for (int i = 1; i < count; ++i)
+        if (std::abs(static_cast<float>(kZoomLevels[i].num) / static_cast<float>(kZoomLevels[i].den) - zoom) <
+            std::abs(static_cast<float>(kZoomLevels[current].num) / static_cast<float>(kZoomLevels[current].den) - zoom))
+            current = i;
+    const int target = std::clamp(current - steps, 0, count - 1);
+    const CZoomLevel& level = kZoomLevels[target];
+    if (level.num == m_canvas.GetZoomNum() && level.den == m_canvas.GetZoomDen())
+        return;
+    // The document point under the cursor, kept in doubles so that no zoom loses part of it.
+    const CPoint scroll = GetDeviceScrollPosition();
+    const double docX = (client.x + scroll.x) / static_cast<double>(zoom);
+    const double docY = (client.y + scroll.y) / static_cast<double>(zoom);
+    SetViewZoom(level.num, level.den);
+    const double now = static_cast<double>(level.num) / level.den;
+    ScrollToPosition(CPoint(static_cast<int>(std::lround(docX * now - client.x)),
+                            static_cast<int>(std::lround(docY * now - client.y))));
+    Invalidate(false);
+}
+
+bool CGessoView::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    if (!(flags & MK_CONTROL)) {
+        m_nWheelDelta = 0;
+        return false;
+    }
+    m_nWheelDelta += delta;
+    const int notches = m_nWheelDelta / WHEEL_DELTA;
+    m_nWheelDelta -= notches * WHEEL_DELTA;
+    if (notches != 0)
+        ZoomBy(notches, point);
+    return true;
 }
 
 CPoint CGessoView::ClientToDocument(int x, int y) const

@@ -67,6 +67,9 @@ public:
     void UpdateAutoScroll(int x, int y);
     // The zoom commands' action: zoom text, canvas zoom, scroll area, repaint.
     void SetViewZoom(int num, int den);
+    // Moves steps zoom levels in (positive) or out, keeping the document point under the client
+    // point where it is; stops at 800 % and 12.5 %.
+    void ZoomBy(int steps, CPoint client);
     // The current layer: the first Active layer from the top of the stack, or null.
     CLayer* FindActiveLayer() const;
 
@@ -96,6 +99,8 @@ public:
     // Page Up and Down, Home, End and the arrows scroll this pane and the panes linked with it.
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
+    // Ctrl and the wheel zoom a level a notch about the cursor; without Ctrl the view scrolls.
+    bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
     // One tick: the mouse leaving the view, auto-scroll during a drag, the tick for the layer.
     void OnTimer(UINT timerId) override;
 
@@ -106,6 +111,7 @@ public:
     UINT m_nMouseFlags = 0;        // button and key flags of the last mouse message
     bool m_bMouseOutside = false;  // the cursor has been seen outside the view
     bool m_bPrinting = false;
+    int m_nWheelDelta = 0;         // wheel turn with Ctrl not yet a whole notch (touchpads)
     int m_nPrintZoomNum = 1;       // zoom kept while printing
     int m_nPrintZoomDen = 1;
     bool m_bPrintAtViewZoom = false;   // the last print's choice: at the view's zoom, not fitted
@@ -114,6 +120,10 @@ protected:
     int OnCreate(CCreateContext* context) override;
 
     void OnZoom(UINT id);
+    // The zoom commands are always enabled; the current zoom's item is checked.
+    void OnUpdateZoom(CCmdUI* cmdUI);
+    // The zoom pane shows this view's zoom, from the moment the view opens.
+    void OnUpdateZoomPane(CCmdUI* cmdUI);
 
     // Draw modes, display options and edit commands, each with the layer bit of its command.
     void OnDrawMode(UINT id);

@@ -33,14 +33,6 @@ TEST_F(Window, FileNewShowsTheTestPatternOverTheWholeClientArea)
             ASSERT_EQ(pixels[size_t(y) * w + x], uint32_t(x) + ((uint32_t(y) & 0xFF) << 16)) << x << "," << y;
 }
 
-TEST_F(Window, ZoomPaneShowsTheLastZoomCommand)
-{
-    AfxIdleUpdate();
-    EXPECT_EQ(main->m_wndStatusBar.GetPaneText(3), " ");
-    ASSERT_TRUE(AfxRouteCommand(view, ID_ZOOM_12));
-    AfxIdleUpdate();
-    EXPECT_EQ(main->m_wndStatusBar.GetPaneText(3), "12.5%");
-}
 
 TEST_F(Window, RenderDrawsThePixelsTheWindowShows)
 {

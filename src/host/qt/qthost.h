@@ -25,6 +25,9 @@ enum class MouseEventKind { LButtonDown, LButtonUp, LButtonDblClk, RButtonDown, 
 void AfxSendMouseEvent(CWnd* wnd, MouseEventKind kind, CPoint client, UINT keyFlags = 0);
 // count > 1: a held key's auto-repeats delivered as one event, as Qt's key compression does.
 void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text = "", UINT keyFlags = 0, int count = 1);
+// A turn of the mouse wheel by delta (WHEEL_DELTA a notch, positive away from the user) with the
+// cursor at client point and the keys of keyFlags (MK_CONTROL, MK_SHIFT) held.
+void AfxSendMouseWheel(CWnd* wnd, CPoint client, int delta, UINT keyFlags = 0);
 // Resizes a top-level window (frame or main frame) so that tests know its size.
 void AfxResizeWindow(CWnd* wnd, int cx, int cy);
 

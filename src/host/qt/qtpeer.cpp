@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,6 +162,22 @@ bool QtEvents::Mouse(CWnd* wnd, QEvent* event)
     default:
         return false;
     }
+}
+
+bool QtEvents::Wheel(CWnd* wnd, QWheelEvent* event)
+{
+    if (!wnd)
+        return false;
+    // A wheel turned sideways, or a touchpad's sideways swipe, is not a turn of the wheel.
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return false;
+    const QPoint p = event->position().toPoint();
+    const short clamped = static_cast<short>(std::clamp(delta, -32768, 32767));
+    if (!wnd->OnMouseWheel(KeyFlags(event->modifiers(), event->buttons()), clamped, CPoint(p.x(), p.y())))
+        return false;
+    event->accept();
+    return true;
 }
 
 bool QtEvents::Key(CWnd* wnd, QKeyEvent* event)
@@ -360,6 +379,10 @@ bool QtScrollWidget::viewportEvent(QEvent* event)
         if (event->type() == QEvent::MouseButtonPress && !hasFocus())
             setFocus(Qt::MouseFocusReason);
         return QtEvents::Mouse(m_wnd, event);
+    case QEvent::Wheel:
+        if (QtEvents::Wheel(m_wnd, static_cast<QWheelEvent*>(event)))
+            return true;
+        return QAbstractScrollArea::viewportEvent(event);
     default:
         return QAbstractScrollArea::viewportEvent(event);
     }

@@ -33,6 +33,8 @@ public:
     static UINT VirtualKey(int qtKey);
     static bool Mouse(CWnd* wnd, QEvent* event);
     static bool Key(CWnd* wnd, QKeyEvent* event);
+    // True when the window took the turn of the wheel.
+    static bool Wheel(CWnd* wnd, QWheelEvent* event);
     static void Paint(CWnd* wnd, QWidget* surface, QPaintEvent* event, bool& erasePending);
 };
 

@@ -16,6 +16,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include "host/qt/canvastext_qt.h"
 #include "host/qt/qtfont.h"
@@ -311,6 +312,19 @@ void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text, UINT keyFlags, i
     if (keyFlags & MK_SHIFT) mods |= Qt::ShiftModifier;
     if (keyFlags & MK_CONTROL) mods |= Qt::ControlModifier;
     QKeyEvent event(QEvent::KeyPress, key, mods, QString::fromUtf8(text ? text : ""), count > 1, static_cast<quint16>(count));
+    QApplication::sendEvent(target, &event);
+}
+
+void AfxSendMouseWheel(CWnd* wnd, CPoint client, int delta, UINT keyFlags)
+{
+    QWidget* target = QtClientWidget(wnd);
+    if (!target) return;
+    QPointF local(client.x, client.y);
+    Qt::KeyboardModifiers mods;
+    if (keyFlags & MK_SHIFT) mods |= Qt::ShiftModifier;
+    if (keyFlags & MK_CONTROL) mods |= Qt::ControlModifier;
+    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
 }
 
