@@ -54,7 +54,16 @@ void CDocument::SetPathName(const char* path, bool addToMRU)
             app->AddToRecentFileList(m_strPathName.c_str());
 }
 
-void CDocument::SetModifiedFlag(bool modified) { m_bModified = modified; }
+void CDocument::SetModifiedFlag(bool modified)
+{
+    if (m_bModified == modified)
+        return;
+    m_bModified = modified;
+    // The windows' titles show whether there are changes to save.
+    for (CView* view : m_views)
+        if (CFrameWnd* frame = view->GetParentFrame())
+            frame->OnUpdateFrameTitle(true);
+}
 
 void CDocument::AddView(CView* view)
 {

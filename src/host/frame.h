@@ -111,6 +111,7 @@ public:
     void MDITile();
     void MDIIconArrange();
     void MDINext();
+    void MDIPrev();
     std::vector<class CMDIChildWnd*> GetChildFrames() const;
 
     CFrameWnd* GetActiveFrame() override;
@@ -125,6 +126,14 @@ protected:
     void OnWindowTile();
     void OnWindowArrange();
     void OnUpdateMDIWindowCmd(CCmdUI* cmdUI);
+    // Ctrl+F4 closes the active window (the document asks to save when it is its last one);
+    // Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous window.
+    void OnWindowClose();
+    void OnWindowNext();
+    void OnWindowPrev();
+    // The Window menu's list of the open windows: numbered, the active one checked.
+    void OnWindowActivate(UINT id);
+    void OnUpdateWindowList(CCmdUI* cmdUI);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -173,6 +173,8 @@ constexpr MenuItem kWindow[] = {
     Item(ID_WINDOW_TILE_HORZ, "&Tile"),
     Item(ID_WINDOW_ARRANGE, "&Arrange Icons"),
     Item(ID_WINDOW_SPLIT, "S&plit"),
+    Separator(),
+    Item(ID_WINDOW_FIRST_CHILD, "Window"),  // the framework lists the open windows here
 };
 
 constexpr MenuItem kDocumentBar[] = {
@@ -217,6 +219,9 @@ constexpr Accelerator kMainAccelerators[] = {
     {AccelKey::Backspace, kAccelAlt, ID_EDIT_UNDO},
     {AccelKey::Delete, kAccelShift, ID_EDIT_CUT},
     {AccelKey::F1, kAccelNone, ID_HELP},
+    {AccelKey::F4, kAccelCtrl, ID_WINDOW_CLOSE},
+    {AccelKey::Tab, kAccelCtrl, ID_WINDOW_NEXT},
+    {AccelKey::Tab, kAccelCtrl | kAccelShift, ID_WINDOW_PREV},
     {AccelKey::F1, kAccelShift, ID_CONTEXT_HELP},
     {AccelKey::F6, kAccelNone, ID_NEXT_PANE},
     {AccelKey::F6, kAccelShift, ID_PREV_PANE},

@@ -70,6 +70,10 @@
 #define ID_WINDOW_CASCADE           57650
 #define ID_WINDOW_TILE_HORZ         57651
 #define ID_WINDOW_SPLIT             57653
+#define ID_WINDOW_CLOSE             57654   // Ctrl+F4: the active window only
+#define ID_WINDOW_NEXT              57655   // Ctrl+Tab
+#define ID_WINDOW_PREV              57656   // Ctrl+Shift+Tab
+#define ID_WINDOW_FIRST_CHILD       65280   // the Window menu's list of windows, one id each
 #define ID_APP_ABOUT                57664
 #define ID_APP_EXIT                 57665
 #define ID_HELP_FINDER              57667

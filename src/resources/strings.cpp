@@ -115,6 +115,10 @@ constexpr StringEntry kStrings[] = {
     {ID_WINDOW_TILE_HORZ, "Arrange windows as non-overlapping tiles\nTile Windows"},
     {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
     {ID_WINDOW_SPLIT, "Split the active window into panes\nSplit"},
+    {ID_WINDOW_CLOSE, "Close the active window\nClose Window"},
+    {ID_WINDOW_NEXT, "Activate the next window\nNext Window"},
+    {ID_WINDOW_PREV, "Activate the previous window\nPrevious Window"},
+    {ID_WINDOW_FIRST_CHILD, "Activate this window\nWindow"},
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
     {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
 

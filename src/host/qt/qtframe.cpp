@@ -6,7 +6,11 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QToolBar>
+
+#include "host/windowlist.h"
 
 #include "host/qt/qtpeer.h"
 #include "resources/resources.h"
@@ -115,6 +119,40 @@ bool g_bMainLoopRunning = false;
 
 bool IsRecentFile(UINT id) { return id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16; }
 
+// The height of a document window's title bar with the frame above it: how far cascaded and
+// stepped windows move, so that each one's title stays in sight.
+int TitleBarStep(QMdiSubWindow* sub)
+{
+    int step = sub->widget() && sub->isVisible() ? sub->widget()->mapTo(sub, QPoint(0, 0)).y() : 0;
+    if (step <= 0) {
+        QStyleOptionTitleBar option;
+        option.initFrom(sub);
+        step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub) +
+               sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    }
+    return std::max(step, 8);
+}
+
+// A new document window goes a title bar down and right from the window opened before it.
+void PlaceNewWindow(QMdiSubWindow* sub)
+{
+    QMdiArea* mdi = sub->mdiArea();
+    if (!mdi)
+        return;
+    const QList<QMdiSubWindow*> subs = mdi->subWindowList(QMdiArea::CreationOrder);
+    QMdiSubWindow* last = nullptr;
+    for (QMdiSubWindow* other : subs)
+        if (other != sub && other->isVisible() && !other->isMinimized() && !other->isMaximized())
+            last = other;
+    CRect lastRect;
+    if (last)
+        lastRect = CRect(last->x(), last->y(), last->x() + last->width(), last->y() + last->height());
+    const QSize area = mdi->viewport()->size();
+    const CPoint at = NextWindowPosition(last ? &lastRect : nullptr, CSize(sub->width(), sub->height()),
+                                         CSize(area.width(), area.height()), TitleBarStep(last ? last : sub));
+    sub->move(at.x, at.y);
+}
+
 CFrameWnd* MainFrameOf(CWnd* wnd)
 {
     if (wnd && wnd->IsFrameWnd()) {
@@ -165,6 +203,8 @@ static void AddItems(CFrameWnd* frame, CFrameWnd::Impl& impl, QMenu* menu, std::
             menu->addAction(action);
             if (static_cast<UINT>(item.id) == ID_FILE_MRU_FILE1)
                 impl.recentSlots.emplace_back(menu, action);
+            if (static_cast<UINT>(item.id) == ID_WINDOW_FIRST_CHILD)
+                impl.windowSlots.emplace_back(menu, action);
         }
     }
 }
@@ -181,7 +221,7 @@ void CFrameWnd::Impl::BuildMenu(CFrameWnd* frame, int menuId)
         auto* menu = new QMenu(Qs(item.text), main);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [frame, this]() {
             FillRecentFiles(frame);
-            frame->UpdateCmdUIs();
+            frame->UpdateCmdUIs();   // fills the list of windows too
         });
         AddItems(frame, *this, menu, item.popup);
         tops.push_back(menu);
@@ -225,6 +265,38 @@ void CFrameWnd::Impl::FillRecentFiles(CFrameWnd* frame)
             QAction* action = ActionFor(frame, ID_FILE_MRU_FILE1 + static_cast<UINT>(i));
             action->setText(Qs(list->GetMenuText(i).c_str()));
             menu->insertAction(before, action);
+        }
+    }
+}
+
+void CFrameWnd::Impl::FillWindowList(CFrameWnd* frame)
+{
+    auto* main = dynamic_cast<CMDIFrameWnd*>(frame);
+    const size_t count = main ? std::min(main->GetChildFrames().size(), kMaxWindowListEntries) : 0;
+    for (auto& [menu, first] : windowSlots) {
+        QList<QAction*> all = menu->actions();
+        const qsizetype at = all.indexOf(first);
+        // The separator above the list shows only with it.
+        if (at > 0 && all[at - 1]->isSeparator())
+            all[at - 1]->setVisible(count > 0);
+        first->setVisible(count > 0);
+        for (UINT i = 1; i < kMaxWindowListEntries; ++i) {
+            auto it = actions.find(ID_WINDOW_FIRST_CHILD + i);
+            if (it == actions.end())
+                continue;
+            if (i < count && menu->actions().contains(it->second))
+                continue;
+            menu->removeAction(it->second);
+        }
+        QAction* previous = first;
+        for (UINT i = 1; i < count; ++i) {
+            QAction* action = ActionFor(frame, ID_WINDOW_FIRST_CHILD + i);
+            if (!menu->actions().contains(action)) {
+                QList<QAction*> now = menu->actions();
+                const qsizetype after = now.indexOf(previous);
+                menu->insertAction(after + 1 < now.size() ? now[after + 1] : nullptr, action);
+            }
+            previous = action;
         }
     }
 }
@@ -446,6 +518,7 @@ void CFrameWnd::UpdateCmdUIs()
         return;
     }
     Impl& impl = *m_pImpl;
+    impl.FillWindowList(this);
     for (auto& [id, action] : impl.actions) {
         CCmdUI ui(id);
         ui.DoUpdate(this);
@@ -563,6 +636,15 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_WINDOW_CASCADE, OnUpdateMDIWindowCmd)
     ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, OnUpdateMDIWindowCmd)
     ON_UPDATE_COMMAND_UI(ID_WINDOW_ARRANGE, OnUpdateMDIWindowCmd)
+    ON_COMMAND(ID_WINDOW_CLOSE, OnWindowClose)
+    ON_COMMAND(ID_WINDOW_NEXT, OnWindowNext)
+    ON_COMMAND(ID_WINDOW_PREV, OnWindowPrev)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE, OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_NEXT, OnUpdateMDIWindowCmd)
+    ON_UPDATE_COMMAND_UI(ID_WINDOW_PREV, OnUpdateMDIWindowCmd)
+    ON_COMMAND_RANGE(ID_WINDOW_FIRST_CHILD, ID_WINDOW_FIRST_CHILD + kMaxWindowListEntries - 1, OnWindowActivate)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_FIRST_CHILD, ID_WINDOW_FIRST_CHILD + kMaxWindowListEntries - 1,
+                               OnUpdateWindowList)
 END_MESSAGE_MAP()
 
 CMDIFrameWnd::CMDIFrameWnd() = default;
@@ -600,6 +682,9 @@ bool CMDIFrameWnd::LoadFrame(UINT idResource, DWORD, CWnd*, CCreateContext* cont
             QAction* action = impl.ActionFor(this, static_cast<UINT>(a.command));
             QList<QKeySequence> list = action->shortcuts();
             list.append(QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(key))));
+            // Keyboards give Tab with Shift held as Backtab.
+            if (key == Qt::Key_Tab && (mods & Qt::ShiftModifier))
+                list.append(QKeySequence(QKeyCombination(mods, Qt::Key_Backtab)));
             action->setShortcuts(list);
             action->setShortcutContext(Qt::WindowShortcut);
         }
@@ -641,7 +726,34 @@ void CMDIFrameWnd::MDIActivate(CWnd* child)
         m_pImpl->mdi->setActiveSubWindow(frame->GetImpl()->sub);
 }
 
-void CMDIFrameWnd::MDICascade() { if (m_pImpl->mdi) m_pImpl->mdi->cascadeSubWindows(); }
+void CMDIFrameWnd::MDICascade()
+{
+    QMdiArea* mdi = m_pImpl->mdi;
+    if (!mdi)
+        return;
+    // Qt's own cascade steps by less than a title bar; each window here moves down by a whole one.
+    std::vector<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : mdi->subWindowList(QMdiArea::CreationOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            subs.push_back(sub);
+    if (subs.empty())
+        return;
+    QMdiSubWindow* active = mdi->activeSubWindow();
+    const int step = TitleBarStep(subs.front());
+    const QSize hint = subs.front()->widget() ? subs.front()->widget()->sizeHint() : QSize(392, 270);
+    const CSize least(hint.width() + 2 * step, hint.height() + 2 * step);
+    const QSize area = mdi->viewport()->size();
+    const std::vector<CRect> rects = CascadeWindows(subs.size(), CSize(area.width(), area.height()), least, step);
+    for (size_t i = 0; i < subs.size(); ++i) {
+        if (subs[i]->isMaximized())
+            subs[i]->showNormal();
+        const CRect& r = rects[i];
+        subs[i]->setGeometry(r.left, r.top, r.Width(), r.Height());
+        subs[i]->raise();
+    }
+    if (active)
+        mdi->setActiveSubWindow(active);
+}
 void CMDIFrameWnd::MDITile() { if (m_pImpl->mdi) m_pImpl->mdi->tileSubWindows(); }
 void CMDIFrameWnd::MDIIconArrange()
 {
@@ -649,6 +761,7 @@ void CMDIFrameWnd::MDIIconArrange()
     if (m_pImpl->mdi) m_pImpl->mdi->update();
 }
 void CMDIFrameWnd::MDINext() { if (m_pImpl->mdi) m_pImpl->mdi->activateNextSubWindow(); }
+void CMDIFrameWnd::MDIPrev() { if (m_pImpl->mdi) m_pImpl->mdi->activatePreviousSubWindow(); }
 
 std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const
 {
@@ -689,8 +802,9 @@ void CMDIFrameWnd::OnUpdateFrameTitle(bool addToTitle)
     title = title.substr(0, title.find('\n'));
     CMDIChildWnd* child = MDIGetActive();
     CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+    // The active window's own title, with its number and the sign of changes to save.
     if (doc && addToTitle)
-        title = title + " - " + doc->GetTitle();
+        title = MainFrameTitle(title, child->GetWindowText());
     SetWindowText(title.c_str());
 }
 
@@ -720,6 +834,40 @@ void CMDIFrameWnd::OnWindowArrange() { MDIIconArrange(); }
 
 void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* cmdUI) { cmdUI->Enable(MDIGetActive() != nullptr); }
 
+void CMDIFrameWnd::OnWindowClose()
+{
+    if (CMDIChildWnd* child = MDIGetActive())
+        child->OnClose();
+}
+
+void CMDIFrameWnd::OnWindowNext() { MDINext(); }
+void CMDIFrameWnd::OnWindowPrev() { MDIPrev(); }
+
+void CMDIFrameWnd::OnWindowActivate(UINT id)
+{
+    const std::vector<CMDIChildWnd*> children = GetChildFrames();
+    const size_t index = id - ID_WINDOW_FIRST_CHILD;
+    if (index < children.size()) {
+        children[index]->ActivateFrame(children[index]->GetImpl()->sub &&
+                                               children[index]->GetImpl()->sub->isMinimized()
+                                           ? SW_SHOWNORMAL
+                                           : -1);
+    }
+}
+
+void CMDIFrameWnd::OnUpdateWindowList(CCmdUI* cmdUI)
+{
+    const std::vector<CMDIChildWnd*> children = GetChildFrames();
+    const size_t index = cmdUI->m_nID - ID_WINDOW_FIRST_CHILD;
+    if (index >= children.size()) {
+        cmdUI->Enable(false);
+        return;
+    }
+    cmdUI->Enable();
+    cmdUI->SetText(WindowMenuText(index, children[index]->GetWindowText()).c_str());
+    cmdUI->SetCheck(children[index] == MDIGetActive());
+}
+
 // ---- CMDIChildWnd ------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
@@ -745,6 +893,12 @@ bool CMDIChildWnd::LoadFrame(UINT idResource, DWORD, CWnd* parent, CCreateContex
     sub->setWidget(client);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->resize(400, 300);
+    // Ctrl+F4 is the main frame's command, routed like every other; the window's own menu keeps
+    // its Close item for the mouse, without the key that would make the two clash.
+    if (QMenu* system = sub->systemMenu())
+        for (QAction* action : system->actions())
+            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4))
+                action->setShortcut(QKeySequence());
     // A document window shows its document's icon, or the application's when the resource has none.
     QIcon icon = ResourceIcon(idResource);
     sub->setWindowIcon(icon.isNull() ? main->GetImpl()->main->windowIcon() : icon);
@@ -772,9 +926,15 @@ void CMDIChildWnd::MDIDestroy() { DestroyWindow(); }
 
 void CMDIChildWnd::ActivateFrame(int cmdShow)
 {
-    if (m_pImpl->sub) {
-        if (cmdShow == SW_SHOWMAXIMIZED) m_pImpl->sub->showMaximized();
-        else m_pImpl->sub->show();
+    if (QMdiSubWindow* sub = m_pImpl->sub) {
+        if (!m_pImpl->placed) {
+            // The first showing puts the window a title bar down and right of the last one opened.
+            m_pImpl->placed = true;
+            PlaceNewWindow(sub);
+        }
+        if (cmdShow == SW_SHOWMAXIMIZED) sub->showMaximized();
+        else if (cmdShow == SW_SHOWNORMAL && (sub->isMinimized() || sub->isMaximized())) sub->showNormal();
+        else sub->show();
     }
     MDIActivate();
     if (CView* view = GetActiveView()) view->SetFocus();
@@ -784,22 +944,16 @@ void CMDIChildWnd::OnUpdateFrameTitle(bool addToTitle)
 {
     CDocument* doc = GetActiveDocument();
     if (doc && addToTitle) {
-        CString title = doc->GetTitle();
-        // Windows of one document are told apart by their number.
+        // Windows of one document are told apart by their number; every one is numbered again,
+        // so that the first one shows ":1" once a second one opens.
         std::vector<CFrameWnd*> frames;
         for (CView* view : doc->GetViews())
             if (CFrameWnd* f = view->GetParentFrame(); f && std::find(frames.begin(), frames.end(), f) == frames.end())
                 frames.push_back(f);
-        if (frames.size() > 1) {
-            // Every window of the document is numbered again, so that the first one shows ":1"
-            // once a second one opens.
-            for (size_t i = 0; i < frames.size(); ++i)
-                if (frames[i] != this)
-                    frames[i]->SetWindowText((title + ":" + std::to_string(i + 1)).c_str());
-            auto at = std::find(frames.begin(), frames.end(), this);
-            title += ":" + std::to_string((at - frames.begin()) + 1);
-        }
-        SetWindowText(title.c_str());
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i]->SetWindowText(DocumentWindowTitle(doc->GetTitle(), i + 1, frames.size(), doc->IsModified()).c_str());
+        if (std::find(frames.begin(), frames.end(), this) == frames.end())
+            SetWindowText(DocumentWindowTitle(doc->GetTitle(), 1, 1, doc->IsModified()).c_str());
     }
     if (CMDIFrameWnd* main = GetMDIFrame())
         main->OnUpdateFrameTitle(true);

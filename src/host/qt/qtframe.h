@@ -23,17 +23,20 @@ struct CFrameWnd::Impl {
     std::map<int, std::vector<QMenu*>> menus;   // menu resource -> its top-level popups
     std::map<UINT, bool> greyed;                // greyed in the menu resource itself
     std::vector<std::pair<QMenu*, QAction*>> recentSlots;   // where the recent files go
+    std::vector<std::pair<QMenu*, QAction*>> windowSlots;   // where the list of windows goes
     int shownMenu = 0;
     QPointer<QTimer> idle;                      // the idle update; dies with the frame object
     std::vector<CControlBar*> bars;
     // Child frame.
     QPointer<QMdiSubWindow> sub;
     QPointer<QWidget> container;
+    bool placed = false;                        // put at its stepped place when first shown
 
     QAction* ActionFor(CFrameWnd* frame, UINT id);
     void BuildMenu(CFrameWnd* frame, int menuId);
     void ShowMenu(CFrameWnd* frame, int menuId);
     void FillRecentFiles(CFrameWnd* frame);
+    void FillWindowList(CFrameWnd* frame);
 };
 
 struct CControlBar::Impl {

@@ -25,6 +25,10 @@
 #include "host/qt/qtpeer.h"
 
 void QtPrintView(CView* view, bool preview, bool direct, QPrinter& printer);
+// Qt's own entry for a key to reach the shortcuts first, as the window system's keys do (QtTest
+// drives widgets through it too).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 void QtInstallDialogPlatform();
 
 namespace {
@@ -311,7 +315,12 @@ void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text, UINT keyFlags, i
     Qt::KeyboardModifiers mods;
     if (keyFlags & MK_SHIFT) mods |= Qt::ShiftModifier;
     if (keyFlags & MK_CONTROL) mods |= Qt::ControlModifier;
-    QKeyEvent event(QEvent::KeyPress, key, mods, QString::fromUtf8(text ? text : ""), count > 1, static_cast<quint16>(count));
+    if (key == Qt::Key_Tab && (mods & Qt::ShiftModifier)) key = Qt::Key_Backtab;   // as keyboards give it
+    const QString chars = QString::fromUtf8(text ? text : "");
+    // A key that is a menu command's shortcut goes to the command, as it does from the keyboard.
+    if (qt_sendShortcutOverrideEvent(target, 0, key, mods, chars, count > 1, static_cast<ushort>(count)))
+        return;
+    QKeyEvent event(QEvent::KeyPress, key, mods, chars, count > 1, static_cast<quint16>(count));
     QApplication::sendEvent(target, &event);
 }
 
