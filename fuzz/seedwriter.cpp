@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "companions.h"
@@ -56,6 +57,8 @@ void Pictures()
         {"png", ".png"}, {"xml_bitmap", ".xml"}};
     for (const auto& k : kinds)
         for (const auto& f : formats) {
+            if (k.planes > 8 && std::string_view(f.ext) == ".pbm")
+                continue;  // PBM is chunky: at most 8 planes
             CBitmapData b;
             Picture(b, k.w, k.h, k.planes);
             Save(b, f.target, std::string(k.name) + f.ext);

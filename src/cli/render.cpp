@@ -100,14 +100,8 @@ int RunRender(std::span<char* const> args)
 
     CGessoDoc doc;
     CLoadContext context;
-    if (HRESULT hr = doc.BuildFromFile(in); FAILED(hr)) {
-        if (hr == E_NOTIMPL && ChooseDocumentKind(in) != DocumentKind::None) {
-            std::fprintf(stderr, "gesso-cli: Cannot draw \"%s\": this kind of document cannot be drawn yet.\n",
-                         DisplayName(in).c_str());
-            return kExitFailure;
-        }
+    if (HRESULT hr = doc.BuildFromFile(in); FAILED(hr))
         return FileError(hr, FileOperation::Open, in);
-    }
     if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
         return status;
 

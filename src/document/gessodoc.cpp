@@ -83,9 +83,7 @@ bool CGessoDoc::OnOpenDocument(const char* path)
     if (FAILED(hr)) {
         // An empty window with no word would leave the user guessing: say why, and let the
         // framework discard the document.
-        // A kind whose layer is not built yet has no reason of the file's to give.
-        const bool kindNotBuilt = hr == E_NOTIMPL && ChooseDocumentKind(file) != DocumentKind::None;
-        COpenFailure failure(kindNotBuilt ? std::string() : LoadErrorMessage(hr, FileOperation::Open, file));
+        COpenFailure failure(LoadErrorMessage(hr, FileOperation::Open, file));
         ReportSaveLoadException(path, &failure, false, IDS_OPEN_FAILED);
         return false;
     }
@@ -150,12 +148,8 @@ HRESULT CGessoDoc::OpenByType(const CFilePath& path)
     const DocumentKind kind = ChooseDocumentKind(path);
     if (kind == DocumentKind::None)
         return path.ExtensionIs(std::string_view(".xml")) ? E_FAIL : E_NOTIMPL;
+    // Every kind has its layer, and every layer makes its model.
     CLayer* layer = (g_layerMaker ? g_layerMaker : &NewLayerOfKind)(this, kind);
-    if (!layer || !layer->m_pDataObject) {
-        delete layer;
-        // TODO: drop this once every layer kind is built; until then its files open as nothing.
-        return E_NOTIMPL;
-    }
     m_layers.insert(m_layers.begin(), layer);
     HRESULT hr = layer->m_pDataObject->LoadFile(path);
     if (kind == DocumentKind::ObjectMap)

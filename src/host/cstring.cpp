@@ -52,13 +52,3 @@ CString AfxFormatPattern(const char* pattern, const char* arg1, const char* arg2
     }
     return out;
 }
-
-CString AfxFormatString1(unsigned id, const char* arg1)
-{
-    return AfxFormatPattern(AfxLoadString(id).c_str(), arg1, "");
-}
-
-CString AfxFormatString2(unsigned id, const char* arg1, const char* arg2)
-{
-    return AfxFormatPattern(AfxLoadString(id).c_str(), arg1, arg2);
-}

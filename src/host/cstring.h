@@ -26,8 +26,5 @@ public:
 
 // The string of that id, or an empty one.
 CString AfxLoadString(unsigned id);
-// The string of that id with each "%1", "%2" replaced by the arguments, as the framework's messages use.
-CString AfxFormatString1(unsigned id, const char* arg1);
-CString AfxFormatString2(unsigned id, const char* arg1, const char* arg2);
-// The same for a literal pattern.
+// The pattern with each "%1", "%2" replaced by the arguments, as the framework's messages use.
 CString AfxFormatPattern(const char* pattern, const char* arg1, const char* arg2 = "");

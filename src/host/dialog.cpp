@@ -80,20 +80,6 @@ void CDataExchange::Fail()
         m_pControls->FocusItem(m_idLastControl);
 }
 
-void DDX_Text(CDataExchange* dx, UINT id, long& value)
-{
-    if (dx->Failed()) return;
-    dx->PrepareEditCtrl(id);
-    if (dx->m_bSaveAndValidate) {
-        long long v = 0;
-        if (!ParseSigned(dx->m_pControls->GetItemText(id), v) || v < LONG_MIN || v > LONG_MAX)
-            return FailWith(dx, "Please enter an integer.");
-        value = static_cast<long>(v);
-    } else {
-        dx->m_pControls->SetItemText(id, std::to_string(value).c_str());
-    }
-}
-
 void DDX_Text(CDataExchange* dx, UINT id, int& value)
 {
     if (dx->Failed()) return;
@@ -134,22 +120,6 @@ void DDX_Text(CDataExchange* dx, UINT id, double& value)
     } else {
         CString s;
         s.Format("%.*g", DBL_DIG, value);
-        dx->m_pControls->SetItemText(id, s.c_str());
-    }
-}
-
-void DDX_Text(CDataExchange* dx, UINT id, float& value)
-{
-    if (dx->Failed()) return;
-    dx->PrepareEditCtrl(id);
-    if (dx->m_bSaveAndValidate) {
-        double v = 0;
-        if (!ParseDouble(dx->m_pControls->GetItemText(id), v) || v > FLT_MAX || v < -FLT_MAX)
-            return FailWith(dx, "Please enter a number.");
-        value = static_cast<float>(v);
-    } else {
-        CString s;
-        s.Format("%.*g", FLT_DIG, static_cast<double>(value));
         dx->m_pControls->SetItemText(id, s.c_str());
     }
 }
@@ -197,8 +167,6 @@ void DDX_CBIndex(CDataExchange* dx, UINT id, int& index)
         dx->m_pControls->SetItemSel(id, index);
 }
 
-void DDX_LBIndex(CDataExchange* dx, UINT id, int& index) { DDX_CBIndex(dx, id, index); }
-
 void DDX_Control(CDataExchange* dx, UINT id, CWnd& control)
 {
     if (dx->Failed()) return;
@@ -216,21 +184,9 @@ void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned minValue, unsign
     RangeCheck(dx, value, minValue, maxValue, "Please enter an integer between %1 and %2.", "%u");
 }
 
-void DDV_MinMaxLong(CDataExchange* dx, long value, long minValue, long maxValue)
-{
-    RangeCheck(dx, value, minValue, maxValue, "Please enter an integer between %1 and %2.", "%ld");
-}
-
 void DDV_MinMaxDouble(CDataExchange* dx, double value, double minValue, double maxValue)
 {
     RangeCheck(dx, value, minValue, maxValue, "Please enter a number between %1 and %2.", "%g");
-}
-
-void DDV_MaxChars(CDataExchange* dx, const std::string& value, int maxChars)
-{
-    if (!dx->m_bSaveAndValidate || dx->Failed() || static_cast<int>(value.size()) <= maxChars)
-        return;
-    FailWith(dx, AfxFormatPattern("Enter no more than %1 characters.", std::to_string(maxChars).c_str()));
 }
 
 // ---- CDialog -------------------------------------------------------------------------------------

@@ -48,22 +48,17 @@ private:
 // Numbers are read as the whole text: optional spaces, a sign (not for unsigned), digits, spaces.
 void DDX_Text(CDataExchange* dx, UINT id, int& value);
 void DDX_Text(CDataExchange* dx, UINT id, unsigned& value);
-void DDX_Text(CDataExchange* dx, UINT id, long& value);
 void DDX_Text(CDataExchange* dx, UINT id, double& value);
-void DDX_Text(CDataExchange* dx, UINT id, float& value);
 void DDX_Text(CDataExchange* dx, UINT id, CString& value);
 void DDX_Text(CDataExchange* dx, UINT id, std::string& value);
 void DDX_Check(CDataExchange* dx, UINT id, int& value);
 void DDX_Check(CDataExchange* dx, UINT id, bool& value);
 void DDX_CBIndex(CDataExchange* dx, UINT id, int& index);
-void DDX_LBIndex(CDataExchange* dx, UINT id, int& index);
 void DDX_Control(CDataExchange* dx, UINT id, CWnd& control);
 // Checked when saving only, after the DDX_ of the same control.
 void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue);
 void DDV_MinMaxUInt(CDataExchange* dx, unsigned value, unsigned minValue, unsigned maxValue);
-void DDV_MinMaxLong(CDataExchange* dx, long value, long minValue, long maxValue);
 void DDV_MinMaxDouble(CDataExchange* dx, double value, double minValue, double maxValue);
-void DDV_MaxChars(CDataExchange* dx, const std::string& value, int maxChars);
 
 class CDialog : public CWnd, public CDataControls {
 public:

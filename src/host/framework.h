@@ -4,7 +4,6 @@
 #include "host/afx.h"
 #include "host/cmdtarget.h"
 #include "host/cstring.h"
-#include "host/ctime.h"
 #include "host/dialog.h"
 #include "host/doctemplate.h"
 #include "host/document.h"

@@ -118,11 +118,6 @@ void CCommandLineInfo::ParseParam(const char* param, bool flag, bool last)
     if (flag) {
         if (Same(param, "pt")) m_nShellCommand = FilePrintTo;
         else if (Same(param, "p")) m_nShellCommand = FilePrint;
-        else if (Same(param, "Register") || Same(param, "Regserver")) m_nShellCommand = AppRegister;
-        else if (Same(param, "Unregister") || Same(param, "Unregserver")) m_nShellCommand = AppUnregister;
-        else if (Same(param, "dde")) m_nShellCommand = FileDDE;
-        else if (Same(param, "Embedding")) { m_bRunEmbedded = true; m_bShowSplash = false; }
-        else if (Same(param, "Automation")) { m_bRunAutomated = true; m_bShowSplash = false; }
     } else if (m_strFileName.empty()) {
         m_strFileName = param;
     } else if (m_nShellCommand == FilePrintTo) {
@@ -208,39 +203,6 @@ void CWinApp::SaveStdProfileSettings()
         m_pRecentFileList->WriteList(GetProfileStore());
 }
 
-CString CWinApp::GetProfileString(const char* section, const char* entry, const char* def)
-{
-    std::string value;
-    return GetProfileStore().Read(section, entry, value) ? CString(value) : CString(def);
-}
-
-bool CWinApp::WriteProfileString(const char* section, const char* entry, const char* value)
-{
-    if (value)
-        GetProfileStore().Write(section, entry, value);
-    else
-        GetProfileStore().Remove(section, entry);
-    return true;
-}
-
-int CWinApp::GetProfileInt(const char* section, const char* entry, int def)
-{
-    std::string value;
-    if (!GetProfileStore().Read(section, entry, value))
-        return def;
-    try {
-        return std::stoi(value);
-    } catch (...) {
-        return def;
-    }
-}
-
-bool CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
-{
-    GetProfileStore().Write(section, entry, std::to_string(value));
-    return true;
-}
-
 void CWinApp::AddToRecentFileList(const char* path)
 {
     if (!m_pRecentFileList)
@@ -279,11 +241,6 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         }
         return false;
     }
-    case CCommandLineInfo::AppRegister:
-    case CCommandLineInfo::AppUnregister:
-        // Nothing is registered with this host's shell; the program ends as after registering.
-        return false;
-    case CCommandLineInfo::FileDDE:
     case CCommandLineInfo::FileNothing:
     default:
         return true;

@@ -58,7 +58,7 @@ private:
 // name does depends on the shell command set before parsing.
 class CCommandLineInfo {
 public:
-    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppRegister, AppUnregister, FileNothing = -1 };
+    enum { FileNew, FileOpen, FilePrint, FilePrintTo, FileNothing = -1 };
 
     virtual ~CCommandLineInfo() = default;
     // One argument; flag is true when it began with '/' or '-' (which is then left off).
@@ -69,9 +69,6 @@ public:
     CString m_strPrinterName;
     CString m_strDriverName;
     CString m_strPortName;
-    bool m_bShowSplash = true;
-    bool m_bRunEmbedded = false;
-    bool m_bRunAutomated = false;
 
 private:
     int m_nPrintToArgs = 0;
@@ -97,10 +94,6 @@ public:
     CProfileStore& GetProfileStore();
     void LoadStdProfileSettings(UINT maxMRU = 4);
     void SaveStdProfileSettings();
-    CString GetProfileString(const char* section, const char* entry, const char* def = "");
-    bool WriteProfileString(const char* section, const char* entry, const char* value);
-    int GetProfileInt(const char* section, const char* entry, int def);
-    bool WriteProfileInt(const char* section, const char* entry, int value);
     CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
     virtual void AddToRecentFileList(const char* path);
 

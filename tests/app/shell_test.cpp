@@ -113,7 +113,9 @@ TEST_F(Shell, AFileNamedOnTheCommandLineOpensNoDocument)
 
 TEST_F(Shell, TheFrameworksOwnSwitchesStillActOnTheCommandLine)
 {
-    EXPECT_FALSE(Start({"/Register"}));   // registers and ends, as the shell expects
+    // Prints the file named and ends, as the shell expects; here the file is missing, which is said.
+    EXPECT_FALSE(Start({"/p", "MISSING.MAP"}));
+    EXPECT_EQ(app.opened, std::vector<std::string>{"MISSING.MAP"});
 }
 
 TEST_F(Shell, WithoutADocumentTheFirstMenuShowsAndOnlyHandledCommandsAreEnabled)

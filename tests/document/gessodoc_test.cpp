@@ -195,14 +195,6 @@ TEST_F(Document, FileThatOpensAsNothingIsReportedAndDiscarded)
     }
 }
 
-TEST_F(Document, KindWithoutItsLayerYetReportsTheFallbackText)
-{
-    CGessoDoc::SetLayerMaker([](CGessoDoc*, DocumentKind) -> CLayer* { return nullptr; });
-    const fs::path file = Bitmap("pic.bmp", 8, 8);
-    EXPECT_FALSE(doc.OnOpenDocument(file.c_str()));
-    EXPECT_EQ(services.m_strLastMessage, "Gesso could not open this document.");
-}
-
 TEST_F(Document, RootElementNameIsTheTextOfTheRootStartTag)
 {
     std::ofstream(dir / "p.xml") << "<?xml version=\"1.0\" ?><Palette><x/></Palette>";

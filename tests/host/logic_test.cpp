@@ -203,7 +203,7 @@ TEST(CommandLine, OnlyTheFrameworksSwitchesAct)
         {{}, CCommandLineInfo::FileNothing, ""},
         {{"/p", "level1.map"}, CCommandLineInfo::FilePrint, "level1.map"},
         {{"-pt", "a.bmp", "printer"}, CCommandLineInfo::FilePrintTo, "a.bmp"},
-        {{"/Unregister"}, CCommandLineInfo::AppUnregister, ""},
+        {{"/Unregister", "a.bmp"}, CCommandLineInfo::FileNothing, "a.bmp"},   // other switches do nothing
     };
     for (const Case& c : cases) {
         CWinApp app;

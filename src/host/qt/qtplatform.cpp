@@ -210,10 +210,24 @@ int g_argc = 1;
 char g_arg0[] = "gesso";
 char* g_argv[] = {g_arg0, nullptr};
 
+QtMessageHandler g_nextMessageHandler = nullptr;
+
+// The offscreen platform warns each time a window's size limits change, which every dialog and
+// frame does; the note says nothing about the program, so it is dropped and the rest passed on.
+void DropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support propagateSizeHints")))
+        return;
+    if (g_nextMessageHandler)
+        g_nextMessageHandler(type, context, message);
+}
+
 }  // namespace
 
 void AfxQtInitialize(int argc, char** argv)
 {
+    if (!g_nextMessageHandler)
+        g_nextMessageHandler = qInstallMessageHandler(DropPlatformNoise);
     if (!QApplication::instance()) {
         if (argc > 0 && argv) {
             static int s_argc = argc;
