@@ -41,7 +41,7 @@ bool CGessoApp::InitInstance()
         return false;   // the failed frame has already destroyed itself
     m_pMainWnd = mainFrame;
 
-    // A file named on the command line is not opened; the framework's switches still act.
+    // No empty document at start; the framework's switches still act.
     CCommandLineInfo cmdInfo;
     cmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
     ParseCommandLine(cmdInfo);
@@ -51,6 +51,9 @@ bool CGessoApp::InitInstance()
     mainFrame->ShowWindow(m_nCmdShow);
     mainFrame->DockToolBars();
     mainFrame->UpdateWindow();
+    // The files named on the command line open once the main window is there, as when a file
+    // manager starts the editor to open them.
+    OpenDocumentFiles(cmdInfo.m_fileNames);
     return true;
 }
 

@@ -11,7 +11,8 @@ class CGessoApp : public CWinApp {
 public:
     CGessoApp();
 
-    // Registry, profile, document template, main frame; the command line opens no document.
+    // Registry, profile, document template, main frame; then every file named on the command
+    // line opens.
     bool InitInstance() override;
 
     // A new, visible document without a file from the first template, as File New makes it;

@@ -52,6 +52,8 @@ public:
     virtual void OnUpdateFrameTitle(bool addToTitle);
     // Asked when the user closes the frame; the default asks the document, then destroys it.
     virtual void OnClose();
+    // Files dropped on the main frame open, each in a window of its own.
+    void OnDropFiles(const std::vector<CString>& paths) override;
 
     // Control bars.
     void EnableDocking(DWORD dockStyle);

@@ -2,6 +2,7 @@
 #include "host/winapp.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <strings.h>
 
 #include "host/doctemplate.h"
@@ -14,6 +15,15 @@ namespace {
 CWinApp* g_app = nullptr;
 
 bool Same(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+bool IsSwitchName(const char* name)
+{
+    for (const char* known : {"p", "pt", "dde", "Register", "Regserver", "Unregister", "Unregserver", "Embedding",
+                              "Automation"})
+        if (Same(name, known))
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -120,6 +130,7 @@ void CCommandLineInfo::ParseParam(const char* param, bool flag, bool last)
         else if (Same(param, "p")) m_nShellCommand = FilePrint;
     } else if (m_strFileName.empty()) {
         m_strFileName = param;
+        m_fileNames.emplace_back(param);
     } else if (m_nShellCommand == FilePrintTo) {
         switch (m_nPrintToArgs++) {
         case 0: m_strPrinterName = param; break;
@@ -127,6 +138,8 @@ void CCommandLineInfo::ParseParam(const char* param, bool flag, bool last)
         case 2: m_strPortName = param; break;
         default: break;
         }
+    } else {
+        m_fileNames.emplace_back(param);
     }
     // A file name opens a document only where the shell command was File New.
     if (last && m_nShellCommand == FileNew && !m_strFileName.empty())
@@ -217,7 +230,9 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info)
 {
     for (size_t i = 0; i < m_args.size(); ++i) {
         const std::string& arg = m_args[i];
-        bool flag = !arg.empty() && (arg[0] == '/' || arg[0] == '-');
+        // On this host a full path begins with '/': only the framework's own switch names are
+        // switches after it.
+        bool flag = !arg.empty() && (arg[0] == '-' || (arg[0] == '/' && IsSwitchName(arg.c_str() + 1)));
         info.ParseParam(flag ? arg.c_str() + 1 : arg.c_str(), flag, i + 1 == m_args.size());
     }
 }
@@ -252,6 +267,17 @@ CDocument* CWinApp::OpenDocumentFile(const char* path)
     if (m_templates.empty() || !path || !*path)
         return nullptr;
     return m_templates.front()->OpenDocumentFile(path);
+}
+
+void CWinApp::OpenDocumentFiles(const std::vector<CString>& paths)
+{
+    for (const CString& path : paths) {
+        if (path.empty())
+            continue;
+        std::error_code ec;
+        const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(std::string(path)), ec);
+        OpenDocumentFile(ec ? path.c_str() : full.lexically_normal().string().c_str());
+    }
 }
 
 bool CWinApp::SaveAllModified()

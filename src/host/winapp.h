@@ -65,7 +65,8 @@ public:
     virtual void ParseParam(const char* param, bool flag, bool last);
 
     int m_nShellCommand = FileNew;
-    CString m_strFileName;
+    CString m_strFileName;                 // the first file named
+    std::vector<CString> m_fileNames;      // every file named, in order (printing takes the first)
     CString m_strPrinterName;
     CString m_strDriverName;
     CString m_strPortName;
@@ -105,6 +106,10 @@ public:
 
     // ---- Documents. ----
     virtual CDocument* OpenDocumentFile(const char* path);
+    // Opens each file in turn, as file managers ask for "Open with" and drops give them: a
+    // relative path is taken from the working folder; a file that does not open gets the
+    // usual message and the others still open.
+    void OpenDocumentFiles(const std::vector<CString>& paths);
     bool SaveAllModified();
     void CloseAllDocuments(bool endSession);
 

@@ -225,6 +225,7 @@ void CWnd::OnRButtonUp(UINT, CPoint) {}
 void CWnd::OnRButtonDblClk(UINT, CPoint) {}
 void CWnd::OnMouseMove(UINT, CPoint) {}
 bool CWnd::OnMouseWheel(UINT, short, CPoint) { return false; }
+void CWnd::OnDropFiles(const std::vector<CString>&) {}
 void CWnd::OnKeyDown(UINT, UINT, UINT) {}
 void CWnd::OnKeyUp(UINT, UINT, UINT) {}
 void CWnd::OnChar(UINT, UINT, UINT) {}

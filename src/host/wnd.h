@@ -177,6 +177,8 @@ public:
     virtual void OnKeyUp(UINT key, UINT repeat, UINT flags);
     virtual void OnChar(UINT ch, UINT repeat, UINT flags);
     virtual void OnTimer(UINT timerId);
+    // Files dropped on the window (full paths); only a window that accepts drops gets them.
+    virtual void OnDropFiles(const std::vector<CString>& paths);
     virtual void OnSetFocus(CWnd* oldWnd);
     virtual void OnKillFocus(CWnd* newWnd);
 

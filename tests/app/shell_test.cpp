@@ -9,13 +9,17 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/childfrm.h"
+#include "cli/tempdir.h"
 #include "app/gessoapp.h"
 #include "app/mainfrm.h"
 #include "document/gessodoc.h"
+#include "model/bitmap.h"
+#include "model/objectmap.h"
 #include "host/qt/qthost.h"
 #include "resources/resources.h"
 #include "view/gessoview.h"
@@ -96,9 +100,9 @@ protected:
     CMainFrame* main = nullptr;
 };
 
-TEST_F(Shell, AFileNamedOnTheCommandLineOpensNoDocument)
+TEST_F(Shell, WithNothingOnTheCommandLineNoDocumentOpens)
 {
-    ASSERT_TRUE(Start({"LEVEL1.MAP"}));
+    ASSERT_TRUE(Start());
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->IsWindowVisible());
     EXPECT_TRUE(app.opened.empty());
@@ -109,6 +113,63 @@ TEST_F(Shell, AFileNamedOnTheCommandLineOpensNoDocument)
     EXPECT_EQ(main->GetWindowText(), "gesso");
     ASSERT_NE(app.GetRecentFileList(), nullptr);
     EXPECT_EQ(app.GetRecentFileList()->GetSize(), 4);
+}
+
+// As a file manager starts an editor for "Open with": each file named opens in a window of its
+// own, a relative name from the working folder; a file of no kind gets the usual message.
+TEST_F(Shell, FilesNamedOnTheCommandLineOpenEachInItsWindow)
+{
+    CTempDir dir;
+    CBitmapData picture;
+    picture.image.Resize(8, 8, 8);
+    ASSERT_EQ(picture.SaveFile(dir.Path("b.bmp")), S_OK);
+    CAnimation map;
+    map.frames.resize(2);
+    ASSERT_EQ(map.SaveXml(dir.Path("a.xml")), S_OK);
+    dir.Write("notes.txt", "not a picture");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Name(""));
+
+    const bool started = Start({"a.xml", dir.Name("b.bmp"), "notes.txt"});
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(app.opened, (std::vector<std::string>{dir.Name("a.xml"), dir.Name("b.bmp"), dir.Name("notes.txt")}));
+    ASSERT_EQ(main->GetChildFrames().size(), 2u);
+    EXPECT_EQ(main->GetChildFrames()[0]->GetWindowText(), "a.xml");
+    EXPECT_EQ(main->GetChildFrames()[1]->GetWindowText(), "b.bmp");
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    EXPECT_NE(services.m_strLastMessage.find(AfxLoadString(IDS_OPEN_FAILED)), std::string::npos)
+        << services.m_strLastMessage;
+    EXPECT_EQ(main->GetMenuBarTitles(), kDocumentMenu);
+    EXPECT_EQ((*app.GetRecentFileList())[0], dir.Name("b.bmp"));   // full paths in the recent files
+}
+
+// Several files dropped on the main window at once open; a file of no kind gets the usual message.
+TEST_F(Shell, FilesDroppedOnTheMainWindowOpen)
+{
+    ASSERT_TRUE(Start());
+    CTempDir dir;
+    CBitmapData picture;
+    picture.image.Resize(8, 8, 8);
+    ASSERT_EQ(picture.SaveFile(dir.Path("one.bmp")), S_OK);
+    ASSERT_EQ(picture.SaveFile(dir.Path("two.pcx")), S_OK);
+    dir.Write("readme.doc", "words");
+    EXPECT_TRUE(AfxSendDropEvent(main, {300, 300}, {dir.Name("one.bmp"), dir.Name("two.pcx"), dir.Name("readme.doc")}));
+    AfxPumpMessages();
+    EXPECT_EQ(app.opened, (std::vector<std::string>{dir.Name("one.bmp"), dir.Name("two.pcx"), dir.Name("readme.doc")}));
+    ASSERT_EQ(main->GetChildFrames().size(), 2u);
+    EXPECT_EQ(services.m_nMessageCount, 1);
+
+    // Dropped on a document's view, they open just the same.
+    CGessoView* view = dynamic_cast<CGessoView*>(main->GetChildFrames()[0]->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(picture.SaveFile(dir.Path("three.bmp")), S_OK);
+    EXPECT_TRUE(AfxSendDropEvent(view, {10, 10}, {dir.Name("three.bmp")}));
+    AfxPumpMessages();
+    EXPECT_EQ(main->GetChildFrames().size(), 3u);
+    EXPECT_EQ(main->MDIGetActive()->GetWindowText(), "three.bmp");
+    // Something that is not a file is refused.
+    EXPECT_FALSE(AfxSendDropEvent(main, {300, 300}, {}));
 }
 
 TEST_F(Shell, TheFrameworksOwnSwitchesStillActOnTheCommandLine)

@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -16,6 +20,18 @@
 #include "resources/resources.h"
 
 namespace {
+
+// The local files of a drop, as the framework's 8-bit (UTF-8) paths.
+std::vector<CString> DroppedFiles(const QMimeData* data)
+{
+    std::vector<CString> files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files.emplace_back(url.toLocalFile().toUtf8().toStdString());
+    return files;
+}
 
 // A frame's top-level widget: closing it asks the frame, which may refuse.
 template <class Window>
@@ -30,6 +46,30 @@ protected:
         event->ignore();
         if (m_frame && m_frame->GetPeer())
             m_frame->OnClose();
+    }
+    // Files from a file manager: the drop is taken at once and the files open from the event
+    // loop, so that a message about one of them does not hold up the program they came from.
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (!DroppedFiles(event->mimeData()).empty())
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (!DroppedFiles(event->mimeData()).empty())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        std::vector<CString> files = DroppedFiles(event->mimeData());
+        if (files.empty())
+            return;
+        event->acceptProposedAction();
+        QPointer<QWidget> self(this);
+        QTimer::singleShot(0, this, [self, this, files]() {
+            if (self && m_frame && m_frame->GetPeer())
+                m_frame->OnDropFiles(files);
+        });
     }
 };
 
@@ -437,6 +477,16 @@ void CFrameWnd::OnClose()
     DestroyWindow();
 }
 
+void CFrameWnd::OnDropFiles(const std::vector<CString>& paths)
+{
+    if (m_pImpl->main) {
+        m_pImpl->main->raise();
+        m_pImpl->main->activateWindow();
+    }
+    if (CWinApp* app = AfxGetApp())
+        app->OpenDocumentFiles(paths);
+}
+
 void CFrameWnd::EnableDocking(DWORD dockStyle)
 {
     if (m_pImpl->main)
@@ -664,6 +714,7 @@ bool CMDIFrameWnd::LoadFrame(UINT idResource, DWORD, CWnd*, CCreateContext* cont
     impl.main = main;
     impl.mdi = new QMdiArea(main);
     main->setCentralWidget(impl.mdi);
+    main->setAcceptDrops(true);   // files dropped anywhere on it open
     main->resize(800, 600);
     main->setWindowIcon(ResourceIcon(idResource));
     QApplication::setWindowIcon(main->windowIcon());   // dialogs and message boxes show it too

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "host/framework.h"
 
@@ -28,6 +30,9 @@ void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text = "", UINT keyFla
 // A turn of the mouse wheel by delta (WHEEL_DELTA a notch, positive away from the user) with the
 // cursor at client point and the keys of keyFlags (MK_CONTROL, MK_SHIFT) held.
 void AfxSendMouseWheel(CWnd* wnd, CPoint client, int delta, UINT keyFlags = 0);
+// Files dragged from a file manager and dropped on wnd at client point: enter, move and drop.
+// Returns whether the window took the drop.
+bool AfxSendDropEvent(CWnd* wnd, CPoint client, const std::vector<std::string>& paths);
 // Resizes a top-level window (frame or main frame) so that tests know its size.
 void AfxResizeWindow(CWnd* wnd, int cx, int cy);
 

@@ -15,6 +15,9 @@
 #include <QSettings>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -349,6 +352,36 @@ void AfxSendMouseWheel(CWnd* wnd, CPoint client, int delta, UINT keyFlags)
     QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &event);
+}
+
+bool AfxSendDropEvent(CWnd* wnd, CPoint client, const std::vector<std::string>& paths)
+{
+    QWidget* target = QtClientWidget(wnd);
+    QWidget* top = target ? target->window() : nullptr;
+    if (!top)
+        return false;
+    // The widget under the point that takes drops gets them, as the window system finds it.
+    const QPoint at = target->mapTo(top, QPoint(client.x, client.y));
+    QWidget* under = top->childAt(at);
+    while (under && !under->acceptDrops())
+        under = under->parentWidget();
+    if (!under)
+        under = top->acceptDrops() ? top : nullptr;
+    if (!under)
+        return false;
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls << QUrl::fromLocalFile(QString::fromUtf8(path.c_str()));
+    data.setUrls(urls);
+    const QPointF local = under->mapFrom(top, at);
+    QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(under, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(local, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(under, &drop);
+    return drop.isAccepted();
 }
 
 void AfxResizeWindow(CWnd* wnd, int cx, int cy)
