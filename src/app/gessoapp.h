@@ -33,6 +33,8 @@ protected:
     void OnUpdateFileConvertMap(CCmdUI* cmdUI);
     void OnFileConvertBitmap();
     void OnUpdateFileConvertBitmap(CCmdUI* cmdUI);
+    void OnEditCheckSystem();
+    void OnUpdateEditCheckSystem(CCmdUI* cmdUI);
     // The palette of the active view's current layer, or null.
     CPaletteData* ActiveLayerPalette() const;
     void OnUpdateNeverEnabled(CCmdUI* cmdUI);

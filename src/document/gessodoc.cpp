@@ -12,6 +12,7 @@
 #include "model/loadguard.h"
 #include "model/objectmap.h"
 #include "model/savewarnings.h"
+#include "model/systemcheck.h"
 #include "resources/resource.h"
 #include "view/gessoview.h"
 
@@ -50,6 +51,7 @@ BEGIN_MESSAGE_MAP(CGessoDoc, CDocument)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_POSITION, OnUpdatePositionPane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_TYPE, OnUpdateTypePane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_ZOOM, OnUpdateZoomPane)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CHECK, OnUpdateCheckPane)
 END_MESSAGE_MAP()
 
 CGessoDoc::CGessoDoc() { m_layers.insert(m_layers.begin(), new CLayer(this)); }
@@ -132,6 +134,7 @@ bool CGessoDoc::OnSaveDocument(const char* path)
 
 void CGessoDoc::DeleteLayers()
 {
+    StopCheck();
     for (CLayer* layer : m_layers)
         delete layer;
     m_layers.clear();
@@ -206,6 +209,9 @@ CLayer* CGessoDoc::GetActiveLayer() const
 
 void CGessoDoc::InvalidateAllViews()
 {
+    // A new frame, size or palette is checked whole; anything else is as it was.
+    if (m_pCheck)
+        UpdateCheck(CRect());
     for (CView* view : GetViews())
         view->Invalidate(false);
 }
@@ -213,6 +219,8 @@ void CGessoDoc::InvalidateAllViews()
 void CGessoDoc::InvalidateLayerRect(int left, int top, int right, int bottom,
                                     int padLeft, int padTop, int padRight, int padBottom)
 {
+    if (m_pCheck)
+        UpdateCheck(CRect(left, top, right, bottom));
     for (CView* v : GetViews()) {
         auto* view = dynamic_cast<CGessoView*>(v);
         if (!view)
@@ -288,3 +296,4 @@ void CGessoDoc::OnUpdateFramePane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetTe
 void CGessoDoc::OnUpdatePositionPane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetText(m_strPositionText.c_str()); }
 void CGessoDoc::OnUpdateTypePane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetText(m_strTypeText.c_str()); }
 void CGessoDoc::OnUpdateZoomPane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetText(m_strZoomText.c_str()); }
+void CGessoDoc::OnUpdateCheckPane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetText(m_strCheckText.c_str()); }

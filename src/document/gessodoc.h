@@ -1,6 +1,7 @@
 // CGessoDoc: the document behind every window, a stack of layers with its size and status texts.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "canvas/geometry.h"
@@ -12,6 +13,8 @@
 #include "model/documentkind.h"
 
 class CLayer;
+class CSystemCheck;
+class CSystemRecord;
 
 class CGessoDoc : public CDocument {
 public:
@@ -66,6 +69,29 @@ public:
     void OnNextFrame();
     void OnFastForward();
 
+    // Check for System. While a check is on, the layer that was Active when it began (a picture
+    // or a tiled map) is checked again after every edit, the views mark the places that do not
+    // fit and the status bar shows the budget.
+    // Whether the Active layer holds something to check: a picture or a tiled map.
+    bool CanCheckForSystem() const;
+    // The system a check is offered with: a map's own, else the one last checked, else none.
+    const CSystemRecord* SuggestedCheckSystem() const;
+    // Checks the Active layer's model whole and keeps the check on; false, and no check, when it
+    // holds nothing to check.
+    bool StartCheck(const CSystemRecord& system);
+    void StopCheck();
+    const CSystemCheck* GetCheck() const { return m_pCheck.get(); }
+    CLayer* GetCheckedLayer() const { return m_pCheck ? m_pCheckLayer : nullptr; }
+    // After an edit of the rectangle (document pixels): that part checked again, the marks and
+    // the budget text renewed.
+    void UpdateCheck(const CRect& changed);
+    // Scrolls every view so that the rectangle (document pixels) is in sight and frames it.
+    void ShowCheckPlace(const CRect& pixels);
+    // The rectangles the views mark, in document pixels.
+    const std::vector<CRect>& CheckMarks() const { return m_checkMarks; }
+    CRect m_rcCheckPlace;                    // the place last shown, framed twice
+    CString m_strCheckText = " ";            // ID_INDICATOR_CHECK
+
     std::vector<CLayer*> m_layers;           // index 0 is the bottom; owned
     CSize m_sizeDocument{16, 16};            // what the views scroll over
     CString m_strTypeText = " ";             // ID_INDICATOR_TYPE
@@ -80,6 +106,12 @@ protected:
     void OnUpdatePositionPane(CCmdUI* cmdUI);
     void OnUpdateTypePane(CCmdUI* cmdUI);
     void OnUpdateZoomPane(CCmdUI* cmdUI);
+    void OnUpdateCheckPane(CCmdUI* cmdUI);
+    void RenewCheckMarks();
+
+    std::unique_ptr<CSystemCheck> m_pCheck;
+    CLayer* m_pCheckLayer = nullptr;
+    std::vector<CRect> m_checkMarks;
 
     DECLARE_MESSAGE_MAP()
 

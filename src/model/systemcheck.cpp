@@ -710,3 +710,18 @@ std::vector<CCheckProblem> CSystemCheck::Problems(size_t most) const
     }
     return out;
 }
+
+std::vector<CRect> CSystemCheck::Marks(size_t most) const
+{
+    std::vector<CRect> out;
+    const CCheckBudget budget = Budget();
+    if (budget.characterMode && budget.characters > budget.addressable) {
+        for (const CCheckProblem& p : Problems(2))
+            if (p.kind == CheckProblemKind::TooManyCharacters && p.index >= 0)
+                out.push_back(p.pixels);
+    }
+    for (size_t i = 0; i < m_positions.size() && out.size() < most; ++i)
+        if (m_positions[i].faults)
+            out.push_back(PixelsOf(int64_t(i)));
+    return out;
+}

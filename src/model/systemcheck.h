@@ -88,6 +88,9 @@ public:
     CCheckBudget Budget() const;
     // The problems, the whole subject's first, then position by position; at most `most`.
     std::vector<CCheckProblem> Problems(size_t most = std::numeric_limits<size_t>::max()) const;
+    // Where the problems are, for marks in a view: the rectangles of the positions that have
+    // any, row by row, at most `most`; the place past the character budget first.
+    std::vector<CRect> Marks(size_t most) const;
     // The pixel size of one checked position, and the grid's columns and rows.
     CSize PositionSize() const { return {m_cellW, m_cellH}; }
     CSize GridSize() const { return {m_columns, m_rows}; }

@@ -366,6 +366,15 @@ constexpr DialogControl kMoveObjects[] = {
 };
 
 // The systems are the type registry's, so the combo box starts empty and the code fills it.
+constexpr DialogControl kCheckSystem[] = {
+    Label("Target system:", 7, 7, 55),
+    DropList(IDC_CHECK_SYSTEM, 65, 7, 120, {}),
+    Shown(IDC_CHECK_BUDGET, 7, 24, 286),
+    {IDC_CHECK_PROBLEMS, ControlKind::ListBox, "", 7, 41, 286, 120, kStyleTabStop, {}},
+    Button(IDC_CHECK_STOP, "Stop Checking", 189, 168),
+    DefaultButton(IDOK, "Close", 243, 168),
+};
+
 constexpr DialogControl kConvertToMap[] = {
     Label("Target system:", 7, 7, 55),
     DropList(IDC_CONV_SYSTEM, 65, 7, 120, {}),
@@ -421,6 +430,7 @@ constexpr DialogResource kDialogs[] = {
     Modal(IDD_NEW_FILE, "Create New File", 64, 106, kNewFile),
     Modal(IDD_NEW_OBJECTMAP, "Create New Object Map.", 257, 66, kNewObjectMap),
     Modal(IDD_CONVERT_TO_MAP, "Create New Map from a bitmap.", 260, 147, kConvertToMap),
+    Modal(IDD_CHECK_SYSTEM, "Check for System", 300, 189, kCheckSystem),
 };
 
 }  // namespace

@@ -132,6 +132,7 @@ constexpr MenuItem kEdit[] = {
     Popup("&Layer", kLayer),
     Popup("&Objects", kObjects),
     Separator(),
+    Item(ID_EDIT_CHECK_SYSTEM, "Check for S&ystem..."),
     Item(ID_EDIT_PROPERTIES, "P&roperties\tAlt+Enter"),
 };
 
@@ -244,6 +245,7 @@ constexpr int kIndicators[] = {
     ID_INDICATOR_ZOOM,
     ID_INDICATOR_POSITION,
     ID_INDICATOR_TYPE,
+    ID_INDICATOR_CHECK,  // the budget while a check for a system is on
 };
 
 }  // namespace

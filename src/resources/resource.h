@@ -45,6 +45,7 @@
 #define IDD_NEW_FILE                136
 #define IDD_NEW_OBJECTMAP           137
 #define IDD_CONVERT_TO_MAP          138
+#define IDD_CHECK_SYSTEM            150
 
 // ---- Commands of the framework -------------------------------------------------------------------
 #define ID_SEPARATOR                0
@@ -119,6 +120,7 @@
 #define ID_INDICATOR_POSITION       1052
 #define ID_INDICATOR_TYPE           1053
 #define ID_INDICATOR_ZOOM           1054
+#define ID_INDICATOR_CHECK          1055
 
 #define ID_VIEW_DRAWTOOLBAR         1100
 #define ID_BRUSH_MIRROR             1101
@@ -148,6 +150,7 @@
 #define ID_FILE_NEW_OBJECTMAP       1138
 #define ID_FILE_CONVERT_PALETTE     1139
 #define ID_FILE_CREATE_INDEXMAP     1140
+#define ID_EDIT_CHECK_SYSTEM        1170
 
 // ---- Controls ------------------------------------------------------------------------------------
 // Pages reuse numbers for different fields, so several names share a value.
@@ -261,3 +264,8 @@
 // Move selected objects
 #define IDC_MOVE_X                  1166
 #define IDC_MOVE_Y                  1167
+// Check for System
+#define IDC_CHECK_SYSTEM            1180
+#define IDC_CHECK_PROBLEMS          1181
+#define IDC_CHECK_BUDGET            1182
+#define IDC_CHECK_STOP              1183

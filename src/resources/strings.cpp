@@ -22,6 +22,7 @@ constexpr StringEntry kStrings[] = {
     {ID_INDICATOR_POSITION, "(999,999)__[999,999]_"},
     {ID_INDICATOR_TYPE, "BOX 00000"},
     {ID_INDICATOR_ZOOM, "100%"},
+    {ID_INDICATOR_CHECK, "0000/0000 chars · 0/0 palettes · 0000 problems"},
 
     // File
     {ID_FILE_NEW, "Create a new document\nNew"},
@@ -55,6 +56,7 @@ constexpr StringEntry kStrings[] = {
     {ID_EDIT_DELETE, "Delete the selection\nDelete"},
     {ID_EDIT_SELECT_ALL, "Select all the objects\nSelect All"},
     {ID_EDIT_PROPERTIES, "Properties for the selected object\nProperties"},
+    {ID_EDIT_CHECK_SYSTEM, "Checks the picture or map against what a target system can hold\nCheck for system"},
 
     // Draw modes and display options
     {ID_DRAW_SELECT, "Select an object\nSelect"},

@@ -31,6 +31,33 @@ void UpdateBottomLayerState(CGessoDoc& doc)
     doc.m_layers.front()->m_nState = covered ? CLayer::Hidden : CLayer::Normal;
 }
 
+constexpr uint32_t kCheckMarkColour = 0xFFFFFFFF;  // the selection frame's colour
+
+// A frame `thickness` screen pixels wide just inside r (document pixels).
+void DrawFrame(CCanvas& canvas, const CRect& r, int thickness)
+{
+    canvas.FillRect(r.left, r.top, r.right, r.top, 0, 0, 0, thickness, kCheckMarkColour);
+    canvas.FillRect(r.left, r.bottom, r.right, r.bottom, 0, -thickness, 0, 0, kCheckMarkColour);
+    canvas.FillRect(r.left, r.top, r.left, r.bottom, 0, 0, thickness, 0, kCheckMarkColour);
+    canvas.FillRect(r.right, r.top, r.right, r.bottom, -thickness, 0, 0, 0, kCheckMarkColour);
+}
+
+// The places a check for a system finds at fault, over the checked layer; the place chosen in
+// the list of problems framed twice as thick.
+void DrawCheckMarks(const CGessoDoc& doc, CCanvas& canvas, const CRect& window)
+{
+    const int64_t num = canvas.GetZoomNum(), den = std::max(canvas.GetZoomDen(), 1);
+    auto visible = [&](const CRect& r) {
+        return int64_t(r.right) * num / den + 1 >= window.left && int64_t(r.left) * num / den - 1 <= window.right &&
+               int64_t(r.bottom) * num / den + 1 >= window.top && int64_t(r.top) * num / den - 1 <= window.bottom;
+    };
+    for (const CRect& r : doc.CheckMarks())
+        if (visible(r))
+            DrawFrame(canvas, r, 1);
+    if (!doc.m_rcCheckPlace.IsRectEmpty() && visible(doc.m_rcCheckPlace))
+        DrawFrame(canvas, doc.m_rcCheckPlace, 2);
+}
+
 }  // namespace
 
 std::span<const CZoomLevel> ZoomLevels() { return kZoomLevels; }
@@ -51,6 +78,7 @@ void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& c
     for (int ty = 0; ty < clip.Height(); ty += tile.cy) {
         for (int tx = 0; tx < clip.Width(); tx += tile.cx) {
             canvas.BeginDraw();
+            CRect checkWindow;
             for (CLayer* layer : doc.m_layers) {
                 if (!layer || layer->m_nState == CLayer::Hidden)
                     continue;
@@ -62,6 +90,12 @@ void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& c
                                    std::min(clip.bottom - scroll.y, tile.cy) + layer->m_nOffsetY);
                 canvas.SetWindow(layer->m_nOffsetX, layer->m_nOffsetY, window);
                 layer->Draw(canvas, window.left, window.top, window.right, window.bottom);
+                if (layer == doc.GetCheckedLayer())
+                    checkWindow = window;
+            }
+            if (CLayer* checked = doc.GetCheckedLayer(); checked && !checkWindow.IsRectEmpty()) {
+                canvas.SetWindow(checked->m_nOffsetX, checked->m_nOffsetY, checkWindow);
+                DrawCheckMarks(doc, canvas, checkWindow);
             }
             const CRect dest(clip.left + tx, clip.top + ty, std::min(clip.left + tx + tile.cx, clip.right),
                              std::min(clip.top + ty + tile.cy, clip.bottom));

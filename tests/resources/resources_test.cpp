@@ -41,7 +41,7 @@ TEST(Resources, EveryMenuCommandHasAPrompt) {
 
 TEST(Resources, EveryStatusPaneHasAWidthString) {
     const std::span<const int> panes = StatusIndicators();
-    ASSERT_EQ(panes.size(), 6u);
+    ASSERT_EQ(panes.size(), 7u);
     EXPECT_EQ(panes[0], ID_SEPARATOR);
     for (int pane : panes.subspan(1)) EXPECT_NE(LoadResString(pane), nullptr) << pane;
     EXPECT_STREQ(LoadResString(AFX_IDS_IDLEMESSAGE), "For Help, press F1");
