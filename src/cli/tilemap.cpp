@@ -22,7 +22,7 @@ constexpr size_t kProblemsShown = 5;  // of a picture that does not fit; gesso-c
 // palette's, and only warned of.
 bool Refuses(CheckProblemKind kind)
 {
-    return kind != CheckProblemKind::ColourOffSystem && kind != CheckProblemKind::TooManyColours;
+    return kind != CheckProblemKind::ColourOffSystem;
 }
 
 // "character (4, 1) at pixels 32,8: colours 0 to 4 lie in no one sub-palette of 4 (NES has 4)"

@@ -105,7 +105,6 @@ const char* CheckProblemName(CheckProblemKind kind)
 {
     switch (kind) {
     case CheckProblemKind::TooManyCharacters: return "too-many-characters";
-    case CheckProblemKind::TooManyColours: return "too-many-colours";
     case CheckProblemKind::BlockPastCells: return "block-past-cells";
     case CheckProblemKind::MissingBlock: return "missing-block";
     case CheckProblemKind::SpansSubPalettes: return "spans-sub-palettes";
@@ -560,8 +559,8 @@ CCheckBudget CSystemCheck::Budget() const
     b.subPalettes = m_subSize > 0 ? m_subPalettes : 0;
     for (int64_t use : m_subPaletteUse)
         b.palettes += use > 0 ? 1 : 0;
-    b.problems = m_faults + (b.characterMode && b.characters > b.addressable ? 1 : 0) +
-                 (m_paletteCount > m_system.limits.paletteSize ? 1 : 0);
+    // Palette entries no pixel uses do not count: pictures often carry 256 of which they show few.
+    b.problems = m_faults + (b.characterMode && b.characters > b.addressable ? 1 : 0);
     return b;
 }
 
@@ -661,13 +660,6 @@ std::vector<CCheckProblem> CSystemCheck::Problems(size_t most) const
     std::vector<CCheckProblem> out;
     const CCheckBudget budget = Budget();
     auto full = [&] { return out.size() >= most; };
-    if (!full() && m_paletteCount > m_system.limits.paletteSize) {
-        CCheckProblem& p = out.emplace_back();
-        p.kind = CheckProblemKind::TooManyColours;
-        p.value = m_paletteCount;
-        p.limit = m_system.limits.paletteSize;
-        p.text = "the palette holds " + Number(p.value) + " colours; " + m_system.name + " shows " + Number(p.limit);
-    }
     if (!full() && budget.characterMode && budget.characters > budget.addressable) {
         // Placed where the first character past the budget appears, reading row by row.
         CCheckProblem& p = out.emplace_back();
@@ -716,7 +708,7 @@ std::vector<CRect> CSystemCheck::Marks(size_t most) const
     std::vector<CRect> out;
     const CCheckBudget budget = Budget();
     if (budget.characterMode && budget.characters > budget.addressable) {
-        for (const CCheckProblem& p : Problems(2))
+        for (const CCheckProblem& p : Problems(1))
             if (p.kind == CheckProblemKind::TooManyCharacters && p.index >= 0)
                 out.push_back(p.pixels);
     }

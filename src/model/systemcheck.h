@@ -19,7 +19,6 @@ class CSystemRecord;
 
 enum class CheckProblemKind {
     TooManyCharacters,    // more different characters than cells address
-    TooManyColours,       // a palette of more colours than the system shows
     BlockPastCells,       // a cell's block number past those a cell packs
     MissingBlock,         // a cell's block number past the set
     SpansSubPalettes,     // a character's colours lie in no one sub-palette

@@ -325,16 +325,20 @@ TEST(SystemCheck, ValuesPastThePlanesOfPictureAndSet)
 
 TEST(SystemCheck, PaletteAndTrueColourAgainstTheMachine)
 {
+    // A palette longer than the machine's counts only where a pixel uses what lies past it.
     const CSystemRecord& st = System(kSystemAtariST);
     CBitmapData picture;
-    picture.palette = SystemPalette(st, 20);  // the ST shows 16
-    picture.image.Resize(16, 16, 8);
+    picture.palette = SystemPalette(st, 256);
+    picture.image.Resize(32, 16, 8);
     CSystemCheck check(st);
     check.Check(picture);
+    EXPECT_TRUE(check.Problems().empty());
+    picture.image.Row(3)[20] = 17;
+    check.Update(picture, CRect(20, 3, 21, 4));
     auto problems = check.Problems();
-    ASSERT_EQ(Kinds(problems), std::vector<CheckProblemKind>{CheckProblemKind::TooManyColours});
-    EXPECT_EQ(problems[0].text, "the palette holds 20 colours; Atari ST shows 16");
-    EXPECT_EQ(problems[0].index, -1);
+    ASSERT_EQ(Kinds(problems), std::vector<CheckProblemKind>{CheckProblemKind::ColourPastPalette});
+    EXPECT_EQ(problems[0].text, "colour 17 is past the 16 colours Atari ST shows");
+    EXPECT_EQ(problems[0].cell, CPoint(1, 0));  // the picture's grid of 16
 
     const CSystemRecord& md = System(kSystemMegadrive);
     CBitmapData colours;
