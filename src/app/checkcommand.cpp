@@ -85,7 +85,7 @@ void CCheckSystemDlg::OnProblemChange()
 {
     const int row = GetItemSel(IDC_CHECK_PROBLEMS);
     if (row >= 0 && size_t(row) < m_problems.size())
-        m_doc.ShowCheckPlace(m_problems[size_t(row)].pixels);
+        ShowCheckPlace(m_doc, m_problems[size_t(row)].pixels);
 }
 
 void CCheckSystemDlg::OnStop()

@@ -85,11 +85,9 @@ public:
     // After an edit of the rectangle (document pixels): that part checked again, the marks and
     // the budget text renewed.
     void UpdateCheck(const CRect& changed);
-    // Scrolls every view so that the rectangle (document pixels) is in sight and frames it.
-    void ShowCheckPlace(const CRect& pixels);
     // The rectangles the views mark, in document pixels.
     const std::vector<CRect>& CheckMarks() const { return m_checkMarks; }
-    CRect m_rcCheckPlace;                    // the place last shown, framed twice
+    CRect m_rcCheckPlace;                    // the place last shown (ShowCheckPlace), framed twice
     CString m_strCheckText = " ";            // ID_INDICATOR_CHECK
 
     std::vector<CLayer*> m_layers;           // index 0 is the bottom; owned

@@ -2,12 +2,12 @@
 #include <algorithm>
 
 #include "document/gessodoc.h"
+#include "host/view.h"
 #include "layers/layer.h"
 #include "model/bitmap.h"
 #include "model/map.h"
 #include "model/systemcheck.h"
 #include "model/typeregistry.h"
-#include "view/gessoview.h"
 
 namespace {
 
@@ -102,22 +102,4 @@ void CGessoDoc::RenewCheckMarks()
 {
     m_checkMarks = m_pCheck->Marks(kMostMarks);
     m_strCheckText = m_pCheck->Budget().Text();
-}
-
-void CGessoDoc::ShowCheckPlace(const CRect& pixels)
-{
-    m_rcCheckPlace = pixels;
-    for (CView* v : GetViews()) {
-        auto* view = dynamic_cast<CGessoView*>(v);
-        if (!view || pixels.IsRectEmpty())
-            continue;
-        // The place's middle to the middle of the window, as far as the scroll range allows.
-        const float z = view->GetCanvas().GetZoom();
-        const CRect client = view->GetClientRect();
-        const int cx = static_cast<int>(static_cast<float>(pixels.left + pixels.right) * z / 2);
-        const int cy = static_cast<int>(static_cast<float>(pixels.top + pixels.bottom) * z / 2);
-        view->ScrollToPosition(CPoint(std::max(cx - client.Width() / 2, 0), std::max(cy - client.Height() / 2, 0)));
-    }
-    for (CView* view : GetViews())
-        view->Invalidate(false);
 }

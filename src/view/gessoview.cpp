@@ -104,6 +104,24 @@ void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& c
     }
 }
 
+void ShowCheckPlace(CGessoDoc& doc, const CRect& pixels)
+{
+    doc.m_rcCheckPlace = pixels;
+    for (CView* v : doc.GetViews()) {
+        auto* view = dynamic_cast<CGessoView*>(v);
+        if (!view || pixels.IsRectEmpty())
+            continue;
+        // The place's middle to the middle of the window, as far as the scroll range allows.
+        const float z = view->GetCanvas().GetZoom();
+        const CRect client = view->GetClientRect();
+        const int cx = static_cast<int>(static_cast<float>(pixels.left + pixels.right) * z / 2);
+        const int cy = static_cast<int>(static_cast<float>(pixels.top + pixels.bottom) * z / 2);
+        view->ScrollToPosition(CPoint(std::max(cx - client.Width() / 2, 0), std::max(cy - client.Height() / 2, 0)));
+    }
+    for (CView* view : doc.GetViews())
+        view->Invalidate(false);
+}
+
 BEGIN_MESSAGE_MAP(CGessoView, CScrollView)
     ON_COMMAND_RANGE(ID_ZOOM_800, ID_ZOOM_12, OnZoom)
     ON_UPDATE_COMMAND_UI_RANGE(ID_ZOOM_800, ID_ZOOM_12, OnUpdateZoom)

@@ -18,6 +18,9 @@ class CLayer;
 // goes to target at its logical place (null keeps the last tile in the canvas only). Also hides
 // the bottom Default layer when an opaque layer covers it, and shows it otherwise.
 void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& clip, CCanvasTarget* target);
+// Check for System's choice of a place (document pixels): every view of doc scrolled so that it
+// is in sight, and the place framed there (doc.m_rcCheckPlace).
+void ShowCheckPlace(CGessoDoc& doc, const CRect& pixels);
 
 // A zoom command, its fraction and the text it writes into the zoom pane.
 struct CZoomLevel {
