@@ -46,6 +46,10 @@ CMapAnimation& TestMap()
         cell.block = int32_t(random() % kCharacters);
         cell.paletteOffset = int32_t(random() % 4) * 16;
         cell.flags = int32_t(random() % 8);
+        // One cell in a hundred with a palette number the Megadrive lacks, so that there are
+        // places to mark.
+        if (random() % 100 == 0)
+            cell.paletteOffset = 8;
     }
     map.maps.push_back(std::move(frame));
     return map;
@@ -75,8 +79,8 @@ void SystemCheckWholeMap(benchmark::State& state)
     state.counters["characters"] = double(check.Budget().characters);
 }
 
-// A stroke's worth of change: 16 x 16 cells take other blocks, then the check of that rectangle
-// and the budget the status pane shows.
+// A stroke's worth of change: 16 x 16 cells take other blocks, then what the editor does after
+// it: the check of that rectangle, the budget the status pane shows and the places it marks.
 void SystemCheckChangedRectangle(benchmark::State& state)
 {
     CMapAnimation& map = TestMap();
@@ -93,6 +97,7 @@ void SystemCheckChangedRectangle(benchmark::State& state)
         const auto t0 = bench::Clock::now();
         check.Update(map, 0, CRect(x0 * 8, y0 * 8, x0 * 8 + 128, y0 * 8 + 128));
         benchmark::DoNotOptimize(check.Budget().Text());
+        benchmark::DoNotOptimize(check.Marks(4096).size());
         const auto t1 = bench::Clock::now();
         std::memcpy(copy.data(), map.maps[0].cells.data(), copy.size() * sizeof(CMapCell));
         benchmark::ClobberMemory();

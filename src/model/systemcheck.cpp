@@ -160,6 +160,7 @@ void CSystemCheck::Reset(Subject subject, int columns, int rows, int cellW, int 
     m_exactKeys.reserve(4096);
     m_subPaletteUse.assign(size_t(m_subPalettes), 0);
     m_faults = 0;
+    m_faulty.clear();
     m_source = nullptr;
     m_blockSet = nullptr;
     m_blocks.clear();
@@ -188,6 +189,8 @@ void CSystemCheck::Remove(CPosition& p)
     if (p.subPalette >= 0 && size_t(p.subPalette) < m_subPaletteUse.size())
         --m_subPaletteUse[size_t(p.subPalette)];
     m_faults -= std::popcount(p.faults);
+    if (p.faults)
+        m_faulty.erase(size_t(&p - m_positions.data()));
     p = CPosition();
 }
 
@@ -200,6 +203,8 @@ void CSystemCheck::Add(CPosition& p)
     if (p.subPalette >= 0 && size_t(p.subPalette) < m_subPaletteUse.size())
         ++m_subPaletteUse[size_t(p.subPalette)];
     m_faults += std::popcount(p.faults);
+    if (p.faults)
+        m_faulty.insert(size_t(&p - m_positions.data()));
 }
 
 // The colour checks of one character of palette indexes whose lowest and highest numbers (the
@@ -684,10 +689,10 @@ std::vector<CCheckProblem> CSystemCheck::Problems(size_t most) const
                  (merged ? " (" + Number(budget.charactersExact) + " counting mirrored ones apart)" : "") + "; " +
                  m_system.name + " cells address " + Number(budget.addressable);
     }
-    for (size_t i = 0; i < m_positions.size() && !full(); ++i) {
+    for (size_t i : m_faulty) {
+        if (full())
+            break;
         const CPosition& at = m_positions[i];
-        if (!at.faults)
-            continue;
         for (CheckProblemKind kind : kPositionKinds) {
             if (!(at.faults & Bit(kind)) || full())
                 continue;
@@ -712,8 +717,7 @@ std::vector<CRect> CSystemCheck::Marks(size_t most) const
             if (p.kind == CheckProblemKind::TooManyCharacters && p.index >= 0)
                 out.push_back(p.pixels);
     }
-    for (size_t i = 0; i < m_positions.size() && out.size() < most; ++i)
-        if (m_positions[i].faults)
-            out.push_back(PixelsOf(int64_t(i)));
+    for (auto it = m_faulty.begin(); it != m_faulty.end() && out.size() < most; ++it)
+        out.push_back(PixelsOf(int64_t(*it)));
     return out;
 }

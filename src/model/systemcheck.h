@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -124,6 +125,7 @@ private:
     std::vector<uint32_t> m_paletteColours;  // the checked palette's colours
     std::vector<uint8_t> m_offSystem;        // by colour number: 1 where the system cannot show it
     std::vector<CPosition> m_positions;
+    std::set<size_t> m_faulty;               // positions with problems, in order
     struct CBlock;
     std::vector<CBlock> m_blocks;            // a map's set, by block number
     const CCharSet* m_blockSet = nullptr;

@@ -12,6 +12,7 @@
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/map.h"
+#include "model/objectmap.h"
 #include "model/tilemapconvert.h"
 #include "model/typeregistry.h"
 
@@ -162,6 +163,37 @@ TEST_F(CheckForSystem, OfferedForPicturesAndMapsOnly)
     });
     AfxIdleUpdate();
     EXPECT_TRUE(main->GetMenuItemState(ID_EDIT_CHECK_SYSTEM).enabled);
+}
+
+// Save As through the editor: the question comes before anything is written, and only when the
+// ".frk" file would lose something.
+TEST_F(CheckForSystem, SaveAsFrkWarnsOfAFlippedSpriteOnly)
+{
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "flipped sprite" : "plain sprites");
+        CAnimation objects;
+        objects.frames.resize(1);
+        objects.frames[0].sprites.resize(2);
+        objects.frames[0].sprites[1].special = flipped ? CMapCell::kHFlip : 0;
+        const std::string in = (dir / (flipped ? "flipped.xml" : "plain.xml")).string();
+        CFilePath p;
+        p.SetNarrow(in);
+        ASSERT_EQ(objects.SaveFile(p), S_OK);
+        ASSERT_NE(app.OpenDocumentFile(in.c_str()), nullptr);
+        const std::filesystem::path out = dir / (flipped ? "flipped.frk" : "plain.frk");
+        services.m_nMessageCount = 0;
+        services.m_nAnswer = IDCANCEL;  // a question is answered with Cancel
+        services.m_strFileAnswer = out.string();
+        main->SendCommand(ID_FILE_SAVE_AS);
+        AfxPumpMessages();
+        EXPECT_EQ(services.m_nMessageCount, flipped ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(out), !flipped);
+        if (flipped) {
+            EXPECT_NE(services.m_strLastMessage.find("sprite has flips, palette offsets or attributes"), std::string::npos)
+                << services.m_strLastMessage;
+        }
+        services.m_nAnswer = 0;
+    }
 }
 
 }  // namespace
