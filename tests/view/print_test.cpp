@@ -3,6 +3,7 @@
 // to the page (whole printer dots a pixel, centred, keeping the aspect) or at the view's zoom.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QPrintPreviewWidget>
@@ -181,7 +182,7 @@ TEST_F(Print, PageFitsTheDocumentCentredOnWhiteUnderItsFileName)
 }
 
 // At the view's zoom the picture has the size the window shows it: at 4/1 a pixel is 4 screen
-// pixels of 1/96 inch, 16 page pixels at 384 an inch.
+// pixels of 1/96 inch, 8 page pixels at 192 an inch.
 TEST_F(Print, PageAtTheViewZoomShowsTheWindowsSize)
 {
     view->SetViewZoom(4, 1);
@@ -192,15 +193,15 @@ TEST_F(Print, PageAtTheViewZoomShowsTheWindowsSize)
     EXPECT_EQ(view->m_canvas.GetZoomNum(), 4);
     if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftoppm is not installed";
-    const Page page = RenderPage(pdf, dir, 384);
+    const Page page = RenderPage(pdf, dir, 192);
     ASSERT_GT(page.width, 0);
     const Box picture = PictureOf(page);
-    EXPECT_NEAR(picture.Width(), 16 * kWidth, 1);
-    EXPECT_NEAR(picture.Height(), 16 * kHeight, 1);
+    EXPECT_NEAR(picture.Width(), 8 * kWidth, 1);
+    EXPECT_NEAR(picture.Height(), 8 * kHeight, 1);
     EXPECT_NEAR(picture.left, page.width - picture.right, 2);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            EXPECT_EQ(page.At(picture.left + 16 * x + 8, picture.top + 16 * y + 8), kColours[y * kWidth + x])
+            EXPECT_EQ(page.At(picture.left + 8 * x + 4, picture.top + 8 * y + 4), kColours[y * kWidth + x])
                 << x << ", " << y;
 }
 
@@ -236,8 +237,39 @@ TEST(PrintLayout, FitsWholeDotsCentredOrKeepsTheViewZoomWhereItFits)
     }
 }
 
+// Where the red of a preview lies, and the paper's white either side of it on its middle row.
+struct RedOnPaper {
+    int left = -1, right = -1, top = -1, bottom = -1;   // the red, inclusive
+    int paperLeft = -1, paperRight = -1;
+};
+RedOnPaper FindRed(const QImage& shown)
+{
+    RedOnPaper r;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) {
+                if (r.left < 0 || x < r.left) r.left = x;
+                if (r.top < 0) r.top = y;
+                r.right = std::max(r.right, x);
+                r.bottom = y;
+            }
+        }
+    if (r.left < 0)
+        return r;
+    const int middle = (r.top + r.bottom) / 2;
+    r.paperLeft = r.left;
+    r.paperRight = r.right;
+    while (r.paperLeft > 0 && shown.pixel(r.paperLeft - 1, middle) == qRgb(255, 255, 255))
+        --r.paperLeft;
+    while (r.paperRight + 1 < shown.width() && shown.pixel(r.paperRight + 1, middle) == qRgb(255, 255, 255))
+        ++r.paperRight;
+    return r;
+}
+
 // The preview shows the same page: the red square picture fitted to the page's width and centred
-// on white, not the window's grey surround beside it.
+// on white, not the window's grey surround beside it; its toolbar's choice of the view's zoom
+// shows the picture at the window's size, still centred.
 TEST_F(Print, PreviewShowsTheSamePage)
 {
     CBitmapData red;
@@ -246,7 +278,7 @@ TEST_F(Print, PreviewShowsTheSamePage)
     red.image.Resize(64, 64, 8);
     ASSERT_EQ(red.SaveFile(CFilePath(Widen(dir + "/red.bmp"))), S_OK);
     ASSERT_TRUE(Open((dir + "/red.bmp").c_str()));
-    QImage shown;
+    QImage fitted, atZoom;
     AfxRunLater([&]() {
         QWidget* dialog = QApplication::activeModalWidget();
         ASSERT_NE(dialog, nullptr);
@@ -254,37 +286,30 @@ TEST_F(Print, PreviewShowsTheSamePage)
         ASSERT_NE(preview, nullptr);
         preview->setZoomMode(QPrintPreviewWidget::FitInView);
         AfxPumpMessages(50);
-        shown = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        fitted = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (QAction* action : dialog->findChildren<QAction*>())
+            if (action->text().startsWith("Print at the view's zoom (100%)"))
+                action->trigger();
+        AfxPumpMessages(50);
+        atZoom = preview->grab().toImage().convertToFormat(QImage::Format_RGB32);
         dialog->close();
     }, 200);
     services->m_pReal->PrintView(view, true, false);
-    ASSERT_FALSE(shown.isNull());
-    // The red picture's box, and the paper's white on the row through its middle.
-    int left = shown.width(), right = -1, top = shown.height(), bottom = -1;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QRgb p = shown.pixel(x, y);
-            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    ASSERT_GE(right, 0) << "no red on the preview";
-    EXPECT_NEAR(right - left, bottom - top, 2);
-    const int middle = (top + bottom) / 2;
-    int paperLeft = left, paperRight = right;
-    while (paperLeft > 0 && shown.pixel(paperLeft - 1, middle) != qRgb(255, 255, 255) &&
-           qRed(shown.pixel(paperLeft - 1, middle)) > 200 && qGreen(shown.pixel(paperLeft - 1, middle)) < 60)
-        --paperLeft;
-    while (paperLeft > 0 && shown.pixel(paperLeft - 1, middle) == qRgb(255, 255, 255))
-        --paperLeft;
-    while (paperRight + 1 < shown.width() && shown.pixel(paperRight + 1, middle) == qRgb(255, 255, 255))
-        ++paperRight;
-    EXPECT_GT(left - paperLeft, 0) << "no white paper beside the picture";
-    EXPECT_NEAR(left - paperLeft, paperRight - right, 3) << "the picture is not centred";
-    EXPECT_GT(right - left, (paperRight - paperLeft) * 3 / 4) << "the picture is not fitted to the page";
+    ASSERT_FALSE(fitted.isNull());
+    const RedOnPaper r = FindRed(fitted);
+    ASSERT_GE(r.right, 0) << "no red on the preview";
+    EXPECT_NEAR(r.right - r.left, r.bottom - r.top, 2);
+    EXPECT_GT(r.left - r.paperLeft, 0) << "no white paper beside the picture";
+    EXPECT_NEAR(r.left - r.paperLeft, r.paperRight - r.right, 3) << "the picture is not centred";
+    EXPECT_GT(r.right - r.left, (r.paperRight - r.paperLeft) * 3 / 4) << "the picture is not fitted to the page";
+
+    // 64 pixels at 96 an inch on paper about 8.3 inches wide: a twelfth of its width.
+    const RedOnPaper z = FindRed(atZoom);
+    ASSERT_GE(z.right, 0) << "no red at the view's zoom";
+    EXPECT_LT(z.right - z.left, (z.paperRight - z.paperLeft) / 8);
+    EXPECT_GT(z.right - z.left, (z.paperRight - z.paperLeft) / 16);
+    EXPECT_NEAR(z.left - z.paperLeft, z.paperRight - z.right, 3) << "the picture is not centred";
+    EXPECT_TRUE(view->m_bPrintAtViewZoom) << "the choice is not kept for the next print";
 }
 
 }  // namespace
