@@ -8,6 +8,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <filesystem>
 #include <string>
@@ -20,6 +25,7 @@
 #include "document/gessodoc.h"
 #include "model/bitmap.h"
 #include "model/objectmap.h"
+#include "host/qt/qtframe.h"
 #include "host/qt/qthost.h"
 #include "resources/resources.h"
 #include "view/gessoview.h"
@@ -374,6 +380,46 @@ void ExpectIconIs(const QIcon& icon, int id)
                 ASSERT_EQ(image.pixel(x, y), p == kTransparentPixel ? 0u : 0xFF000000u | p)
                     << id << " at " << size << ": " << x << "," << y;
             }
+    }
+}
+
+// A disabled button is clearly greyed: no colour, and far less contrast with the bar than the
+// same picture enabled; black line art (Play) included.
+TEST_F(Shell, DisabledToolbarButtonsAreClearlyGreyed)
+{
+    ASSERT_TRUE(Start());
+    AfxPumpMessages(20);
+    struct Contrast {
+        int most = 0;       // largest difference from the bar's colour
+        bool grey = true;   // every pixel without colour
+    };
+    auto measure = [](QToolButton* button) {
+        const QImage shot = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb bar = shot.pixel(1, 1);
+        Contrast c;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                c.most = std::max({c.most, std::abs(qRed(p) - qRed(bar)), std::abs(qGreen(p) - qGreen(bar)),
+                                   std::abs(qBlue(p) - qBlue(bar))});
+                c.grey = c.grey && std::abs(qRed(p) - qGreen(p)) < 10 && std::abs(qGreen(p) - qBlue(p)) < 10;
+            }
+        return c;
+    };
+    for (UINT id : {UINT(ID_ANIM_PLAY), UINT(ID_FILE_SAVE), UINT(ID_DRAW_SPRITE)}) {
+        QAction* action = main->GetImpl()->actions.at(id);
+        ASSERT_FALSE(action->isEnabled()) << id;
+        QToolButton* button = nullptr;
+        for (QToolBar* bar : main->GetImpl()->main->findChildren<QToolBar*>())
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(action))) button = b;
+        ASSERT_NE(button, nullptr) << id;
+        const Contrast disabled = measure(button);
+        action->setEnabled(true);
+        const Contrast enabled = measure(button);
+        action->setEnabled(false);
+        EXPECT_TRUE(disabled.grey) << id;
+        EXPECT_LT(disabled.most, 100) << id;
+        EXPECT_GT(enabled.most, 150) << id;
     }
 }
 

@@ -106,6 +106,22 @@ QImage ArtImage(const uint32_t* pixels, int width, int height)
     return image;
 }
 
+// A button's picture as a disabled button shows it: every pixel a light grey of its brightness,
+// half see-through, so that black line art too reads clearly as greyed.
+QImage DisabledImage(const QImage& image)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = out.pixel(x, y);
+            if (qAlpha(p) == 0)
+                continue;
+            const int grey = 128 + qGray(p) / 2;
+            out.setPixel(x, y, qRgba(grey, grey, grey, qAlpha(p) * 11 / 20));
+        }
+    return out;
+}
+
 // The icon of a frame's resource id at every size it is drawn at; null when it has none.
 QIcon ResourceIcon(UINT id)
 {
@@ -1132,8 +1148,12 @@ bool CToolBar::LoadToolBar(UINT id)
         }
         QAction* action = frame->GetImpl()->ActionFor(frame, static_cast<UINT>(cmd));
         ButtonImage pixels;
-        if (action->icon().isNull() && GetButtonImage(cmd, pixels))
-            action->setIcon(QIcon(QPixmap::fromImage(ArtImage(pixels.data(), kButtonWidth, kButtonHeight))));
+        if (action->icon().isNull() && GetButtonImage(cmd, pixels)) {
+            const QImage image = ArtImage(pixels.data(), kButtonWidth, kButtonHeight);
+            QIcon icon(QPixmap::fromImage(image));
+            icon.addPixmap(QPixmap::fromImage(DisabledImage(image)), QIcon::Disabled);
+            action->setIcon(icon);
+        }
         if (action->text().isEmpty()) {
             action->setText(action->toolTip());
             action->setProperty("gessoTextFromTip", true);   // a menu built later puts its own text
