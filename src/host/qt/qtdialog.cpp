@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -44,8 +45,7 @@ public:
         for (int c = 0; c < m_list->GetColumnCount(); ++c)
             headings << Qs(m_list->GetColumn(c).heading);
         m_tree->setHeaderLabels(headings);
-        for (int c = 0; c < m_list->GetColumnCount(); ++c)
-            m_tree->setColumnWidth(c, m_list->GetColumn(c).width);
+        FitColumns();
         for (int r = 0; r < m_list->GetItemCount(); ++r) {
             auto* item = new QTreeWidgetItem(m_tree);
             for (int c = 0; c < m_list->GetColumnCount(); ++c) {
@@ -59,6 +59,35 @@ public:
     }
 
 private:
+    // The columns' widths as asked, but where they add up to more than the list shows they
+    // shrink alike, each still as wide as its heading: every heading stays in sight.
+    void FitColumns()
+    {
+        const int count = m_list->GetColumnCount();
+        QHeaderView* header = m_tree->header();
+        int asked = 0, least = 0;
+        for (int c = 0; c < count; ++c) {
+            asked += m_list->GetColumn(c).width;
+            least += header->sectionSizeHint(c);
+        }
+        // The viewport has its size only once the list shows: the room is reckoned from the
+        // list's own width, a vertical scroll bar's width kept free.
+        const int room = m_tree->width() - 2 * m_tree->frameWidth() -
+                         m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_tree);
+        const bool shrink = asked > room && room > 0;
+        // What is left beyond the headings is shared in the proportions asked.
+        const double share = shrink && asked > least ? std::max(0.0, double(room - least) / double(asked - least)) : 1.0;
+        for (int c = 0; c < count; ++c) {
+            const int want = m_list->GetColumn(c).width;
+            int width = want;
+            if (shrink) {
+                const int heading = header->sectionSizeHint(c);
+                width = want <= heading ? heading : heading + static_cast<int>((want - heading) * share);
+            }
+            m_tree->setColumnWidth(c, width);
+        }
+    }
+
     CListCtrl* m_list;
     QPointer<QTreeWidget> m_tree;
 };
