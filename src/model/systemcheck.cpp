@@ -230,14 +230,14 @@ void CSystemCheck::CheckPicturePosition(const CBitmapData& bitmap, int column, i
     const int x0 = column * m_cellW, y0 = row * m_cellH;
     const int w = std::min(m_cellW, image.sizex - x0), h = std::min(m_cellH, image.sizey - y0);
     const size_t area = size_t(m_cellW) * size_t(m_cellH);
-    thread_local std::vector<int32_t> tile;
+    std::vector<int32_t>& tile = m_tile;
     tile.assign(area, 0);
     p.planes = image.numplanes;
     p.counted = true;
 
     if (image.HoldsColours()) {
         // A true-colour picture: its colours against the machine's, and how many a character takes.
-        thread_local std::vector<uint32_t> seen;
+        std::vector<uint32_t>& seen = m_seen;
         seen.clear();
         const CColourSpace& space = m_system.limits.colours;
         for (int y = 0; y < h; ++y) {
@@ -344,7 +344,7 @@ void CSystemCheck::CheckCharacter(CPosition& p, const int32_t* values, int w, in
     // A set's character: as a picture's, but in its own size and with its values as they are.
     p.planes = planes;
     p.counted = true;
-    thread_local std::vector<int32_t> tile;
+    std::vector<int32_t>& tile = m_tile;
     tile.assign(size_t(w) * size_t(h), 0);
     for (int y = 0; y < h; ++y)
         std::copy(values + size_t(y) * stride, values + size_t(y) * stride + size_t(w),
@@ -371,7 +371,8 @@ void CSystemCheck::CheckCharacter(CPosition& p, const int32_t* values, int w, in
             p.faults |= Bit(CheckProblemKind::ValueBeyondPlanes);
         CheckColourRange(p, m_subSize, m_subPalettes, m_system.limits.paletteSize);
     } else if (holdsColours) {
-        std::vector<uint32_t> seen;
+        std::vector<uint32_t>& seen = m_seen;
+        seen.clear();
         for (int32_t v : tile) {
             const uint32_t c = uint32_t(v) & 0xFFFFFFu;
             if (std::find(seen.begin(), seen.end(), c) != seen.end())

@@ -133,4 +133,6 @@ private:
     std::unordered_map<uint64_t, int64_t> m_exactKeys;  // character forms
     std::vector<int64_t> m_subPaletteUse;
     int64_t m_faults = 0;  // problems of the positions
+    std::vector<int32_t> m_tile;   // one character's values, reused from character to character
+    std::vector<uint32_t> m_seen;  // one true-colour character's colours
 };
