@@ -78,6 +78,7 @@ std::string Number(int64_t n) { return std::to_string(n); }
 struct CSystemCheck::CPosition {
     uint64_t key = 0, exactKey = 0;
     bool counted = false;     // its character counts among the different ones
+    bool viaBlock = false;    // a map cell: its character is counted through its block's use
     int32_t subPalette = -1;  // the sub-palette it takes, or -1
     uint32_t faults = 0;      // one bit per CheckProblemKind
     int64_t lo = 0, hi = 0;   // its lowest and highest colour numbers
@@ -99,6 +100,7 @@ struct CSystemCheck::CBlock {
     bool holdsColours = false;
     std::vector<int32_t> values;  // its different values
     int64_t offColour = -1;       // true colour: a colour the system cannot show, or -1
+    std::vector<int64_t> offBySub;  // by sub-palette: its first colour the system cannot show, -1 none, -2 not known
 };
 
 const char* CheckProblemName(CheckProblemKind kind)
@@ -164,6 +166,7 @@ void CSystemCheck::Reset(Subject subject, int columns, int rows, int cellW, int 
     m_source = nullptr;
     m_blockSet = nullptr;
     m_blocks.clear();
+    m_blockUse.clear();
 }
 
 void CSystemCheck::LearnPalette(const CPaletteData* palette)
@@ -180,7 +183,15 @@ void CSystemCheck::LearnPalette(const CPaletteData* palette)
 
 void CSystemCheck::Remove(CPosition& p)
 {
-    if (p.counted) {
+    if (p.counted && p.viaBlock) {
+        // Cells of one block count its character once, so most cells touch no hash table.
+        if (--m_blockUse[size_t(p.block)] == 0) {
+            if (auto it = m_keys.find(p.key); it != m_keys.end() && --it->second == 0)
+                m_keys.erase(it);
+            if (auto it = m_exactKeys.find(p.exactKey); it != m_exactKeys.end() && --it->second == 0)
+                m_exactKeys.erase(it);
+        }
+    } else if (p.counted) {
         if (auto it = m_keys.find(p.key); it != m_keys.end() && --it->second == 0)
             m_keys.erase(it);
         if (auto it = m_exactKeys.find(p.exactKey); it != m_exactKeys.end() && --it->second == 0)
@@ -196,7 +207,12 @@ void CSystemCheck::Remove(CPosition& p)
 
 void CSystemCheck::Add(CPosition& p)
 {
-    if (p.counted) {
+    if (p.counted && p.viaBlock) {
+        if (m_blockUse[size_t(p.block)]++ == 0) {
+            ++m_keys[p.key];
+            ++m_exactKeys[p.exactKey];
+        }
+    } else if (p.counted) {
         ++m_keys[p.key];
         ++m_exactKeys[p.exactKey];
     }
@@ -417,6 +433,7 @@ void CSystemCheck::LearnBlocks(const CCharSet* set)
 {
     m_blockSet = set;
     m_blocks.assign(set ? set->characters.size() : 0, CBlock());
+    m_blockUse.assign(m_blocks.size(), 0);
 }
 
 void CSystemCheck::CheckCell(const CMapAnimation& map, int column, int row)
@@ -484,6 +501,7 @@ void CSystemCheck::CheckCell(const CMapAnimation& map, int column, int row)
         }
     }
     p.counted = true;
+    p.viaBlock = true;
     p.key = b.key;
     p.exactKey = b.exactKey;
     p.planes = b.planes;
@@ -505,13 +523,26 @@ void CSystemCheck::CheckCell(const CMapAnimation& map, int column, int row)
         p.hi = b.hi + cell.paletteOffset;
         if (offsetOk)
             CheckColourRange(p, m_subSize, m_subPalettes, m_system.limits.paletteSize);
-        for (int32_t v : b.values) {
-            const int64_t i = int64_t(v) + cell.paletteOffset;
-            if (i >= 0 && i < m_paletteCount && m_offSystem[size_t(i)]) {
-                p.faults |= Bit(CheckProblemKind::ColourOffSystem);
-                p.offColour = i;
-                break;
+        // Shown through one sub-palette, the answer is the block's for that sub-palette.
+        const int64_t sub = m_subSize > 0 && offsetOk ? cell.paletteOffset / m_subSize : -1;
+        if (sub >= 0 && b.offBySub.empty())
+            b.offBySub.assign(size_t(m_subPalettes), -2);
+        int64_t off = sub >= 0 ? b.offBySub[size_t(sub)] : -2;
+        if (off == -2) {
+            off = -1;
+            for (int32_t v : b.values) {
+                const int64_t i = int64_t(v) + cell.paletteOffset;
+                if (i >= 0 && i < m_paletteCount && m_offSystem[size_t(i)]) {
+                    off = i;
+                    break;
+                }
             }
+            if (sub >= 0)
+                b.offBySub[size_t(sub)] = off;
+        }
+        if (off >= 0) {
+            p.faults |= Bit(CheckProblemKind::ColourOffSystem);
+            p.offColour = off;
         }
     }
     Add(p);

@@ -128,6 +128,7 @@ private:
     std::set<size_t> m_faulty;               // positions with problems, in order
     struct CBlock;
     std::vector<CBlock> m_blocks;            // a map's set, by block number
+    std::vector<int64_t> m_blockUse;         // cells that show each block
     const CCharSet* m_blockSet = nullptr;
     std::unordered_map<uint64_t, int64_t> m_keys;       // character forms, mirrored ones merged
     std::unordered_map<uint64_t, int64_t> m_exactKeys;  // character forms
