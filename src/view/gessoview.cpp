@@ -2,6 +2,7 @@
 #include "view/gessoview.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -186,6 +187,19 @@ void CGessoView::OnInitialUpdate()
     SizeCanvas();
     SetScrollSizes(MM_TEXT, CSize(1024, 1024));
     CScrollView::OnInitialUpdate();
+}
+
+void CGessoView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
+{
+    // A property sheet's Apply changes the model without saying where: a check that is on looks
+    // again at all of it, once for all the document's views.
+    if (CGessoDoc* doc = GetDocument(); doc && doc->GetCheck()) {
+        const auto& views = doc->GetViews();
+        auto first = std::find_if(views.begin(), views.end(), [sender](CView* v) { return v != sender; });
+        if (first != views.end() && *first == this)
+            doc->UpdateCheck(CRect(0, 0, INT_MAX, INT_MAX));
+    }
+    CScrollView::OnUpdate(sender, hint, hintObject);
 }
 
 void CGessoView::OnSize(UINT type, int cx, int cy)

@@ -78,6 +78,7 @@ public:
 
     // ---- Framework overrides. ----
     void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnSize(UINT type, int cx, int cy) override;
     // Recomputes the scroll area from the document size and zoom; paints nothing. True when
     // the area changed.

@@ -142,6 +142,12 @@ TEST_F(CheckForSystem, ListsAMapsProblemsShowsTheirPlaceAndFollowsEdits)
     EXPECT_EQ(layer->m_map.maps[0].At(10, 10).block, 200);
     EXPECT_EQ(Pane(ID_INDICATOR_CHECK), "201/256 chars · 1/4 palettes · 1 problem");
 
+    // A property sheet's Apply says no place: the check looks again at all of the map.
+    layer->m_map.maps[0].At(5, 60).flags = 0;
+    doc->UpdateAllViews(nullptr);
+    EXPECT_EQ(Pane(ID_INDICATOR_CHECK), "201/256 chars · 1/4 palettes · 0 problems");
+    EXPECT_TRUE(doc->CheckMarks().empty());
+
     // Stop Checking ends it: no pane text, no marks.
     Run(ID_EDIT_CHECK_SYSTEM, [&](CDialog& dlg) {
         dlg.NotifyControl(IDC_CHECK_STOP, BN_CLICKED);
