@@ -5,7 +5,9 @@
 
 #include "io/wstring.h"
 #include "model/bitmap.h"
+#include "model/map.h"
 #include "model/objectmap.h"
+#include "model/typeregistry.h"
 
 namespace {
 
@@ -59,6 +61,34 @@ void BitmapWarnings(const CBitmapData& b, const CFilePath& path, std::vector<std
                       (Is(path, ".png") ? ", so the picture is written as true colour" : ""));
 }
 
+// A ".map" or ".blk" file packs each cell as the map's system does and keeps attributes as bytes.
+void MapWarnings(const CMapAnimation& map, const CFilePath& path, std::vector<std::string>& out)
+{
+    if (!IsMapExtension(path))
+        return;
+    const CSystemRecord* system = TypeRegistry().FindSystem(map.systemtype);
+    int64_t unpacked = 0, attributes = 0;
+    for (const CMapData& frame : map.maps)
+        for (const CMapCell& cell : frame.cells) {
+            CMapCell back;
+            back.Unpack(cell.Pack(system), system);
+            const int32_t packedFlags = CMapCell::kVFlip | CMapCell::kHFlip | CMapCell::kPriority;
+            if (back.block != cell.block || back.paletteOffset != cell.paletteOffset ||
+                back.flags != (cell.flags & packedFlags))
+                ++unpacked;
+            if (cell.attribute < 0 || cell.attribute > 255)
+                ++attributes;
+        }
+    const std::string name = system ? system->name : std::string("an unknown system");
+    if (unpacked > 0)
+        out.push_back(Count(unpacked, "cell has", "cells have") +
+                      " a block, palette offset, flip or priority that " + name +
+                      " cells cannot pack: the file keeps only what the packing holds");
+    if (attributes > 0)
+        out.push_back(Count(attributes, "cell has an attribute", "cells have attributes") +
+                      " outside 0 to 255, which the file keeps as one byte");
+}
+
 }  // namespace
 
 std::vector<std::string> SaveWarnings(const CDataObject& model, const CFilePath& path)
@@ -68,5 +98,7 @@ std::vector<std::string> SaveWarnings(const CDataObject& model, const CFilePath&
         ObjectMapWarnings(*a, path, out);
     else if (const auto* b = dynamic_cast<const CBitmapData*>(&model))
         BitmapWarnings(*b, path, out);
+    else if (const auto* m = dynamic_cast<const CMapAnimation*>(&model))
+        MapWarnings(*m, path, out);
     return out;
 }

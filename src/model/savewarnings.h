@@ -11,5 +11,6 @@ class CDataObject;
 // One sentence (without its full stop) for each thing the format chosen by path's extension
 // would lose or change of the model: an object map's sprite flips, palette offsets and
 // attributes in a ".frk" file, its sprites in a ".box" file; pixels past a picture's planes; a
-// palette longer than the format keeps. Empty when the file keeps everything.
+// palette longer than the format keeps; map cells that the system's packing or the attribute byte
+// of a ".map" or ".blk" file cannot hold. Empty when the file keeps everything.
 std::vector<std::string> SaveWarnings(const CDataObject& model, const CFilePath& path);

@@ -216,6 +216,20 @@ TEST(ConvertWarnings, SaidBeforeWritingAndRefusedWhenStrict)
     deep.image.pixels[5] = 20;
     ASSERT_EQ(deep.SaveFile(dir.Path("deep.xml")), S_OK);
 
+    // An NES map with one cell flipped: the NES packing has no flip bits.
+    {
+        CTileMapOptions options;
+        options.systemtype = kSystemNES;
+        CMapAnimation map;
+        CTileMapResult result;
+        ASSERT_EQ(ConvertToTileMap(Numbered(System(kSystemNES), 8), options, &map, &result), S_OK);
+        ASSERT_EQ(ConvertedCharSet(map)->SaveFile(dir.Path("nes-set.xml")), S_OK);
+        ASSERT_EQ(map.SaveFile(dir.Path("nes.xml")), S_OK);
+        map.maps[0].At(3, 0).flags = CMapCell::kHFlip;
+        map.maps[0].At(4, 0).attribute = 300;
+        ASSERT_EQ(map.SaveFile(dir.Path("flipped-nes.xml")), S_OK);
+    }
+
     const std::string frk = "1 sprite has flips, palette offsets or attributes, which a \".frk\" file has no field for";
     const struct {
         std::vector<std::string> args;
@@ -230,6 +244,10 @@ TEST(ConvertWarnings, SaidBeforeWritingAndRefusedWhenStrict)
         {{"convert", "flipped.xml", "out.xml"}, 0, "", true},
         {{"convert", "deep.xml", "out.bmp"}, 0, "the picture of 4 planes has pixels up to 20: it is written at 8 bits", true},
         {{"convert", "--strict", "deep.xml", "out.png"}, 1, "it is written at 8 bits (--strict)", false},
+        {{"convert", "--strict", "nes.xml", "out.map"}, 0, "", true},
+        {{"convert", "flipped-nes.xml", "out.map"}, 0,
+         "1 cell has a block, palette offset, flip or priority that NES cells cannot pack", true},
+        {{"convert", "flipped-nes.xml", "out.blk"}, 0, "1 cell has an attribute outside 0 to 255", true},
     };
     for (const auto& c : cases) {
         std::remove(dir.Name(c.args.back()).c_str());
