@@ -3,13 +3,22 @@
 // install their own to answer message boxes and dialogs.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/afx.h"
 #include "host/cstring.h"
 
 class CWnd;
 class CView;
+
+// A picture on the system clipboard: 0x00RRGGBB words, rows top-down.
+struct CClipboardImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
 
 class CHostServices {
 public:
@@ -34,6 +43,19 @@ public:
     virtual void PrintSetup() = 0;
     // Shows the user's manual; topic empty for its contents page.
     virtual void ShowHelp(const char* topic) = 0;
+    // The system clipboard's picture, shared with other programs: put one there, or take the
+    // one there (false when it holds none).
+    virtual void SetClipboardImage(const CClipboardImage& image) { m_clipboard = image; }
+    virtual bool GetClipboardImage(CClipboardImage& image)
+    {
+        if (m_clipboard.width <= 0 || m_clipboard.height <= 0)
+            return false;
+        image = m_clipboard;
+        return true;
+    }
+
+private:
+    CClipboardImage m_clipboard;   // without a platform, the program's own
 };
 
 // Services for running without a display: message boxes give their default answer (IDOK, or

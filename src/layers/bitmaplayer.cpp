@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -113,7 +115,8 @@ CBitmapLayer::CBitmapLayer(CGessoDoc* doc) : CLayer(doc)
     m_nDrawModes = DrawMode::Select | DrawMode::Draw | DrawMode::Rectangle;
     m_nDrawMode = DrawMode::Select;
     m_nDisplayOptions = DisplayOption::Grid;
-    m_nCommands = EditCommand::LayerProperties;
+    // Copy and Paste carry the brush to and from other programs through the system clipboard.
+    m_nCommands = EditCommand::Copy | EditCommand::Paste | EditCommand::LayerProperties;
 }
 
 CSize CBitmapLayer::GetSize() { return {m_bitmap.image.sizex, m_bitmap.image.sizey}; }
@@ -348,7 +351,91 @@ void CBitmapLayer::DoCommand(UINT commandBit)
         ShowBitmapLayerSheet(*m_pDocument, *this);
         return;
     }
+    if (commandBit == static_cast<UINT>(EditCommand::Copy)) {
+        // An empty brush leaves what another program put there.
+        if (const CClipboardImage image = BrushImage(); image.width > 0)
+            AfxGetHostServices()->SetClipboardImage(image);
+        return;
+    }
+    if (commandBit == static_cast<UINT>(EditCommand::Paste)) {
+        CClipboardImage image;
+        if (!AfxGetHostServices()->GetClipboardImage(image))
+            return;   // nothing to paste: the command does nothing, as editors do
+        if (!SetBrushFromImage(image)) {
+            AfxMessageBox("The picture on the clipboard is too large to be a brush.", MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        // The next click stamps what was pasted.
+        m_nDrawMode = DrawMode::Draw;
+        return;
+    }
     AfxMessageBox(IDS_NOT_IMPLEMENTED, MB_OK);
+}
+
+CClipboardImage CBitmapLayer::BrushImage() const
+{
+    CClipboardImage out;
+    if (!HasRaster(m_brush))
+        return out;
+    out.width = m_brush.sizex;
+    out.height = m_brush.sizey;
+    out.pixels.resize(size_t(out.width) * size_t(out.height));
+    const CPaletteData& palette = m_bitmap.palette;
+    const uint32_t count = palette.colours ? static_cast<uint32_t>(std::clamp(palette.count, 0, palette.capacity)) : 0u;
+    const CIndexLookup indexes{palette.colours.get(), count};
+    // The picture decides what the values are, as it does for drawing.
+    const bool colours = m_bitmap.image.HoldsColours();
+    for (size_t i = 0; i < out.pixels.size(); ++i) {
+        const int32_t v = m_brush.pixels[i];
+        out.pixels[i] = (colours ? static_cast<uint32_t>(v) : indexes(v)) & 0xFFFFFF;
+    }
+    return out;
+}
+
+bool CBitmapLayer::SetBrushFromImage(const CClipboardImage& image)
+{
+    constexpr int kMaxSide = 32768;
+    constexpr int64_t kMaxPixels = int64_t(1) << 28;
+    if (image.width <= 0 || image.height <= 0 || image.width > kMaxSide || image.height > kMaxSide ||
+        int64_t(image.width) * image.height > kMaxPixels ||
+        image.pixels.size() < size_t(image.width) * size_t(image.height))
+        return false;
+    const CCharacter& picture = m_bitmap.image;
+    m_brush.Resize(image.width, image.height, picture.numplanes);
+    if (picture.HoldsColours()) {
+        for (size_t i = 0; i < m_brush.pixels.size(); ++i)
+            m_brush.pixels[i] = static_cast<int32_t>(image.pixels[i] & 0xFFFFFF);
+        return true;
+    }
+    // Each colour to the nearest of the picture's colours (by the sum of squared differences,
+    // the first entry winning a tie); pictures have few colours, so each is sought once.
+    const CPaletteData& palette = m_bitmap.palette;
+    // Only indexes the picture's depth can hold: 16 colours at 4 bits, whatever the table has.
+    const int depthLimit = picture.numplanes >= 1 && picture.numplanes <= 8 ? 1 << picture.numplanes : INT_MAX;
+    const int count = palette.colours ? std::min(std::clamp(palette.count, 0, palette.capacity), depthLimit) : 0;
+    std::unordered_map<uint32_t, int32_t> nearest;
+    for (size_t i = 0; i < m_brush.pixels.size(); ++i) {
+        const uint32_t c = image.pixels[i] & 0xFFFFFF;
+        auto found = nearest.find(c);
+        if (found == nearest.end()) {
+            int32_t best = 0;
+            int64_t bestDistance = INT64_MAX;
+            for (int k = 0; k < count; ++k) {
+                const uint32_t p = palette.colours[size_t(k)];
+                const int64_t dr = int64_t((c >> 16) & 0xFF) - int64_t((p >> 16) & 0xFF);
+                const int64_t dg = int64_t((c >> 8) & 0xFF) - int64_t((p >> 8) & 0xFF);
+                const int64_t db = int64_t(c & 0xFF) - int64_t(p & 0xFF);
+                const int64_t d = dr * dr + dg * dg + db * db;
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = k;
+                }
+            }
+            found = nearest.emplace(c, best).first;
+        }
+        m_brush.pixels[i] = found->second;
+    }
+    return true;
 }
 
 void CBitmapLayer::StampBrush(int x, int y)

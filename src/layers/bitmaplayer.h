@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "host/hostservices.h"
 #include "layers/layer.h"
 #include "model/bitmap.h"
 
@@ -24,7 +25,9 @@ public:
     bool OnRButtonUp(CGessoView* view, UINT flags, int x, int y) override;
     // '+' adds the repeat count to the brush, '-' subtracts it; never claims the key.
     bool OnChar(CGessoView* view, UINT ch, UINT repeat) override;
-    // Layer Properties opens the "Bitmap Layer Properties" sheet; any other bit says it is not there.
+    // Layer Properties opens the "Bitmap Layer Properties" sheet; Copy puts the brush on the
+    // system clipboard as a picture, Paste makes the clipboard's picture the brush; any other
+    // bit says it is not there.
     void DoCommand(UINT commandBit) override;
 
     // The edits, in model pixels. Each clips to the picture; those that change it mark the
@@ -38,6 +41,11 @@ public:
     // Adds amount to every brush value: to an index, limited to 0..255, or to each of a
     // colour's three bytes on its own.
     void AddToBrush(int amount);
+    // The brush as colours, rows top-down (empty for an empty brush).
+    CClipboardImage BrushImage() const;
+    // The brush becomes the picture: its colours as they are in a true-colour bitmap, else each
+    // the nearest colour of the palette. False, the brush untouched, for a picture too large.
+    bool SetBrushFromImage(const CClipboardImage& image);
 
     CBitmapData m_bitmap;   // the model, m_pDataObject
     CCharacter m_brush;     // values of the picture's kind; empty at first

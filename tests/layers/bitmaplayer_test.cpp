@@ -348,7 +348,7 @@ TEST_F(BitmapTools, LayerPropertiesOpensTheSheetAndOtherBitsSayNotImplemented)
     CPropertySheet::SetModalHook(nullptr);
     EXPECT_EQ(sheets, std::vector<std::string>{"Bitmap Layer Properties"});
     EXPECT_EQ(services.m_nMessageCount, 0);
-    layer->DoCommand(EditCommand::Copy);
+    layer->DoCommand(EditCommand::Mirror);   // only called with a bit the layer carries; still safe
     EXPECT_EQ(services.m_nMessageCount, 1);
     EXPECT_EQ(services.m_strLastMessage, LoadResString(IDS_NOT_IMPLEMENTED));
     EXPECT_EQ(services.m_nLastType & 0xF, MB_OK);

@@ -15,6 +15,10 @@ void AfxQtInitialize(int argc = 0, char** argv = nullptr);
 // ExitInstance. Returns the program's exit code.
 int AfxWinMain(CWinApp& app, int argc, char** argv);
 
+// The Qt host's own services (message boxes, file dialogs, the system clipboard), whichever
+// services are installed now.
+CHostServices* AfxQtServices();
+
 // Handles pending events for about ms milliseconds (0: what is pending now).
 void AfxPumpMessages(int ms = 0);
 

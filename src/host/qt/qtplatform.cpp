@@ -1,6 +1,8 @@
 // The Qt host: the application object's run, window peers, services, the profile in QSettings,
 // the help window, and input sent to windows for tests.
 #include <QApplication>
+#include <QClipboard>
+#include <QPainter>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -195,6 +197,43 @@ public:
         m_help->raise();
     }
 
+    void SetClipboardImage(const CClipboardImage& image) override
+    {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+            return;
+        QImage picture(image.width, image.height, QImage::Format_RGB32);
+        for (int y = 0; y < image.height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(picture.scanLine(y));
+            for (int x = 0; x < image.width; ++x)
+                row[x] = 0xFF000000u | (image.pixels[static_cast<size_t>(y) * image.width + x] & 0xFFFFFF);
+        }
+        QGuiApplication::clipboard()->setImage(picture);
+    }
+
+    bool GetClipboardImage(CClipboardImage& image) override
+    {
+        const QImage shared = QGuiApplication::clipboard()->image();
+        if (shared.isNull() || shared.width() <= 0 || shared.height() <= 0)
+            return false;
+        // A see-through picture shows as it would over white, as other programs paste it.
+        QImage flat(shared.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        {
+            QPainter painter(&flat);
+            painter.drawImage(0, 0, shared);
+        }
+        image.width = flat.width();
+        image.height = flat.height();
+        image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+        for (int y = 0; y < image.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(flat.constScanLine(y));
+            for (int x = 0; x < image.width; ++x)
+                image.pixels[static_cast<size_t>(y) * image.width + x] = row[x] & 0xFFFFFF;
+        }
+        return true;
+    }
+
     QPrinter& Printer()
     {
         if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -268,6 +307,12 @@ int AfxWinMain(CWinApp& app, int argc, char** argv)
     if (app.m_pMainWnd)
         app.m_pMainWnd->DestroyWindow();
     return code;
+}
+
+CHostServices* AfxQtServices()
+{
+    AfxQtInitialize();
+    return g_services;
 }
 
 void AfxPumpMessages(int ms)
