@@ -163,6 +163,17 @@ void ClearFileErrorReason()
 
 const std::string& FileErrorReason() { return g_reason; }
 
+CFileErrorScope::CFileErrorScope() : m_outer(std::move(g_reason)) { ClearFileErrorReason(); }
+
+CFileErrorScope::~CFileErrorScope() { g_reason = std::move(m_outer); }
+
+std::string CFileErrorScope::Message(HRESULT hr, FileOperation op, const CFilePath& path) const
+{
+    return LoadErrorMessage(hr, op, path);
+}
+
+void CFileErrorScope::Discard() const { ClearFileErrorReason(); }
+
 std::string DisplayName(const CFilePath& path) { return hostfile::OsName(path.Join()); }
 
 std::string LoadErrorMessage(HRESULT hr, FileOperation op, const CFilePath& path)
