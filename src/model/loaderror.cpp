@@ -155,6 +155,12 @@ std::string Sentence(const std::string& head, const std::string& reason)
 
 void SetFileErrorReason(std::string_view reason) { g_reason.assign(reason); }
 
+HRESULT RefuseFile(std::string_view reason)
+{
+    SetFileErrorReason(reason);
+    return E_FAIL;
+}
+
 void ClearFileErrorReason()
 {
     g_reason.clear();

@@ -14,6 +14,8 @@ enum class FileOperation { Open, Save };
 // left wins. Callers load or save inside a CFileErrorScope, and LoadErrorMessage takes it, so a
 // reason left by an earlier file never shows under another.
 void SetFileErrorReason(std::string_view reason);
+// Leaves the reason and returns E_FAIL: how a reader or writer refuses a file.
+HRESULT RefuseFile(std::string_view reason);
 void ClearFileErrorReason();
 const std::string& FileErrorReason();
 
