@@ -302,10 +302,12 @@ CLayer* ConvertBitmapToMap(const CBitmapData& picture)
         Report("Cannot convert the picture: " + result.problem + ".");
         return nullptr;
     }
-    ClearFileErrorReason();
-    if (HRESULT hr = ConvertedCharSet(converted)->SaveFile(setPath); FAILED(hr)) {
-        Report(LoadErrorMessage(hr, FileOperation::Save, setPath));
-        return nullptr;
+    {
+        CFileErrorScope saving;
+        if (HRESULT hr = ConvertedCharSet(converted)->SaveFile(setPath); FAILED(hr)) {
+            Report(saving.Message(hr, FileOperation::Save, setPath));
+            return nullptr;
+        }
     }
 
     CGessoDoc* doc = NewDocument();

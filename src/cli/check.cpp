@@ -121,7 +121,7 @@ int RunCheck(std::span<char* const> args)
         return system ? system : own != kSystemUnknown ? TypeRegistry().FindSystem(own) : nullptr;
     };
     const char* needSystem = "the file names no system: give one with --system";
-    ClearFileErrorReason();
+    CFileErrorScope opening;
     CLoadContext context;
     std::string json;
     bool fits = false;

@@ -45,7 +45,7 @@ int RunConvert(std::span<char* const> args)
     in.SetNarrow(a.files[0]);
     out.SetNarrow(a.files[1]);
 
-    ClearFileErrorReason();
+    CFileErrorScope opening;
     CLoadContext context;
     if (a.Has("--charset")) {
         CCharSet set;
@@ -55,7 +55,7 @@ int RunConvert(std::span<char* const> args)
             return status;
         if (!Proceeds(set, out, a.Has("--strict")))
             return kExitFailure;
-        ClearFileErrorReason();
+        CFileErrorScope saving;
         if (HRESULT hr = set.SaveFile(out); FAILED(hr))
             return FileError(hr, FileOperation::Save, out);
         return kExitSuccess;
@@ -67,7 +67,7 @@ int RunConvert(std::span<char* const> args)
         return status;
     if (!Proceeds(*doc.model, out, a.Has("--strict")))
         return kExitFailure;
-    ClearFileErrorReason();
+    CFileErrorScope saving;
     if (HRESULT hr = doc.model->SaveFile(out); FAILED(hr))
         return FileError(hr, FileOperation::Save, out);
     return kExitSuccess;

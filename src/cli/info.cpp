@@ -150,7 +150,7 @@ int RunInfo(std::span<char* const> args)
     CFilePath in;
     in.SetNarrow(a.files[0]);
 
-    ClearFileErrorReason();
+    CFileErrorScope opening;
     CLoadContext context;
     CInfo info;
     if (a.Has("--charset")) {
@@ -165,7 +165,7 @@ int RunInfo(std::span<char* const> args)
         HRESULT hr = OpenDocument(in, &doc);
         // A file that opens as no document is described as such; one that cannot be read is not.
         if (doc.kind == DocumentKind::None && CanBeRead(in)) {
-            ClearFileErrorReason();
+            opening.Discard();
         } else if (FAILED(hr)) {
             return FileError(hr, FileOperation::Open, in);
         } else {

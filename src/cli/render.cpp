@@ -100,8 +100,11 @@ int RunRender(std::span<char* const> args)
 
     CGessoDoc doc;
     CLoadContext context;
-    if (HRESULT hr = doc.BuildFromFile(in); FAILED(hr))
-        return FileError(hr, FileOperation::Open, in);
+    {
+        CFileErrorScope opening;
+        if (HRESULT hr = doc.BuildFromFile(in); FAILED(hr))
+            return FileError(hr, FileOperation::Open, in);
+    }
     if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
         return status;
 
@@ -125,8 +128,10 @@ int RunRender(std::span<char* const> args)
         std::fprintf(stderr, "gesso-cli: the picture would be too large; give a smaller --size or --zoom\n");
         return kExitFailure;
     }
-    ClearFileErrorReason();
-    if (HRESULT hr = picture.SaveFile(out); FAILED(hr))
-        return FileError(hr, FileOperation::Save, out);
+    {
+        CFileErrorScope saving;
+        if (HRESULT hr = picture.SaveFile(out); FAILED(hr))
+            return FileError(hr, FileOperation::Save, out);
+    }
     return kExitSuccess;
 }

@@ -80,7 +80,7 @@ int RunTileMap(std::span<char* const> args)
         return UsageError("tilemap", "the map is written as \".map\", \".blk\" or \".xml\"");
 
     CBitmapData picture;
-    ClearFileErrorReason();
+    CFileErrorScope opening;
     CLoadContext context;
     if (HRESULT hr = picture.LoadFile(in); FAILED(hr))
         return FileError(hr, FileOperation::Open, in);
@@ -120,12 +120,16 @@ int RunTileMap(std::span<char* const> args)
     }
 
     // The set first: the map refers to the file it was written to.
-    ClearFileErrorReason();
-    if (HRESULT hr = ConvertedCharSet(map)->SaveFile(setPath); FAILED(hr))
-        return FileError(hr, FileOperation::Save, setPath);
-    ClearFileErrorReason();
-    if (HRESULT hr = map.SaveFile(mapPath); FAILED(hr))
-        return FileError(hr, FileOperation::Save, mapPath);
+    {
+        CFileErrorScope saving;
+        if (HRESULT hr = ConvertedCharSet(map)->SaveFile(setPath); FAILED(hr))
+            return FileError(hr, FileOperation::Save, setPath);
+    }
+    {
+        CFileErrorScope saving;
+        if (HRESULT hr = map.SaveFile(mapPath); FAILED(hr))
+            return FileError(hr, FileOperation::Save, mapPath);
+    }
     std::printf("characters: %d, cells: %d, mirrored: %d\n", result.characters, result.cells, result.mirrored);
     for (size_t i = 0; i < warnings.size() && i < kProblemsShown; ++i)
         std::fprintf(stderr, "gesso-cli: warning: %s\n", ProblemLine(warnings[i]).c_str());

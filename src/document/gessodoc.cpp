@@ -63,7 +63,6 @@ bool CGessoDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 HRESULT CGessoDoc::BuildFromFile(const CFilePath& path)
 {
     DeleteLayers();
-    ClearFileErrorReason();
     HRESULT hr = OpenByType(path);
     CLayer* fallback = new CLayer(this);
     fallback->m_nState = CLayer::Hidden;
@@ -81,11 +80,12 @@ bool CGessoDoc::OnOpenDocument(const char* path)
     CFilePath file;
     file.SetNarrow(path ? path : "");
     CLoadContext context;
+    CFileErrorScope opening;
     HRESULT hr = BuildFromFile(file);
     if (FAILED(hr)) {
         // An empty window with no word would leave the user guessing: say why, and let the
         // framework discard the document.
-        COpenFailure failure(LoadErrorMessage(hr, FileOperation::Open, file));
+        COpenFailure failure(opening.Message(hr, FileOperation::Open, file));
         ReportSaveLoadException(path, &failure, false, IDS_OPEN_FAILED);
         return false;
     }
@@ -122,10 +122,10 @@ bool CGessoDoc::OnSaveDocument(const char* path)
         if (AfxMessageBox(sentence.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
             return false;
     }
-    ClearFileErrorReason();
+    CFileErrorScope saving;
     HRESULT hr = model->SaveFile(CFilePath(target.Join()));
     if (FAILED(hr)) {
-        AfxMessageBox(LoadErrorMessage(hr, FileOperation::Save, target).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(saving.Message(hr, FileOperation::Save, target).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     SetModifiedFlag(false);
@@ -159,12 +159,9 @@ HRESULT CGessoDoc::OpenByType(const CFilePath& path)
         if (auto* objectMap = dynamic_cast<CAnimation*>(layer->m_pDataObject); objectMap && !objectMap->background.name.empty()) {
             // The background's own failures do not stop the object map from opening, nor replace
             // the reason its own file left.
-            const std::string reason = FileErrorReason();
+            CFileErrorScope background;
             CLoadGuard guard(path);
             OpenByType(objectMap->background);
-            ClearFileErrorReason();
-            if (!reason.empty())
-                SetFileErrorReason(reason);
         }
     return hr;
 }

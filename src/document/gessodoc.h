@@ -34,7 +34,8 @@ public:
 
     // OnOpenDocument's rebuilding of the stack without its report: what gesso-cli and tests open
     // files with. Returns OpenByType's result; the stack is complete (Default layer at the
-    // bottom, top layer Active, size computed) whatever it is.
+    // bottom, top layer Active, size computed) whatever it is. Call it inside a CFileErrorScope:
+    // the reason of a failure is left for the caller's message.
     HRESULT BuildFromFile(const CFilePath& path);
 
     // Destroys every layer in index order.

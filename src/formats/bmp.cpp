@@ -40,12 +40,6 @@ constexpr int kRleEndOfLine = 0;
 constexpr int kRleEndOfPicture = 1;
 constexpr int kRleJump = 2;
 
-HRESULT Refuse(const std::string& reason)
-{
-    SetFileErrorReason(reason);
-    return E_FAIL;
-}
-
 // OS/2 2.x gives two of the compression codes meanings of its own.
 constexpr uint32_t kCompressionOs2Huffman = 3;  // 1 bit a pixel, CCITT Group 3 one-dimensional
 constexpr uint32_t kCompressionOs2Rle24 = 4;    // 24-bit run-length
@@ -132,7 +126,7 @@ HRESULT ReadHeader(CIffFile& f, Header& h)
     f.ReadBlock(size, 4);
     h.headerSize = Le32(size);
     if (int64_t(kFileHeaderSize) + h.headerSize > f.Length())
-        return Refuse("the file ends inside its header");
+        return RefuseFile("the file ends inside its header");
 
     uint8_t info[kLongestInfoHeader] = {};
     std::memcpy(info, size, 4);
@@ -151,7 +145,7 @@ HRESULT ReadHeader(CIffFile& f, Header& h)
         h.compression = Le32(info + 16);
         h.coloursUsed = Le32(info + 32);
     } else {
-        return Refuse("BMP information header of " + std::to_string(h.headerSize) + " bytes is not read");
+        return RefuseFile("BMP information header of " + std::to_string(h.headerSize) + " bytes is not read");
     }
     // Windows writes headers of these sizes only; OS/2 2.x one of 16 to 64 bytes. Huffman data is
     // 1 bit a pixel, which Windows' bit fields never are.
@@ -339,11 +333,11 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
     if (FAILED(ReadHeader(f, h)))
         return E_FAIL;
     if (!Decodable(h))
-        return Refuse(VariantName(h.bpp, h.compression, h.os2));
+        return RefuseFile(VariantName(h.bpp, h.compression, h.os2));
     if (h.width <= 0 || h.height <= 0)
-        return Refuse("the picture has no pixels");
+        return RefuseFile("the picture has no pixels");
     if (!SizeWithinLimits(h.width, h.height))
-        return Refuse("a picture of " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+        return RefuseFile("a picture of " + std::to_string(h.width) + " x " + std::to_string(h.height) +
                       " pixels is larger than Gesso opens");
 
     const bool rle = h.compression == kCompressionRle8 || h.compression == kCompressionRle4;
@@ -354,7 +348,7 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
     const int64_t needed = stride * (h.height - 1) + rowBytes;
     const int64_t held = f.Length() - int64_t(h.pixelOffset);
     if (held < (rle ? 1 : std::min<int64_t>(needed, needed / kLeastShareHeld + 1)))
-        return Refuse("the file ends before its pixels do");
+        return RefuseFile("the file ends before its pixels do");
 
     Channel channels[3];
     if (h.compression == kCompressionBitfields || h.compression == kCompressionAlphaBitfields) {
@@ -404,7 +398,7 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
 {
     const CCharacter& image = bitmap.image;
     if (image.sizex <= 0 || image.sizey <= 0)
-        return Refuse("the picture has no pixels");  // no reader takes such a file
+        return RefuseFile("the picture has no pixels");  // no reader takes such a file
 
     const bool trueColour = image.HoldsColours();
     const int bpp = trueColour ? 24 : 8;
@@ -419,7 +413,7 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
     }
     const int64_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + 4 * int64_t(colours);
     if (pixelOffset + imageSize > INT32_MAX)
-        return Refuse("the picture is too large for a BMP file");
+        return RefuseFile("the picture is too large for a BMP file");
 
     CIffFile f;
     HRESULT hr = f.OpenWrite(path.Join(), kBufferSize);

@@ -124,12 +124,6 @@ void Encode(const CharSetLayout& f, const CCharacter& c, uint8_t* out)
     }
 }
 
-HRESULT Refuse(const std::string& reason)
-{
-    SetFileErrorReason(reason);
-    return E_FAIL;
-}
-
 }  // namespace
 
 HRESULT LoadCharSetFile(CCharSet& set, const CFilePath& path)
@@ -147,9 +141,9 @@ HRESULT LoadCharSetFile(CCharSet& set, const CFilePath& path)
     // Trailing bytes that do not fill a character are not read.
     int64_t n = int64_t(file.Length()) / f->bytes;
     if (n <= 0)
-        return Refuse("the file is shorter than one character");
+        return RefuseFile("the file is shorter than one character");
     if (n > kMaxCharacters)
-        return Refuse("the file holds more than " + std::to_string(kMaxCharacters) + " characters");
+        return RefuseFile("the file holds more than " + std::to_string(kMaxCharacters) + " characters");
 
     std::vector<uint8_t> bytes(size_t(n) * size_t(f->bytes));
     file.ReadBlock(bytes.data(), int(bytes.size()));
@@ -170,7 +164,7 @@ HRESULT SaveCharSetFile(const CCharSet& set, const CFilePath& path)
     // Refused before the file is opened, so that an existing file stays as it was.
     for (const CCharacter& c : set.characters)
         if (c.sizex != kSide || c.sizey != kSide)
-            return Refuse("its characters are not all 8 x 8 pixels, as the format requires");
+            return RefuseFile("its characters are not all 8 x 8 pixels, as the format requires");
 
     CIffFile file;
     HRESULT hr = file.OpenWrite(path.Join(), kBufferSize);

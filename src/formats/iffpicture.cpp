@@ -182,16 +182,10 @@ void AddHalfBrite(CPaletteData& palette)
     palette.SetColours(64, colours.data());
 }
 
-HRESULT Refuse(const std::string& reason)
-{
-    SetFileErrorReason(reason);
-    return E_FAIL;
-}
-
 HRESULT ReadHeader(CIffReader& reader, Header& header, CCharacter& image)
 {
     if (reader.Current().length < kBmhdBytes)
-        return Refuse("its BMHD chunk is cut short");
+        return RefuseFile("its BMHD chunk is cut short");
     header.width = int(ReadU16BE(reader));
     header.height = int(ReadU16BE(reader));
     image.offsetx = int16_t(ReadU16BE(reader));
@@ -201,7 +195,7 @@ HRESULT ReadHeader(CIffReader& reader, Header& header, CCharacter& image)
     header.compression = reader.GetByte();
     header.seen = true;
     if (header.planes > kMaxPlanes)
-        return Refuse("a picture of " + std::to_string(header.planes) + " planes is not read");
+        return RefuseFile("a picture of " + std::to_string(header.planes) + " planes is not read");
     return S_OK;
 }
 
@@ -209,15 +203,15 @@ HRESULT ReadBody(CIffReader& reader, const Header& header, bool chunky, const CP
                  CCharacter& image, const CFilePath& path)
 {
     if (header.compression != kCompressionNone && header.compression != kByteRun1)
-        return Refuse("compression " + std::to_string(header.compression) + " is not read");
+        return RefuseFile("compression " + std::to_string(header.compression) + " is not read");
     bool ham = header.Ham(chunky);
     if (ham && header.planes != 6 && header.planes != 8)
-        return Refuse("a HAM picture of " + std::to_string(header.planes) + " planes is not read");
+        return RefuseFile("a HAM picture of " + std::to_string(header.planes) + " planes is not read");
     if (chunky && header.planes > 8)
-        return Refuse("a PBM picture of " + std::to_string(header.planes) + " planes is not read");
+        return RefuseFile("a PBM picture of " + std::to_string(header.planes) + " planes is not read");
     int64_t w = header.width, h = header.height;
     if (!SizeWithinLimits(w, h))
-        return Refuse("the picture is larger than " + std::to_string(kMaxSide) + " pixels a side");
+        return RefuseFile("the picture is larger than " + std::to_string(kMaxSide) + " pixels a side");
     int parts = chunky ? 1 : header.planes + (header.masking == kMaskPlane ? 1 : 0);
     int64_t partBytes = chunky ? w : PlaneRowBytes(w);
     if (chunky && (w & 1) && header.compression == kCompressionNone) {
@@ -229,7 +223,7 @@ HRESULT ReadBody(CIffReader& reader, const Header& header, bool chunky, const CP
     }
     int64_t needed = partBytes * parts * h;
     if (int64_t(reader.Current().length) * kMaxExpansion < needed)
-        return Refuse("its BODY chunk is too short for the picture");
+        return RefuseFile("its BODY chunk is too short for the picture");
 
     image.Resize(int(w), int(h), IsDeep(header.planes) || ham ? kDeepPlanes : header.planes);
     if (image.pixels.empty())
@@ -280,16 +274,16 @@ void ReadOffsets(CIffReader& reader, CCharacter& image)
 
 HRESULT LoadIff(CBitmapData& bitmap, const CFilePath& path)
 {
-    CIffFile file;
-    HRESULT hr = file.OpenRead(path.Join(), kBufferSize);
+    CIffForm form;
+    HRESULT hr = form.OpenRead(path);
     if (FAILED(hr))
         return hr;
-    CIffReader reader(file);
     uint32_t type = 0;
-    if (!reader.OpenForm(type))
-        return Refuse("it is not an IFF file");
+    if (!form.Enter(type))
+        return RefuseFile("it is not an IFF file");
+    CIffReader& reader = form.Reader();
     if (type != kIlbm && type != kPbm)
-        return Refuse("an IFF FORM of type \"" + std::string{char(type >> 24), char(type >> 16), char(type >> 8), char(type)} +
+        return RefuseFile("an IFF FORM of type \"" + std::string{char(type >> 24), char(type >> 16), char(type >> 8), char(type)} +
                       "\" is not a picture");
     bool chunky = type == kPbm;
 
@@ -325,15 +319,15 @@ HRESULT LoadIff(CBitmapData& bitmap, const CFilePath& path)
     if (header.seen && !bodyRead) {
         // A header without pixels is a blank picture of its size.
         if (!SizeWithinLimits(header.width, header.height))
-            return Refuse("the picture is larger than " + std::to_string(kMaxSide) + " pixels a side");
+            return RefuseFile("the picture is larger than " + std::to_string(kMaxSide) + " pixels a side");
         image.Resize(header.width, header.height,
                      IsDeep(header.planes) || header.Ham(chunky) ? kDeepPlanes : header.planes);
     }
     // A file that gives no pixels is no picture; it would only fail later, when saved.
     if (!header.seen)
-        return Refuse("it holds no picture: there is no BMHD chunk");
+        return RefuseFile("it holds no picture: there is no BMHD chunk");
     if (image.pixels.empty())
-        return Refuse("it holds no picture: its BMHD gives " + std::to_string(header.width) + " x " +
+        return RefuseFile("it holds no picture: its BMHD gives " + std::to_string(header.width) + " x " +
                       std::to_string(header.height) + " pixels");
     // Some painters already store all 64 colours; the older ones store 32.
     if ((header.mode & kExtraHalfBrite) && !header.Ham(chunky) && header.planes == kHalfBritePlanes &&
@@ -412,7 +406,7 @@ HRESULT SaveIff(const CBitmapData& bitmap, const CFilePath& path, bool chunky)
 {
     // The chunky form holds one byte a pixel: a true-colour picture would lose all but its blue.
     if (chunky && bitmap.image.HoldsColours())
-        return Refuse("a PBM holds pictures of up to 8 planes; save this true-colour picture as .lbm or .png");
+        return RefuseFile("a PBM holds pictures of up to 8 planes; save this true-colour picture as .lbm or .png");
     CIffFile file;
     HRESULT hr = file.OpenWrite(path.Join(), kBufferSize);
     if (FAILED(hr))

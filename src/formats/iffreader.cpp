@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "model/loaderror.h"
+
 namespace {
 
 constexpr int64_t kChunkHeaderBytes = 8;  // id and length
 constexpr int64_t kFormTypeBytes = 4;
+constexpr int kBufferSize = 4096;
 
 }  // namespace
 
@@ -116,4 +119,29 @@ void CIffReader::Skip(uint32_t n)
 {
     int64_t to = file.Tell() + std::min(n, Remaining());
     file.Seek(int(to));
+}
+
+HRESULT CIffForm::OpenRead(const CFilePath& path)
+{
+    m_reader.reset();
+    HRESULT hr = m_file.OpenRead(path.Join(), kBufferSize);
+    if (SUCCEEDED(hr))
+        m_reader.emplace(m_file);
+    return hr;
+}
+
+bool CIffForm::Enter(uint32_t& type) { return m_reader && m_reader->OpenForm(type); }
+
+HRESULT CIffForm::Enter(uint32_t expected, std::string_view notThisForm)
+{
+    uint32_t type = 0;
+    if (!Enter(type) || type != expected)
+        return RefuseFile(notThisForm);
+    return S_OK;
+}
+
+HRESULT CIffForm::Open(const CFilePath& path, uint32_t expected, std::string_view notThisForm)
+{
+    HRESULT hr = OpenRead(path);
+    return FAILED(hr) ? hr : Enter(expected, notThisForm);
 }

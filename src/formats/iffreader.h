@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "io/binaryfile.h"
+#include "io/filepath.h"
+#include "io/result.h"
 
 // One chunk as the cursor found it. Offsets are absolute in the file.
 struct CIffChunk {
@@ -71,6 +75,26 @@ private:
     Level level;
     CIffChunk current;
     int64_t chunkEnd = 0;  // end of the current chunk's body; 0 while there is none
+};
+
+// An IFF file opened for reading with its top FORM entered: how every IFF reader starts.
+class CIffForm {
+public:
+    // Opens the file; its own error when it cannot be read.
+    HRESULT OpenRead(const CFilePath& path);
+    // Enters the FORM at the top of the opened file. False when there is none.
+    bool Enter(uint32_t& type);
+    // Enters a FORM of that type, else refuses the file with the reason given.
+    HRESULT Enter(uint32_t expected, std::string_view notThisForm);
+    // Both: opens the file and enters a FORM of that type.
+    HRESULT Open(const CFilePath& path, uint32_t expected, std::string_view notThisForm);
+
+    CIffFile& File() { return m_file; }
+    CIffReader& Reader() { return *m_reader; }   // once the file is open
+
+private:
+    CIffFile m_file;
+    std::optional<CIffReader> m_reader;
 };
 
 // A byte stream over memory, for decoding a body read in bulk: GetByte returns -1 past the end.

@@ -78,11 +78,11 @@ struct MapReader {
     int blocksX = 1, blocksY = 1;
     int64_t cellsRead = 0;  // over all frames so far
 
-    HRESULT Refuse(const std::string& reason)
+    // A refused map keeps none of the frames read so far.
+    HRESULT Refuse(std::string_view reason)
     {
         map.maps.clear();
-        SetFileErrorReason(reason);
-        return E_FAIL;
+        return RefuseFile(reason);
     }
 
     HRESULT Header()
@@ -279,19 +279,15 @@ HRESULT SaveMapFile(const CMapAnimation& map, const CFilePath& path)
 
 HRESULT LoadMapFile(CMapAnimation& map, const CFilePath& path)
 {
-    CIffFile file;
-    HRESULT hr = file.OpenRead(path.Join(), kBufferSize);
+    CIffForm form;
+    HRESULT hr = form.OpenRead(path);
     if (FAILED(hr))
         return hr;
     map.systemtype = kSystemUnknown;
     map.maps.clear();
-
-    CIffReader reader(file);
-    uint32_t type = 0;
-    if (!reader.OpenForm(type) || type != kTmap) {
-        SetFileErrorReason("it is not a tiled-map file (an IFF FORM of type TMAP)");
-        return E_FAIL;
-    }
+    if (hr = form.Enter(kTmap, "it is not a tiled-map file (an IFF FORM of type TMAP)"); FAILED(hr))
+        return hr;
+    CIffReader& reader = form.Reader();
     MapReader state{map, reader, FullPathOnDisk(path.Join())};
     CIffChunk chunk;
     while (reader.Next(chunk)) {

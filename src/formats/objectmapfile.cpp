@@ -290,17 +290,12 @@ struct ObjectMapReader {
         return false;
     }
 
-    static HRESULT Refuse(const std::string& reason)
-    {
-        SetFileErrorReason(reason);
-        return E_FAIL;
-    }
-    HRESULT CutShort() const { return Refuse("a " + chunkName + " chunk is cut short"); }
+    HRESULT CutShort() const { return RefuseFile("a " + chunkName + " chunk is cut short"); }
 
     HRESULT Load(uint32_t maxBytes)
     {
         if (!reader.ReadBody(body, maxBytes))
-            return Refuse("the " + chunkName + " chunk is too long for a list of files");
+            return RefuseFile("the " + chunkName + " chunk is too long for a list of files");
         in = CByteReader(body);
         return S_OK;
     }
@@ -466,7 +461,7 @@ struct ObjectMapReader {
             return S_OK;  // CMAP and CRNG too: the palette comes from the sprite files
         chunkName = {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
         if (reader.Current().Truncated())
-            return Refuse("a " + chunkName + " chunk runs past the end of the file");
+            return RefuseFile("a " + chunkName + " chunk runs past the end of the file");
 
         if (id == kKids)
             return Kids();
@@ -502,16 +497,13 @@ struct ObjectMapReader {
 
 HRESULT LoadObjectMap(CAnimation& a, const CFilePath& path, uint32_t formType)
 {
-    CIffFile file;
-    HRESULT hr = file.OpenRead(path.Join(), kBufferSize);
+    const bool frk = formType == kFrameForm;
+    CIffForm form;
+    HRESULT hr = form.Open(path, formType, frk ? "it is not an object-map file (an IFF FORM of type FRAK)"
+                                               : "it is not a box file (an IFF FORM of type BOXS)");
     if (FAILED(hr))
         return hr;
-    const bool frk = formType == kFrameForm;
-    CIffReader reader(file);
-    uint32_t type = 0;
-    if (!reader.OpenForm(type) || type != formType)
-        return ObjectMapReader::Refuse(frk ? "it is not an object-map file (an IFF FORM of type FRAK)"
-                                           : "it is not a box file (an IFF FORM of type BOXS)");
+    CIffReader& reader = form.Reader();
 
     ObjectMapReader state{reader, frk, path.Join()};
     state.gridx = a.gridx;
@@ -609,16 +601,11 @@ HRESULT LoadPxpFile(CCharSet& definitions, const CFilePath& path, CPaletteData* 
 {
     const size_t base = append ? definitions.characters.size() : 0;
     definitions.filePath = path;
-    CIffFile file;
-    HRESULT hr = file.OpenRead(path.Join(), kBufferSize);
+    CIffForm form;
+    HRESULT hr = form.Open(path, kSpriteForm, "it is not a sprite file (an IFF FORM of type PXXP)");
     if (FAILED(hr))
         return hr;
-    CIffReader reader(file);
-    uint32_t type = 0;
-    if (!reader.OpenForm(type) || type != kSpriteForm) {
-        SetFileErrorReason("it is not a sprite file (an IFF FORM of type PXXP)");
-        return E_FAIL;
-    }
+    CIffReader& reader = form.Reader();
 
     // Read whole before anything changes, so that a refused file adds no images and no colours.
     std::vector<CCharacter> images;

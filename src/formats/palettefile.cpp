@@ -97,14 +97,14 @@ HRESULT SavePaletteFile(const CPaletteData& palette, const CFilePath& path)
 
 HRESULT LoadPaletteFile(CPaletteData& palette, const CFilePath& path)
 {
-    CIffFile file;
-    HRESULT hr = file.OpenRead(path.Join(), kBufferSize);
+    CIffForm form;
+    HRESULT hr = form.OpenRead(path);
     if (FAILED(hr))
         return hr;
-    CIffReader reader(file);
     uint32_t type = 0;
-    if (!reader.OpenForm(type))
+    if (!form.Enter(type))
         return E_FAIL;  // not an IFF file at all
+    CIffReader& reader = form.Reader();
     // Read into a copy so that a refused file leaves the palette as it was.
     CPaletteData read;
     read = palette;

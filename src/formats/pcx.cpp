@@ -73,12 +73,6 @@ void PutU16(uint8_t* p, uint32_t v)
 
 uint32_t Triple(const uint8_t* p) { return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]; }
 
-HRESULT Refuse(const std::string& reason)
-{
-    SetFileErrorReason(reason);
-    return E_FAIL;
-}
-
 // How the pixels of a file are laid out, worked out from its header before anything changes.
 struct Layout {
     int width = 0;
@@ -271,15 +265,15 @@ HRESULT LoadPcx(CBitmapData& bitmap, const CFilePath& path)
     bitmap.gridy = kDefaultGrid;
 
     if (file.Length() < kHeaderSize)
-        return Refuse("the file is too short for a PCX header");
+        return RefuseFile("the file is too short for a PCX header");
     uint8_t header[kHeaderSize];
     file.ReadBlock(header, kHeaderSize);
     const int version = header[kOffVersion];
     const int encoding = header[kOffEncoding];
     if (header[kOffManufacturer] != kManufacturer)
-        return Refuse("it is not a PCX file");
+        return RefuseFile("it is not a PCX file");
     if (encoding != kEncodingRle && encoding != kEncodingNone)
-        return Refuse("PCX encoding " + std::to_string(encoding) + " is not read");
+        return RefuseFile("PCX encoding " + std::to_string(encoding) + " is not read");
 
     Layout lay;
     lay.bitsPerPixel = header[kOffBitsPerPixel];
@@ -292,7 +286,7 @@ HRESULT LoadPcx(CBitmapData& bitmap, const CFilePath& path)
     } else if (bpp == 8 && (lay.planes == 3 || lay.planes == 4)) {
         lay.trueColour = true;
     } else {
-        return Refuse("PCX of " + std::to_string(bpp) + " bits in " + std::to_string(lay.planes) +
+        return RefuseFile("PCX of " + std::to_string(bpp) + " bits in " + std::to_string(lay.planes) +
                       " planes is not read");
     }
 
@@ -300,9 +294,9 @@ HRESULT LoadPcx(CBitmapData& bitmap, const CFilePath& path)
     const int64_t width = int64_t(U16(header + kOffXMax)) - xmin + 1;
     const int64_t height = int64_t(U16(header + kOffYMax)) - ymin + 1;
     if (width <= 0 || height <= 0)
-        return Refuse("the PCX header gives no picture size");
+        return RefuseFile("the PCX header gives no picture size");
     if (!SizeWithinLimits(width, height))
-        return Refuse("the picture is larger than Gesso opens");
+        return RefuseFile("the picture is larger than Gesso opens");
     lay.width = int(width);
     lay.height = int(height);
     // A line holds bytes-per-line bytes of each plane; a field too small for the width is taken as
@@ -347,7 +341,7 @@ HRESULT LoadPcx(CBitmapData& bitmap, const CFilePath& path)
     const int64_t dataBytes = dataEnd - kHeaderSize;
     const int64_t pictureBytes = lay.LineBytes() * height;
     if (dataBytes < std::min(pictureBytes, (pictureBytes + kMaxRun - 1) / kMaxRun * 2))
-        return Refuse("the PCX header claims a picture larger than the file holds");
+        return RefuseFile("the PCX header claims a picture larger than the file holds");
 
     if (setPalette)
         bitmap.palette.SetColours(int(colours.size()), colours.data());
@@ -378,9 +372,9 @@ HRESULT SavePcx(const CBitmapData& bitmap, const CFilePath& path)
     const CCharacter& image = bitmap.image;
     const int w = image.sizex, h = image.sizey;
     if (w <= 0 || h <= 0 || image.pixels.size() < size_t(w) * size_t(h))
-        return Refuse("there is no picture to write");
+        return RefuseFile("there is no picture to write");
     if (w > 0x10000 || h > 0x10000)
-        return Refuse("the picture is larger than PCX holds");
+        return RefuseFile("the picture is larger than PCX holds");
 
     CIffFile file;
     HRESULT hr = file.OpenWrite(path.Join(), kBufferSize);

@@ -23,12 +23,6 @@ constexpr int kSignatureBytes = 8;
 constexpr int kMaxPaletteEntries = 256;
 constexpr int kTrueColourPlanes = 24;
 
-HRESULT Refuse(const std::string& reason)
-{
-    SetFileErrorReason(reason);
-    return E_FAIL;
-}
-
 // What libpng's callbacks reach: our file and the last error libpng raised.
 struct PngIo {
     CBinaryFile* file = nullptr;
@@ -232,13 +226,13 @@ HRESULT LoadPng(CBitmapData& bitmap, const CFilePath& path)
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return Refuse("there is not enough memory to read PNG files");
+        return RefuseFile("there is not enough memory to read PNG files");
     }
     Decoded out;
     bool decoded = Decode(png, info, io, out);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!decoded)
-        return Refuse(!out.refusal.empty() ? out.refusal : "the PNG data is damaged (" + io.error + ")");
+        return RefuseFile(!out.refusal.empty() ? out.refusal : "the PNG data is damaged (" + io.error + ")");
 
     if (!out.trueColour) {
         if (out.palette.empty())
@@ -257,7 +251,7 @@ HRESULT SavePng(const CBitmapData& bitmap, const CFilePath& path)
 {
     const CCharacter& image = bitmap.image;
     if (image.sizex <= 0 || image.sizey <= 0)
-        return Refuse("the picture has no pixels");
+        return RefuseFile("the picture has no pixels");
 
     Encoding e;
     e.indexed = !image.HoldsColours() && bitmap.palette.count <= kMaxPaletteEntries;
@@ -281,7 +275,7 @@ HRESULT SavePng(const CBitmapData& bitmap, const CFilePath& path)
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         f.Abandon();
-        return Refuse("there is not enough memory to write PNG files");
+        return RefuseFile("there is not enough memory to write PNG files");
     }
     std::vector<png_color> palette(kMaxPaletteEntries);
     std::vector<png_byte> row(size_t(image.sizex) * (e.indexed ? 1 : 3));
@@ -289,7 +283,7 @@ HRESULT SavePng(const CBitmapData& bitmap, const CFilePath& path)
     png_destroy_write_struct(&png, &info);
     if (!encoded) {
         f.Abandon();
-        return Refuse("the PNG could not be written (" + io.error + ")");
+        return RefuseFile("the PNG could not be written (" + io.error + ")");
     }
     return f.Close();
 }

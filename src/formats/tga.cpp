@@ -47,12 +47,6 @@ enum : int {
 
 uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 
-HRESULT Refuse(const std::string& reason)
-{
-    SetFileErrorReason(reason);
-    return E_FAIL;
-}
-
 // Five bits a channel, each widened by a shift of 3 as console palettes are: 0x7FFF is 0xF8F8F8.
 uint32_t Expand555(uint32_t word)
 {
@@ -128,7 +122,7 @@ HRESULT LoadTga(CBitmapData& bitmap, const CFilePath& path)
     if (FAILED(hr))
         return hr;
     if (file.Length() < kHeaderSize)
-        return Refuse("the file is too short for a Targa header");
+        return RefuseFile("the file is too short for a Targa header");
     uint8_t header[kHeaderSize];
     file.ReadBlock(header, kHeaderSize);
 
@@ -145,45 +139,45 @@ HRESULT LoadTga(CBitmapData& bitmap, const CFilePath& path)
     const int64_t height = U16(header + kOffHeight);
 
     if (type == kTypeNone)
-        return Refuse("the Targa file holds no picture");
+        return RefuseFile("the Targa file holds no picture");
     PixelKind kind;
     if (baseType == kTypeMapped) {
         if (bits != 8)
-            return Refuse("colour-mapped Targa of " + std::to_string(bits) + "-bit indexes is not read");
+            return RefuseFile("colour-mapped Targa of " + std::to_string(bits) + "-bit indexes is not read");
         if (!hasMap)
-            return Refuse("the colour-mapped Targa file has no colour map");
+            return RefuseFile("the colour-mapped Targa file has no colour map");
         if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)
-            return Refuse("Targa colour maps of " + std::to_string(mapBits) + "-bit entries are not read");
+            return RefuseFile("Targa colour maps of " + std::to_string(mapBits) + "-bit entries are not read");
         kind = PixelKind::Index;
     } else if (baseType == kTypeTrueColour) {
         if (bits != 15 && bits != 16 && bits != 24 && bits != 32)
-            return Refuse("true-colour Targa of " + std::to_string(bits) + " bits is not read");
+            return RefuseFile("true-colour Targa of " + std::to_string(bits) + " bits is not read");
         kind = PixelKind::Colour;
     } else if (baseType == kTypeGrey) {
         if (bits != 8 && bits != 16)
-            return Refuse("grey Targa of " + std::to_string(bits) + " bits is not read");
+            return RefuseFile("grey Targa of " + std::to_string(bits) + " bits is not read");
         kind = PixelKind::Grey;
     } else {
-        return Refuse("Targa image type " + std::to_string(type) + " is not read");
+        return RefuseFile("Targa image type " + std::to_string(type) + " is not read");
     }
     if (width == 0 || height == 0)
-        return Refuse("the Targa header gives no picture size");
+        return RefuseFile("the Targa header gives no picture size");
     if (!SizeWithinLimits(width, height))
-        return Refuse("the picture is larger than Gesso opens");
+        return RefuseFile("the picture is larger than Gesso opens");
 
     // An image ID and a colour map lie between the header and the pixels.
     const int64_t mapEntryBytes = (mapBits + 7) / 8;
     const int64_t mapBytes = hasMap ? mapLength * mapEntryBytes : 0;
     const int64_t dataStart = kHeaderSize + header[kOffIdLength] + mapBytes;
     if (dataStart > file.Length())
-        return Refuse("the Targa colour map is longer than the file");
+        return RefuseFile("the Targa colour map is longer than the file");
     // Even in packets of 128 alike (or raw, for the smallest pictures) the data must be able to
     // hold the picture; a file cut shorter than that claims far more than it holds.
     const int pixelBytes = (bits + 7) / 8;
     const int64_t pixels = width * height;
     const int64_t leastData = std::min(pixels * pixelBytes, (pixels + kMaxPacket - 1) / kMaxPacket * (1 + pixelBytes));
     if (file.Length() - dataStart < leastData)
-        return Refuse("the Targa header claims a picture larger than the file holds");
+        return RefuseFile("the Targa header claims a picture larger than the file holds");
 
     std::vector<uint32_t> colours;
     if (kind == PixelKind::Index) {
@@ -257,9 +251,9 @@ HRESULT SaveTga(const CBitmapData& bitmap, const CFilePath& path)
     const CCharacter& image = bitmap.image;
     const int w = image.sizex, h = image.sizey;
     if (w <= 0 || h <= 0 || image.pixels.size() < size_t(w) * size_t(h))
-        return Refuse("there is no picture to write");
+        return RefuseFile("there is no picture to write");
     if (w > 0xFFFF || h > 0xFFFF)
-        return Refuse("the picture is larger than Targa holds");
+        return RefuseFile("the picture is larger than Targa holds");
 
     CIffFile file;
     HRESULT hr = file.OpenWrite(path.Join(), kBufferSize);

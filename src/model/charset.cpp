@@ -235,6 +235,12 @@ HRESULT CCharSet::LoadFromBitmap(const CFilePath& path, CPaletteData* palette, b
     HRESULT hr = picture.LoadFile(path);
     if (FAILED(hr))
         return hr;
+    const HRESULT cut = LoadFromBitmap(picture, palette, append);
+    return FAILED(cut) ? cut : hr;
+}
+
+HRESULT CCharSet::LoadFromBitmap(const CBitmapData& picture, CPaletteData* palette, bool append)
+{
     if (palette)
         *palette = picture.palette;
 
@@ -260,7 +266,7 @@ HRESULT CCharSet::LoadFromBitmap(const CFilePath& path, CPaletteData* palette, b
         for (int64_t j = 0; j < gy; ++j)
             std::copy_n(image.Row(int(y0 + j)) + x0, gx, c.Row(int(j)));
     }
-    return hr;
+    return S_OK;
 }
 
 HRESULT CCharSet::LoadFromBox(const CFilePath& path, CPaletteData* palette, bool append)

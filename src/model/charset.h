@@ -7,6 +7,7 @@
 #include "model/character.h"
 #include "model/fileformat.h"
 
+class CBitmapData;
 class CPaletteData;
 
 class CCharSet : public CBlockSource {
@@ -22,6 +23,8 @@ public:
 
     // Cuts a picture into characters on its grid; palette (if given) receives its colours.
     HRESULT LoadFromBitmap(const CFilePath& path, CPaletteData* palette, bool append);
+    // The same for a picture already loaded; the set's path is left as it is.
+    HRESULT LoadFromBitmap(const CBitmapData& picture, CPaletteData* palette, bool append);
     // Cuts characters along the boxes of an object map's first frame.
     HRESULT LoadFromBox(const CFilePath& path, CPaletteData* palette, bool append);
     // 256 characters of 8 x 8 that show their own numbers in hexadecimal.

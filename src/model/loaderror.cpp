@@ -155,6 +155,12 @@ std::string Sentence(const std::string& head, const std::string& reason)
 
 void SetFileErrorReason(std::string_view reason) { g_reason.assign(reason); }
 
+HRESULT RefuseFile(std::string_view reason)
+{
+    SetFileErrorReason(reason);
+    return E_FAIL;
+}
+
 void ClearFileErrorReason()
 {
     g_reason.clear();
@@ -162,6 +168,17 @@ void ClearFileErrorReason()
 }
 
 const std::string& FileErrorReason() { return g_reason; }
+
+CFileErrorScope::CFileErrorScope() : m_outer(std::move(g_reason)) { ClearFileErrorReason(); }
+
+CFileErrorScope::~CFileErrorScope() { g_reason = std::move(m_outer); }
+
+std::string CFileErrorScope::Message(HRESULT hr, FileOperation op, const CFilePath& path) const
+{
+    return LoadErrorMessage(hr, op, path);
+}
+
+void CFileErrorScope::Discard() const { ClearFileErrorReason(); }
 
 std::string DisplayName(const CFilePath& path) { return hostfile::OsName(path.Join()); }
 

@@ -11,9 +11,11 @@ enum class FileOperation { Open, Save };
 
 // A reader or writer that can say more than E_FAIL leaves a short reason before it returns, in
 // lower case and without a full stop: "8-bit RLE with a 1-bit palette is not read". The last one
-// left wins. Callers clear it before they load or save, and LoadErrorMessage takes it, so a reason
-// left by an earlier file never shows under another.
+// left wins. Callers load or save inside a CFileErrorScope, and LoadErrorMessage takes it, so a
+// reason left by an earlier file never shows under another.
 void SetFileErrorReason(std::string_view reason);
+// Leaves the reason and returns E_FAIL: how a reader or writer refuses a file.
+HRESULT RefuseFile(std::string_view reason);
 void ClearFileErrorReason();
 const std::string& FileErrorReason();
 
@@ -31,6 +33,25 @@ const std::string& FileErrorReason();
 // A reason left by the reader or writer is used when the file itself shows none. The reason is
 // taken: it is cleared by this call.
 std::string LoadErrorMessage(HRESULT hr, FileOperation op, const CFilePath& path);
+
+// The reason of one load or save: clears it on entry and gives the sentence for a failure. A scope
+// inside another (an object map opening its background) keeps the enclosing one's reason aside and
+// gives it back on exit, so the inner file's failures never replace the outer's.
+class CFileErrorScope {
+public:
+    CFileErrorScope();
+    ~CFileErrorScope();
+    CFileErrorScope(const CFileErrorScope&) = delete;
+    CFileErrorScope& operator=(const CFileErrorScope&) = delete;
+
+    // LoadErrorMessage with the reason left inside this scope, which it takes.
+    std::string Message(HRESULT hr, FileOperation op, const CFilePath& path) const;
+    // Forgets the reason left so far (a failure that is not reported).
+    void Discard() const;
+
+private:
+    std::string m_outer;   // the enclosing scope's reason, given back on exit
+};
 
 // The file's name as shown in messages: the path as the host file system spells it.
 std::string DisplayName(const CFilePath& path);

@@ -62,4 +62,28 @@ TEST(Message, SuccessHasNoSentenceAndDropsAStaleReason)
     EXPECT_EQ(FileErrorReason(), "");
 }
 
+TEST(FileErrorScope, StartsEmptyAndGivesTheEnclosingReasonBack)
+{
+    CTempDir dir;
+    dir.Write("level.map", "FORM");
+    SetFileErrorReason("left by an earlier file");
+    {
+        CFileErrorScope outer;
+        EXPECT_EQ(FileErrorReason(), "") << "an earlier file's reason never shows under this one";
+        SetFileErrorReason("the map's own reason");
+        {
+            CFileErrorScope inner;   // as the map's background opens
+            EXPECT_EQ(FileErrorReason(), "");
+            SetFileErrorReason("the background's reason");
+        }
+        EXPECT_EQ(outer.Message(E_FAIL, FileOperation::Open, dir.Path("level.map")),
+                  "Cannot open \"" + dir.Name("level.map") + "\": the map's own reason.");
+        SetFileErrorReason("not reported");
+        outer.Discard();
+        EXPECT_EQ(FileErrorReason(), "");
+    }
+    EXPECT_EQ(FileErrorReason(), "left by an earlier file") << "the enclosing reason is given back";
+    ClearFileErrorReason();
+}
+
 }  // namespace

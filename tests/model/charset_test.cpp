@@ -177,6 +177,29 @@ TEST(CharSet, LoadFromBitmapCutsWholeTilesLeftToRightThenDown)
     }
 }
 
+TEST(CharSet, APictureInMemoryIsCutAsItsFileIs)
+{
+    const std::string path = SavePicture("memory.xml", 23, 15, 8);
+    CCharSet fromFile;
+    ASSERT_EQ(fromFile.LoadFromBitmap(PathOf(path), nullptr, false), S_OK);
+    CBitmapData picture;
+    ASSERT_EQ(picture.LoadFile(PathOf(path)), S_OK);
+    unlink(path.c_str());
+    CCharSet fromMemory;
+    fromMemory.filePath = PathOf(TempPath("kept.chr"));
+    CPaletteData colours;
+    ASSERT_EQ(fromMemory.LoadFromBitmap(picture, &colours, false), S_OK);
+    EXPECT_EQ(fromMemory.filePath.Join(), PathOf(TempPath("kept.chr")).Join()) << "the set's own path stays";
+    EXPECT_EQ(colours.count, 3);
+    ASSERT_EQ(fromMemory.characters.size(), fromFile.characters.size());
+    for (size_t i = 0; i < fromFile.characters.size(); ++i)
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(fromMemory.characters[i].Pixel(x, y), fromFile.characters[i].Pixel(x, y)) << i;
+    picture.gridx = 0;
+    EXPECT_EQ(fromMemory.LoadFromBitmap(picture, nullptr, false), E_FAIL);
+}
+
 TEST(CharSet, LoadFromBitmapAppendsAfterTheExistingCharacters)
 {
     std::string path = SavePicture("append.xml", 16, 8, 8);
