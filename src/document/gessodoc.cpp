@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <string>
 
+#include "document/animationdialogs.h"
 #include "host/exception.h"
 #include "host/hostservices.h"
 #include "layers/layer.h"
 #include "model/loadcontext.h"
 #include "model/loaderror.h"
 #include "model/loadguard.h"
+#include "model/map.h"
 #include "model/objectmap.h"
+#include "model/palette.h"
 #include "model/savewarnings.h"
 #include "model/systemcheck.h"
 #include "resources/resource.h"
@@ -46,6 +49,16 @@ BEGIN_MESSAGE_MAP(CGessoDoc, CDocument)
     ON_COMMAND(ID_ANIM_PREVIOUS, OnPreviousFrame)
     ON_COMMAND(ID_ANIM_NEXT, OnNextFrame)
     ON_COMMAND(ID_ANIM_FASTFORWARD, OnFastForward)
+    ON_COMMAND(ID_ANIM_PLAY, OnPlay)
+    ON_COMMAND(ID_ANIM_REVIEW, OnReview)
+    ON_COMMAND(ID_ANIM_PAUSE, OnPause)
+    ON_COMMAND(ID_ANIM_GOTO, OnGotoFrame)
+    ON_COMMAND(ID_ANIM_SPEED, OnSetAnimationSpeed)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_PLAY, OnUpdatePlay)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_REVIEW, OnUpdateReview)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_PAUSE, OnUpdatePause)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_GOTO, OnUpdateGotoFrame)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_SPEED, OnUpdateSetAnimationSpeed)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_LAYER, OnUpdateLayerPane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_FRAME, OnUpdateFramePane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_POSITION, OnUpdatePositionPane)
@@ -135,6 +148,11 @@ bool CGessoDoc::OnSaveDocument(const char* path)
 void CGessoDoc::DeleteLayers()
 {
     StopCheck();
+    // The play ends with the layers it moves.
+    if (IsPlaying()) {
+        m_playback.Stop(m_layers);
+        UpdateAllViews(nullptr, kHintPlayback);
+    }
     for (CLayer* layer : m_layers)
         delete layer;
     m_layers.clear();
@@ -251,6 +269,7 @@ void CGessoDoc::OnRewind()
     for (CLayer* layer : m_layers)
         if (layer)
             layer->m_nFrame = 0;
+    m_playback.Restart(m_layers, GetPlaybackRate());
     UpdateFrameStatus();
 }
 
@@ -265,6 +284,7 @@ void CGessoDoc::OnPreviousFrame()
         if (layer->m_nFrame <= 0)
             layer->m_nFrame = 0;
     }
+    m_playback.Restart(m_layers, GetPlaybackRate());
     UpdateFrameStatus();
 }
 
@@ -277,6 +297,7 @@ void CGessoDoc::OnNextFrame()
         if (layer->m_nFrame >= layer->GetFrameCount())
             layer->m_nFrame = 0;
     }
+    m_playback.Restart(m_layers, GetPlaybackRate());
     UpdateFrameStatus();
 }
 
@@ -285,8 +306,149 @@ void CGessoDoc::OnFastForward()
     for (CLayer* layer : m_layers)
         if (layer)
             layer->m_nFrame = std::max(layer->GetFrameCount() - 1, 0);
+    m_playback.Restart(m_layers, GetPlaybackRate());
     UpdateFrameStatus();
 }
+
+// ---- Playing ----------------------------------------------------------------------------------
+
+int CGessoDoc::GetFrameCount() const
+{
+    int count = 0;
+    for (CLayer* layer : m_layers)
+        if (layer)
+            count = std::max(count, layer->GetFrameCount());
+    return count;
+}
+
+bool CGessoDoc::CanPlay() const
+{
+    return std::any_of(m_layers.begin(), m_layers.end(), [](CLayer* layer) {
+        return layer && (layer->GetFrameCount() > 1 || (layer->m_pCyclePalette && HasCyclingRange(*layer->m_pCyclePalette)));
+    });
+}
+
+double* CGessoDoc::GetRateField() const
+{
+    CLayer* layer = GetActiveLayer();
+    if (!layer || !layer->m_pDataObject)
+        return nullptr;
+    if (auto* map = dynamic_cast<CMapAnimation*>(layer->m_pDataObject))
+        return &map->speed;
+    if (auto* objectMap = dynamic_cast<CAnimation*>(layer->m_pDataObject))
+        return &objectMap->speed;
+    return nullptr;
+}
+
+double CGessoDoc::GetPlaybackRate() const
+{
+    const double* rate = GetRateField();
+    return rate ? PlayingRate(*rate) : CPlayback::kDefaultRate;
+}
+
+void CGessoDoc::Play(CPlayback::Direction direction)
+{
+    if (direction == CPlayback::Stopped) {
+        Pause();
+        return;
+    }
+    if (!CanPlay() || m_playback.GetDirection() == direction)
+        return;
+    m_playback.Start(m_layers, direction, GetPlaybackRate());
+    UpdateAllViews(nullptr, kHintPlayback);
+    UpdateFrameStatus();
+}
+
+void CGessoDoc::Pause()
+{
+    if (!IsPlaying())
+        return;
+    const bool turned = m_playback.Stop(m_layers);
+    UpdateAllViews(nullptr, kHintPlayback);
+    if (turned)
+        InvalidateAllViews();
+}
+
+unsigned CGessoDoc::PlaybackTick()
+{
+    if (!IsPlaying())
+        return 0;
+    // A model's rate changed elsewhere (its property page) plays on at the new rate.
+    if (GetPlaybackRate() != m_playback.GetRate())
+        m_playback.Restart(m_layers, GetPlaybackRate());
+    const CPlayback::CChange change = m_playback.Advance(m_layers);
+    if (change.frames)
+        UpdateFrameStatus();
+    else if (change.colours)
+        InvalidateAllViews();
+    return m_playback.UntilNextChange(m_layers);
+}
+
+void CGessoDoc::GotoFrame(int frame)
+{
+    for (CLayer* layer : m_layers) {
+        if (!layer)
+            continue;
+        const int count = layer->GetFrameCount();
+        layer->m_nFrame = count > 0 && frame > 0 ? frame % count : 0;
+    }
+    m_playback.Restart(m_layers, GetPlaybackRate());
+    UpdateFrameStatus();
+}
+
+bool CGessoDoc::SetPlaybackRate(double rate)
+{
+    double* field = GetRateField();
+    if (!field)
+        return false;
+    if (*field != rate) {
+        *field = rate;
+        SetModifiedFlag(true);
+    }
+    m_playback.Restart(m_layers, GetPlaybackRate());
+    return true;
+}
+
+void CGessoDoc::OnPlay() { Play(CPlayback::Forward); }
+void CGessoDoc::OnReview() { Play(CPlayback::Backward); }
+void CGessoDoc::OnPause() { Pause(); }
+
+void CGessoDoc::OnGotoFrame()
+{
+    const int count = GetFrameCount();
+    if (count < 1)
+        return;
+    CGotoFrameDlg dialog(count);
+    const CLayer* active = GetActiveLayer();
+    dialog.m_nFrame = std::clamp(active ? active->m_nFrame + 1 : 1, 1, count);
+    if (dialog.DoModal() == IDOK)
+        GotoFrame(dialog.m_nFrame - 1);
+}
+
+void CGessoDoc::OnSetAnimationSpeed()
+{
+    if (!GetRateField())
+        return;
+    CAnimationSpeedDlg dialog(GetPlaybackRate());
+    if (dialog.DoModal() == IDOK)
+        SetPlaybackRate(dialog.m_dRate);
+}
+
+void CGessoDoc::OnUpdatePlay(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(CanPlay());
+    cmdUI->SetCheck(m_playback.GetDirection() == CPlayback::Forward);
+}
+
+void CGessoDoc::OnUpdateReview(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(CanPlay());
+    cmdUI->SetCheck(m_playback.GetDirection() == CPlayback::Backward);
+}
+
+void CGessoDoc::OnUpdatePause(CCmdUI* cmdUI) { cmdUI->Enable(CanPlay() || IsPlaying()); }
+void CGessoDoc::OnUpdateGotoFrame(CCmdUI* cmdUI) { cmdUI->Enable(GetFrameCount() > 1); }
+void CGessoDoc::OnUpdateSetAnimationSpeed(CCmdUI* cmdUI) { cmdUI->Enable(GetRateField() != nullptr); }
 
 void CGessoDoc::OnUpdateLayerPane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetText(m_strLayerText.c_str()); }
 void CGessoDoc::OnUpdateFramePane(CCmdUI* cmdUI) { cmdUI->Enable(); cmdUI->SetText(m_strFrameText.c_str()); }

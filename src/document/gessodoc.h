@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/geometry.h"
+#include "document/playback.h"
 #include "host/cstring.h"
 #include "host/document.h"
 #include "io/filepath.h"
@@ -64,7 +65,8 @@ public:
     // tiled maps), so that the pane shows it before the first frame command.
     void ShowFramesOfNewDocument();
 
-    // The frame commands, each applied to every layer against its own frame count.
+    // The frame commands, each applied to every layer against its own frame count. While the
+    // document plays, it plays on from the frames they leave.
     void OnRewind();
     void OnPreviousFrame();
     void OnNextFrame();
@@ -91,6 +93,38 @@ public:
     CRect m_rcCheckPlace;                    // the place last shown (ShowCheckPlace), framed twice
     CString m_strCheckText = " ";            // ID_INDICATOR_CHECK
 
+    // ---- Playing ----
+    // The views' hint to start or stop their play timers (UpdateAllViews).
+    static constexpr LPARAM kHintPlayback = 0x504C4159;
+    // Plays every layer with frames forward or backward at GetPlaybackRate, and the colour
+    // ranges of the palettes the layers draw with; the views tick it.
+    void Play(CPlayback::Direction direction);
+    // Stops where the frames are and shows the model's colours again. Editing calls it first.
+    void Pause();
+    bool IsPlaying() const { return m_playback.IsPlaying(); }
+    // One tick: every layer at the frame the clock says, the frame text and the views brought
+    // up to date. Returns the milliseconds to wait for the next change.
+    unsigned PlaybackTick();
+    // The largest frame count of the layers: what Goto Frame counts to.
+    int GetFrameCount() const;
+    // Whether Play has something to move: a layer of two or more frames, or a palette a layer
+    // draws with that has a colour range that turns.
+    bool CanPlay() const;
+    // The current layer's model's rate field (a tiled map's or an object map's speed), or null.
+    double* GetRateField() const;
+    // The rate the document plays at: the current layer's model's, 0 or not a number giving 10 Hz.
+    double GetPlaybackRate() const;
+    // Every layer at frame (from 0), each wrapped at its own frame count.
+    void GotoFrame(int frame);
+    // Writes rate into the current layer's model and marks the document modified; false without one.
+    bool SetPlaybackRate(double rate);
+
+    void OnPlay();
+    void OnReview();
+    void OnPause();
+    void OnGotoFrame();
+    void OnSetAnimationSpeed();
+
     std::vector<CLayer*> m_layers;           // index 0 is the bottom; owned
     CSize m_sizeDocument{16, 16};            // what the views scroll over
     CString m_strTypeText = " ";             // ID_INDICATOR_TYPE
@@ -98,6 +132,7 @@ public:
     CString m_strFrameText = " ";            // ID_INDICATOR_FRAME
     CString m_strPositionText = " ";         // ID_INDICATOR_POSITION
     CString m_strZoomText = " ";             // ID_INDICATOR_ZOOM
+    CPlayback m_playback;                    // Play, Review and Pause
 
 protected:
     void OnUpdateLayerPane(CCmdUI* cmdUI);
@@ -111,6 +146,11 @@ protected:
     std::unique_ptr<CSystemCheck> m_pCheck;
     CLayer* m_pCheckLayer = nullptr;
     std::vector<CRect> m_checkMarks;
+    void OnUpdatePlay(CCmdUI* cmdUI);
+    void OnUpdateReview(CCmdUI* cmdUI);
+    void OnUpdatePause(CCmdUI* cmdUI);
+    void OnUpdateGotoFrame(CCmdUI* cmdUI);
+    void OnUpdateSetAnimationSpeed(CCmdUI* cmdUI);
 
     DECLARE_MESSAGE_MAP()
 

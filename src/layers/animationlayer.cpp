@@ -93,6 +93,7 @@ CAnimationLayer::CAnimationLayer(CGessoDoc* doc) : CLayer(doc)
 {
     m_strName = "Animation";
     m_pDataObject = &m_animation;
+    m_pCyclePalette = &m_animation.palette;
     m_bOpaque = false;
     m_nDrawModes = DrawMode::Select | DrawMode::Sprite | DrawMode::Box | DrawMode::BoxOffsets;
     m_nDrawMode = DrawMode::Select;
@@ -117,6 +118,7 @@ void CAnimationLayer::Draw(CCanvas& canvas, int left, int top, int right, int bo
     if (!frame)
         return;
 
+    const CPaletteData& palette = DrawingPalette(m_animation.palette);
     for (const CSprite& s : frame->sprites) {
         const CCharacter* image = SpriteImage(m_animation, s);
         if (!image)
@@ -126,7 +128,7 @@ void CAnimationLayer::Draw(CCanvas& canvas, int left, int top, int right, int bo
         cell.block = s.objdefn;
         cell.paletteOffset = s.paletteoffset;
         cell.flags = s.special | CMapCell::kTransparent;   // colour 0 of a sprite never shows
-        m_animation.definitions.DrawBlock(canvas, left, top, right, bottom, r.left, r.top, cell, m_animation.palette);
+        m_animation.definitions.DrawBlock(canvas, left, top, right, bottom, r.left, r.top, cell, palette);
         if (s.selected)
             for (CPoint corner : {r.TopLeft(), CPoint(r.left, r.bottom), CPoint(r.right, r.top), r.BottomRight()})
                 canvas.FillRect(corner.x, corner.y, corner.x, corner.y, -1, -1, 1, 1, kMarkColour);

@@ -112,6 +112,7 @@ CBitmapLayer::CBitmapLayer(CGessoDoc* doc) : CLayer(doc)
 {
     m_strName = "Bitmap";
     m_pDataObject = &m_bitmap;
+    m_pCyclePalette = &m_bitmap.palette;
     m_nDrawModes = DrawMode::Select | DrawMode::Draw | DrawMode::Rectangle;
     m_nDrawMode = DrawMode::Select;
     m_nDisplayOptions = DisplayOption::Grid;
@@ -143,7 +144,7 @@ void CBitmapLayer::Draw(CCanvas& canvas, int left, int top, int right, int botto
     // Canvas columns [from, to) show the picture; the rest of each row is the surround.
     const int from = static_cast<int>(std::clamp<int64_t>(-int64_t(left), 0, width));
     const int to = static_cast<int>(std::clamp<int64_t>(zoomedW - left, from, width));
-    const CPaletteData& palette = m_bitmap.palette;
+    const CPaletteData& palette = DrawingPalette(m_bitmap.palette);
     const CIndexLookup indexes{palette.colours.get(),
                                palette.colours ? static_cast<uint32_t>(std::clamp(palette.count, 0, palette.capacity)) : 0u};
 

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "model/palette.h"
 #include "resources/resource.h"
 #include "view/gessoview.h"
 
@@ -108,6 +109,16 @@ void DrawTestPattern(CCanvas& canvas, int left, int top, int right, int bottom)
 CLayer::CLayer(CGessoDoc* doc) : m_pDocument(doc) {}
 
 CLayer::~CLayer() = default;
+
+const CPaletteData& CLayer::DrawingPalette(const CPaletteData& palette)
+{
+    if (m_nCycleTime <= 0 || !HasCyclingRange(palette))
+        return palette;
+    if (!m_pCycled)
+        m_pCycled = std::make_unique<CPaletteData>();
+    CycleColours(palette, m_nCycleTime, *m_pCycled);
+    return *m_pCycled;
+}
 
 void CLayer::Draw(CCanvas& canvas, int left, int top, int right, int bottom)
 {

@@ -1,6 +1,8 @@
 // CLayer: one layer of a document's stack, the base of every layer kind and itself the Default layer.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <span>
 
 #include "canvas/canvas.h"
@@ -103,6 +105,11 @@ public:
     // Replaces the rubber band (document pixels) and repaints the old and the new one in view.
     void SetSelectionRect(CGessoView* view, int left, int top, int right, int bottom);
 
+    // The colours to draw with: palette itself, or while the document plays its colour ranges
+    // (m_nCycleTime above 0) a copy with every range that turns turned that far. The model's
+    // colours never change, so a pause shows them and a save writes them as they were.
+    const CPaletteData& DrawingPalette(const CPaletteData& palette);
+
     CGessoDoc* m_pDocument;                  // owning document
     CString m_strName = "Default";           // title shown in the layer pane
     CDataObject* m_pDataObject = nullptr;    // the model the layer owns; null for the Default layer
@@ -121,6 +128,11 @@ public:
     int m_nOffsetX = 0;                      // set by the view before each Draw
     int m_nOffsetY = 0;
     int m_nFrame = 0;                        // current frame
+    const CPaletteData* m_pCyclePalette = nullptr;   // the palette Draw uses, whose ranges play
+    int64_t m_nCycleTime = 0;                // microseconds the colour ranges have played; 0 at rest
+
+private:
+    std::unique_ptr<CPaletteData> m_pCycled;  // DrawingPalette's turned copy
 };
 
 // The Default layer's test pattern over the canvas window (left, top, right, bottom) of the

@@ -47,6 +47,7 @@ CMapLayer::CMapLayer(CGessoDoc* doc) : CLayer(doc)
 {
     m_strName = "Map";
     m_pDataObject = &m_map;
+    m_pCyclePalette = &m_map.palette;
     m_nDrawModes = DrawMode::Select | DrawMode::Draw | DrawMode::Rectangle;
     m_nDisplayOptions = DisplayOption::Grid | DisplayOption::Attributes;
     m_nCommands = EditCommand::Mirror | EditCommand::Flip | EditCommand::Increment | EditCommand::Decrement |
@@ -78,13 +79,14 @@ void CMapLayer::Draw(CCanvas& canvas, int left, int top, int right, int bottom)
         const int64_t ye = (int64_t(bottom) * den + num - 1) / num;
         const bool attributes = IsAttributes() && m_map.attributeSource;
         const CBlockSource& blocks = *m_map.blockSource;
+        const CPaletteData& palette = DrawingPalette(m_map.palette);
         // Character sets at 100 % and below draw a row of cells at a time.
         const auto* blockSet = dynamic_cast<const CCharSet*>(&blocks);
         const auto* attributeSet = attributes ? dynamic_cast<const CCharSet*>(m_map.attributeSource.get()) : nullptr;
         const bool rowAtATime = num == 1 && blockSet && (!attributes || attributeSet);
         std::optional<CCharSetRowPainter> painter;
         if (rowAtATime)
-            painter.emplace(*blockSet, m_map.palette, attributeSet, attributeSet ? &m_map.attributePalette : nullptr);
+            painter.emplace(*blockSet, palette, attributeSet, attributeSet ? &m_map.attributePalette : nullptr);
         for (int64_t y = ys; y < ye; y += bh) {
             const int64_t j = y / bh, first = xs / bw;
             if (j >= map->sizey || first >= map->sizex)
@@ -100,7 +102,7 @@ void CMapLayer::Draw(CCanvas& canvas, int left, int top, int right, int bottom)
             }
             for (int64_t x = xs, i = first; x < xe && i < map->sizex; x += bw, ++i) {
                 const CMapCell& cell = row[i];
-                blocks.DrawBlock(canvas, left, top, right, bottom, int(x), int(y), cell, m_map.palette);
+                blocks.DrawBlock(canvas, left, top, right, bottom, int(x), int(y), cell, palette);
                 if (attributes) {
                     CMapCell shown;
                     shown.block = cell.attribute;

@@ -13,6 +13,7 @@ CPaletteBarLayer::CPaletteBarLayer(CGessoDoc* doc) : CLayer(doc)
 {
     m_strName = "Palette Bars";
     m_pDataObject = &m_palette;
+    m_pCyclePalette = &m_palette;
     m_nCommands = EditCommand::LayerProperties;
 }
 
@@ -32,11 +33,12 @@ void CPaletteBarLayer::Draw(CCanvas& canvas, int left, int top, int right, int b
         return;
     const int num = canvas.GetZoomNum();
     const int den = canvas.GetZoomDen();
-    const int64_t count = m_palette.colours ? std::clamp(m_palette.count, 0, m_palette.capacity) : 0;
+    const CPaletteData& palette = DrawingPalette(m_palette);
+    const int64_t count = palette.colours ? std::clamp(palette.count, 0, palette.capacity) : 0;
     for (int r = 0; r < height; ++r) {
         const int64_t y = int64_t(top) + r;
         const int64_t k = y * den / num;
-        const uint32_t colour = y >= 0 && k < count ? m_palette.colours[k] : kSurroundColour;
+        const uint32_t colour = y >= 0 && k < count ? palette.colours[k] : kSurroundColour;
         uint32_t* out = bits + size_t(r) * size_t(size.cx);
         FillPixels(out, width, colour);
     }

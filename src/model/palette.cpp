@@ -58,6 +58,82 @@ void CPaletteData::SetColours(int n, const uint32_t* values)
         std::copy_n(values, count, colours.get());
 }
 
+namespace {
+
+// The range's entries that lie within the colours in use; empty when fewer than two do.
+struct CRangeSpan {
+    int32_t first = 0;
+    int32_t length = 0;
+};
+
+CRangeSpan SpanOf(const CColourRange& range, int32_t count)
+{
+    const int64_t first = std::max<int64_t>(std::min(range.first, range.last), 0);
+    const int64_t last = std::min<int64_t>(std::max(range.first, range.last), int64_t(count) - 1);
+    if (last <= first)
+        return {};
+    return {int32_t(first), int32_t(last - first + 1)};
+}
+
+}  // namespace
+
+bool RangeCycles(const CColourRange& range, int32_t count)
+{
+    return range.active != 0 && range.rate > 0 && SpanOf(range, count).length >= 2;
+}
+
+bool HasCyclingRange(const CPaletteData& palette)
+{
+    const int32_t count = std::clamp(palette.count, 0, palette.capacity);
+    return palette.colours && std::any_of(palette.ranges.begin(), palette.ranges.end(),
+                                          [count](const CColourRange& r) { return RangeCycles(r, count); });
+}
+
+// Steps are counted exactly: microseconds x rate x 60 over 16384 x 10^6 overflows 64 bits within days.
+int64_t CycleSteps(const CColourRange& range, int64_t microseconds)
+{
+    if (range.rate <= 0 || microseconds <= 0)
+        return 0;
+    const __int128 units = __int128(microseconds) * range.rate * kCycleStepsPerSecond;
+    return int64_t(units / (__int128(kCycleRateUnitsPerStep) * 1000000));
+}
+
+int64_t UntilNextCycleStep(const CColourRange& range, int64_t microseconds)
+{
+    if (range.rate <= 0)
+        return -1;
+    const int64_t now = std::max<int64_t>(microseconds, 0);
+    const __int128 perStep = __int128(kCycleRateUnitsPerStep) * 1000000;   // units of one step
+    const __int128 speed = __int128(range.rate) * kCycleStepsPerSecond;    // units a microsecond
+    const __int128 next = (__int128(CycleSteps(range, now)) + 1) * perStep;
+    const __int128 at = (next + speed - 1) / speed;                        // first microsecond there
+    return int64_t(std::min<__int128>(at - now, INT64_MAX));
+}
+
+void CycleColours(const CPaletteData& palette, int64_t microseconds, CPaletteData& out)
+{
+    if (out.capacity != palette.capacity || out.count != palette.count || !out.colours)
+        out.SetSize(palette.count);
+    if (palette.colours && out.colours)
+        std::copy_n(palette.colours.get(), std::min(palette.capacity, out.capacity), out.colours.get());
+    out.ranges = palette.ranges;
+    if (!palette.colours)
+        return;
+    const int32_t count = std::clamp(palette.count, 0, palette.capacity);
+    for (const CColourRange& range : palette.ranges) {
+        if (!RangeCycles(range, count))
+            continue;
+        const CRangeSpan span = SpanOf(range, count);
+        int64_t shift = CycleSteps(range, microseconds) % span.length;
+        if (range.active & kRangeReverse)
+            shift = (span.length - shift) % span.length;
+        // Forward by shift: entry first + k shows what first + k - shift held. Ranges that overlap
+        // turn one after the other, each over what the ones before it left.
+        uint32_t* entries = out.colours.get() + span.first;
+        std::rotate(entries, entries + (span.length - shift) % span.length, entries + span.length);
+    }
+}
+
 void CPaletteData::MakeDefault()
 {
     SetSize(256);

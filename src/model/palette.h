@@ -45,6 +45,23 @@ public:
     std::vector<CColourRange> ranges;
 };
 
+// Colour cycling as the IFF painters play colour ranges: a rate of 16384 turns a range one colour
+// every sixtieth of a second, and bit 1 of the flags turns it the other way. Forward, each colour
+// moves up one entry and the last comes round to the first.
+constexpr int64_t kCycleRateUnitsPerStep = 16384;   // rate of 60 steps a second
+constexpr int64_t kCycleStepsPerSecond = 60;       // at that rate
+constexpr int32_t kRangeReverse = 2;                // flag bit of a range turning downwards
+// Whether a range turns when played: active, a rate above 0 and two or more of the colours in use.
+bool RangeCycles(const CColourRange& range, int32_t count);
+bool HasCyclingRange(const CPaletteData& palette);
+// The steps a range has turned microseconds into the play (not negative); 0 when it does not turn.
+int64_t CycleSteps(const CColourRange& range, int64_t microseconds);
+// Microseconds from then to the range's next step, or -1 when it does not turn.
+int64_t UntilNextCycleStep(const CColourRange& range, int64_t microseconds);
+// out's colours and ranges become palette's, with every range that turns turned as far as it has
+// microseconds into the play. Only the colours in use are turned; palette stays as it is.
+void CycleColours(const CPaletteData& palette, int64_t microseconds, CPaletteData& out);
+
 bool IsPaletteFileExtension(const CFilePath& path);
 // The formats a palette is loaded from and saved to, in the order their extensions are tested.
 std::span<const CFileFormat<CPaletteData>> PaletteFormats();

@@ -366,6 +366,23 @@ constexpr DialogControl kMoveObjects[] = {
     Button(IDCANCEL, "Cancel", 110, 24),
 };
 
+constexpr DialogControl kGotoFrame[] = {
+    Label("Frame:", 7, 7, 30),
+    Unsigned(IDC_GOTO_FRAME, 40, 7, 40),
+    Label("of", 84, 7, 10),
+    Shown(IDC_GOTO_FRAMECOUNT, 96, 7, 40),
+    DefaultButton(IDOK, "OK", 146, 7),
+    Button(IDCANCEL, "Cancel", 146, 24),
+};
+
+constexpr DialogControl kAnimationSpeed[] = {
+    Label("Animation Speed (Hz):", 7, 7, 80),
+    Edit(IDC_ANIM_RATE, 90, 7, 45),
+    Label("0.1 to 100", 90, 23, 45),
+    DefaultButton(IDOK, "OK", 146, 7),
+    Button(IDCANCEL, "Cancel", 146, 24),
+};
+
 // The systems are the type registry's, so the combo box starts empty and the code fills it.
 constexpr DialogControl kCheckSystem[] = {
     Label("Target system:", 7, 7, 55),
@@ -431,6 +448,8 @@ constexpr DialogResource kDialogs[] = {
     Modal(IDD_NEW_FILE, "Create New File", 64, 106, kNewFile),
     Modal(IDD_NEW_OBJECTMAP, "Create New Object Map.", 257, 66, kNewObjectMap),
     Modal(IDD_CONVERT_TO_MAP, "Create New Map from a bitmap.", 260, 147, kConvertToMap),
+    Modal(IDD_GOTO_FRAME, "Goto Frame", 203, 45, kGotoFrame),
+    Modal(IDD_ANIMATION_SPEED, "Set Animation Speed", 203, 45, kAnimationSpeed),
     Modal(IDD_CHECK_SYSTEM, "Check for System", 300, 189, kCheckSystem),
 };
 

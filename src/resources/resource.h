@@ -45,6 +45,8 @@
 #define IDD_NEW_FILE                136
 #define IDD_NEW_OBJECTMAP           137
 #define IDD_CONVERT_TO_MAP          138
+#define IDD_GOTO_FRAME              145
+#define IDD_ANIMATION_SPEED         146
 #define IDD_CHECK_SYSTEM            150
 
 // ---- Commands of the framework -------------------------------------------------------------------
@@ -264,6 +266,10 @@
 // Move selected objects
 #define IDC_MOVE_X                  1166
 #define IDC_MOVE_Y                  1167
+// Goto Frame and Set Animation Speed
+#define IDC_GOTO_FRAME              1190
+#define IDC_GOTO_FRAMECOUNT         1191
+#define IDC_ANIM_RATE               1192
 // Check for System
 #define IDC_CHECK_SYSTEM            1180
 #define IDC_CHECK_PROBLEMS          1181

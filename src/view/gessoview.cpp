@@ -191,6 +191,9 @@ void CGessoView::OnInitialUpdate()
 
 void CGessoView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
 {
+    SyncPlayTimer();
+    if (hint == CGessoDoc::kHintPlayback)
+        return;   // the play started or stopped: nothing of the document changed
     // A property sheet's Apply changes the model without saying where: a check that is on looks
     // again at all of it, once for all the document's views.
     if (CGessoDoc* doc = GetDocument(); doc && doc->GetCheck()) {
@@ -200,6 +203,21 @@ void CGessoView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
             doc->UpdateCheck(CRect(0, 0, INT_MAX, INT_MAX));
     }
     CScrollView::OnUpdate(sender, hint, hintObject);
+}
+
+void CGessoView::SyncPlayTimer()
+{
+    CGessoDoc* doc = GetDocument();
+    if (doc && doc->IsPlaying())
+        SetTimer(kPlayTimerId, doc->m_playback.UntilNextChange(doc->m_layers));
+    else
+        KillTimer(kPlayTimerId);
+}
+
+void CGessoView::PauseForEdit()
+{
+    if (CGessoDoc* doc = GetDocument())
+        doc->Pause();
 }
 
 void CGessoView::OnSize(UINT type, int cx, int cy)

@@ -50,6 +50,8 @@ class CGessoView : public CScrollView {
 public:
     static constexpr UINT kTimerId = 100;
     static constexpr UINT kTimerPeriodMs = 50;
+    // While the document plays, a second timer ticks it, re-armed each tick for the next change.
+    static constexpr UINT kPlayTimerId = 101;
     static constexpr int kMinCanvasSide = 32;
     // Auto-scroll directions of m_nAutoScroll.
     static constexpr int kScrollLeft = 1;
@@ -78,6 +80,8 @@ public:
 
     // ---- Framework overrides. ----
     void OnInitialUpdate() override;
+    // The document's play started or stopped (kHintPlayback): the play timer follows it. Any
+    // other change renews a running check and repaints the view.
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnSize(UINT type, int cx, int cy) override;
     // Recomputes the scroll area from the document size and zoom; paints nothing. True when
@@ -105,7 +109,8 @@ public:
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
     // Ctrl and the wheel zoom a level a notch about the cursor; without Ctrl the view scrolls.
     bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
-    // One tick: the mouse leaving the view, auto-scroll during a drag, the tick for the layer.
+    // One tick: the mouse leaving the view, auto-scroll during a drag, the tick for the layer;
+    // or one tick of the document's play.
     void OnTimer(UINT timerId) override;
 
     CCanvas m_canvas;              // off-screen picture; holds the view's zoom
@@ -153,6 +158,10 @@ private:
     void DoLayerCommand(int bit);
     // Whether the cursor is over this view's client area now.
     bool IsCursorInside() const;
+    // Starts or stops the play timer as the document plays or not.
+    void SyncPlayTimer();
+    // An edit lands in the frame the user sees: a playing document stops first.
+    void PauseForEdit();
 
     DECLARE_MESSAGE_MAP()
 };

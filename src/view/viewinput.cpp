@@ -74,8 +74,10 @@ void CGessoView::RouteMouse(MouseMessage message, UINT flags, CPoint client)
     const bool up = message == MouseMessage::LButtonUp || message == MouseMessage::RButtonUp;
     const CPoint logical = client + GetDeviceScrollPosition();
     const CPoint d = ClientToDocument(logical);
-    if (down)
+    if (down) {
+        PauseForEdit();
         SetCapture();
+    }
     if (!up)
         m_nAutoScroll = 0;   // a dragging layer asks again
     m_ptMouse = logical;
@@ -193,6 +195,17 @@ bool CGessoView::IsCursorInside() const
 
 void CGessoView::OnTimer(UINT timerId)
 {
+    if (timerId == kPlayTimerId) {
+        // Every view of a playing document ticks it; the clock decides the frame, so the
+        // ticks of several views agree.
+        CGessoDoc* doc = GetDocument();
+        const unsigned wait = doc ? doc->PlaybackTick() : 0;
+        if (wait > 0)
+            SetTimer(kPlayTimerId, wait);
+        else
+            KillTimer(kPlayTimerId);
+        return;
+    }
     bool left = false;   // this tick has seen the mouse leave
     if (!(m_nMouseFlags & kButtons)) {
         if (IsCursorInside()) {
@@ -321,8 +334,10 @@ void CGessoView::OnUpdateDisplayOption(CCmdUI* cmdUI)
 void CGessoView::DoLayerCommand(int bit)
 {
     CLayer* layer = FindActiveLayer();
-    if (layer && bit != 0 && (layer->m_nCommands & bit))
+    if (layer && bit != 0 && (layer->m_nCommands & bit)) {
+        PauseForEdit();
         layer->DoCommand(static_cast<UINT>(bit));
+    }
 }
 
 void CGessoView::OnEditCommand(UINT id) { DoLayerCommand(BitOf(EditCommandBits(), id)); }
@@ -347,8 +362,10 @@ void CGessoView::OnProperties()
     CLayer* layer = FindActiveLayer();
     CDataObject* object = layer ? layer->GetSelectedObject() : nullptr;
     // Sprites and boxes have a sheet here; paths and points get none.
-    if (doc && object)
+    if (doc && object) {
+        PauseForEdit();
         ShowObjectSheet(*doc, *object);
+    }
 }
 
 void CGessoView::OnUpdateProperties(CCmdUI* cmdUI)

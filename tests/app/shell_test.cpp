@@ -27,6 +27,7 @@
 #include "model/objectmap.h"
 #include "host/qt/qtframe.h"
 #include "host/qt/qthost.h"
+#include "layers/maplayer.h"
 #include "resources/resources.h"
 #include "view/gessoview.h"
 
@@ -257,11 +258,6 @@ TEST_F(Shell, WithADocumentCommandsWithoutAHandlerStayGreyed)
         {ID_FILE_CREATE_INDEXMAP, false},
         {ID_EDIT_UNDO, false},
         {ID_LAYER_TOP, false},
-        {ID_ANIM_GOTO, false},
-        {ID_ANIM_REVIEW, false},
-        {ID_ANIM_PAUSE, false},
-        {ID_ANIM_PLAY, false},
-        {ID_ANIM_SPEED, false},
         // The document steps frames, the view zooms, the framework does the rest.
         {ID_ANIM_REWIND, true},
         {ID_ANIM_NEXT, true},
@@ -275,14 +271,70 @@ TEST_F(Shell, WithADocumentCommandsWithoutAHandlerStayGreyed)
         {ID_WINDOW_NEW, true},
         {ID_WINDOW_SPLIT, true},
     });
-    // The animation toolbar's buttons of the same commands agree with the menu.
+    EXPECT_TRUE(main->m_wndAnimBar.IsButtonEnabled(main->m_wndAnimBar.CommandToIndex(ID_ANIM_NEXT)));
+}
+
+TEST_F(Shell, AnimationMenuAndToolbarFollowWhatTheDocumentCanPlay)
+{
+    ASSERT_TRUE(Start());
+    CGessoView* view = FileNew();
+    ASSERT_NE(view, nullptr);
+    CGessoDoc* doc = view->GetDocument();
     CToolBar& anim = main->m_wndAnimBar;
-    for (UINT id : {ID_ANIM_GOTO, ID_ANIM_REVIEW, ID_ANIM_PAUSE, ID_ANIM_PLAY}) {
-        int index = anim.CommandToIndex(id);
-        ASSERT_GE(index, 0) << id;
-        EXPECT_FALSE(anim.IsButtonEnabled(index)) << id;
+    // The current layer becomes a tiled map of this many frames (none: the new document's stack).
+    auto stack = [&](int frames) {
+        if (frames < 0)
+            return;
+        auto* map = new CMapLayer(doc);
+        map->m_map.maps.resize(size_t(frames));
+        doc->m_layers.push_back(map);
+        doc->SelectLayer(map);
+    };
+    struct State {
+        bool enabled;
+        bool checked;
+    };
+    struct Case {
+        const char* name;
+        int frames;        // -1: the new document's Default layer alone
+        UINT command;      // sent before looking, 0 for none
+        State play, review, pause, gotoFrame, speed;
+    } cases[] = {
+        {"new document", -1, 0, {false, false}, {false, false}, {false, false}, {false, false}, {false, false}},
+        {"no frames", 0, 0, {false, false}, {false, false}, {false, false}, {false, false}, {true, false}},
+        {"one frame", 1, 0, {false, false}, {false, false}, {false, false}, {false, false}, {true, false}},
+        {"three frames", 3, 0, {true, false}, {true, false}, {true, false}, {true, false}, {true, false}},
+        {"playing", 3, ID_ANIM_PLAY, {true, true}, {true, false}, {true, false}, {true, false}, {true, false}},
+        {"reviewing", 3, ID_ANIM_REVIEW, {true, false}, {true, true}, {true, false}, {true, false}, {true, false}},
+        {"paused", 3, ID_ANIM_PAUSE, {true, false}, {true, false}, {true, false}, {true, false}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        if (c.command == 0) {
+            doc->Pause();
+            while (doc->m_layers.size() > 1) {
+                delete doc->m_layers.back();
+                doc->m_layers.pop_back();
+            }
+            stack(c.frames);
+        } else {
+            ASSERT_TRUE(main->SendCommand(c.command)) << c.name;
+        }
+        AfxIdleUpdate();
+        const std::pair<UINT, State> items[] = {{ID_ANIM_PLAY, c.play},   {ID_ANIM_REVIEW, c.review},
+                                                {ID_ANIM_PAUSE, c.pause}, {ID_ANIM_GOTO, c.gotoFrame},
+                                                {ID_ANIM_SPEED, c.speed}};
+        for (const auto& [id, state] : items) {
+            const CMenuItemState item = main->GetMenuItemState(id);
+            EXPECT_EQ(item.enabled, state.enabled) << c.name << " " << id;
+            EXPECT_EQ(item.checked, state.checked) << c.name << " " << id;
+            // The animation toolbar's button of the command agrees with the menu.
+            if (const int index = anim.CommandToIndex(id); index >= 0) {
+                EXPECT_EQ(anim.IsButtonEnabled(index), state.enabled) << c.name << " " << id;
+                EXPECT_EQ(anim.IsButtonChecked(index), state.checked) << c.name << " " << id;
+            }
+        }
     }
-    EXPECT_TRUE(anim.IsButtonEnabled(anim.CommandToIndex(ID_ANIM_NEXT)));
+    doc->Pause();
 }
 
 TEST_F(Shell, ItemsThatAreAlsoButtonsKeepTheirMenuTexts)

@@ -168,3 +168,98 @@ TEST(Palette, UnknownExtensionIsRefusedAndForgetsThePath)
 }
 
 }  // namespace
+
+// ---- Colour cycling ----
+
+namespace {
+
+constexpr int64_t kSixtieth = 16667;   // microseconds, just past 1/60 s
+
+// The colours of entries [first, first + n) of out.
+std::vector<uint32_t> Entries(const CPaletteData& p, int first, int n)
+{
+    return {p.colours.get() + first, p.colours.get() + first + n};
+}
+
+}  // namespace
+
+TEST(ColourCycling, RangeAtSixtyStepsASecondTurnsOneColourEverySixtiethEachWay)
+{
+    struct Case {
+        const char* name;
+        int32_t flags;
+        int64_t at;
+        std::vector<uint32_t> shown;   // entries 1 to 4
+    } cases[] = {
+        {"start", 1, 0, {0xA, 0xB, 0xC, 0xD}},
+        {"before the first step", 1, 16666, {0xA, 0xB, 0xC, 0xD}},
+        {"one step: the last comes round to the first", 1, kSixtieth, {0xD, 0xA, 0xB, 0xC}},
+        {"two steps", 1, 2 * kSixtieth, {0xC, 0xD, 0xA, 0xB}},
+        {"a whole turn", 1, 4 * kSixtieth, {0xA, 0xB, 0xC, 0xD}},
+        {"reversed, one step", 1 | kRangeReverse, kSixtieth, {0xB, 0xC, 0xD, 0xA}},
+        {"reversed, three steps", 1 | kRangeReverse, 3 * kSixtieth, {0xD, 0xA, 0xB, 0xC}},
+    };
+    for (const Case& c : cases) {
+        const CPaletteData model = Palette({0x1, 0xA, 0xB, 0xC, 0xD, 0x2}, {{1, 4, 16384, c.flags}});
+        CPaletteData shown;
+        CycleColours(model, c.at, shown);
+        EXPECT_EQ(Entries(shown, 1, 4), c.shown) << c.name;
+        // The entries outside the range and the model itself stay as they are.
+        EXPECT_EQ(shown.colours[0], 0x1u) << c.name;
+        EXPECT_EQ(shown.colours[5], 0x2u) << c.name;
+        EXPECT_EQ(Entries(model, 0, 6), (std::vector<uint32_t>{0x1, 0xA, 0xB, 0xC, 0xD, 0x2})) << c.name;
+        EXPECT_EQ(shown.ranges, model.ranges) << c.name;
+    }
+}
+
+TEST(ColourCycling, OnlyActiveRangesWithARateAndTwoColoursInUseTurn)
+{
+    struct Case {
+        const char* name;
+        CColourRange range;
+        bool cycles;
+    } cases[] = {
+        {"active", {0, 3, 16384, 1}, true},
+        {"flags of an active reversed range", {0, 3, 16384, 3}, true},
+        {"not active", {0, 3, 16384, 0}, false},
+        {"rate 0", {0, 3, 0, 1}, false},
+        {"negative rate", {0, 3, -5, 1}, false},
+        {"one colour", {2, 2, 16384, 1}, false},
+        {"beyond the colours in use", {4, 9, 16384, 1}, false},
+        {"partly beyond: two colours left", {2, 9, 16384, 1}, true},
+    };
+    for (const Case& c : cases) {
+        const CPaletteData p = Palette({0xA, 0xB, 0xC, 0xD}, {c.range});
+        EXPECT_EQ(RangeCycles(c.range, 4), c.cycles) << c.name;
+        EXPECT_EQ(HasCyclingRange(p), c.cycles) << c.name;
+        CPaletteData shown;
+        CycleColours(p, 10 * kSixtieth, shown);
+        if (!c.cycles) {
+            EXPECT_EQ(Entries(shown, 0, 4), Entries(p, 0, 4)) << c.name;
+        }
+    }
+    // A range that runs past the colours in use turns only those: 0xC and 0xD swap.
+    CPaletteData shown;
+    CycleColours(Palette({0xA, 0xB, 0xC, 0xD}, {{2, 9, 16384, 1}}), kSixtieth, shown);
+    EXPECT_EQ(Entries(shown, 0, 4), (std::vector<uint32_t>{0xA, 0xB, 0xD, 0xC}));
+}
+
+TEST(ColourCycling, StepsAreCountedExactlyAndTheNextStepIsDueToTheMicrosecond)
+{
+    const CColourRange sixty{0, 3, 16384, 1};
+    const CColourRange one{0, 3, 273, 1};   // the painters' one step a second
+    EXPECT_EQ(CycleSteps(sixty, 0), 0);
+    EXPECT_EQ(CycleSteps(sixty, 16666), 0);
+    EXPECT_EQ(CycleSteps(sixty, 16667), 1);
+    EXPECT_EQ(CycleSteps(sixty, 1000000), 60);
+    EXPECT_EQ(CycleSteps(one, 1000000), 0);        // 273 is a hair under one a second
+    EXPECT_EQ(CycleSteps(one, 1000244), 0);
+    EXPECT_EQ(CycleSteps(one, 1000245), 1);
+    EXPECT_EQ(UntilNextCycleStep(sixty, 0), 16667);
+    EXPECT_EQ(UntilNextCycleStep(sixty, 16667), 16667);   // 33334 is the first microsecond of step 2
+    EXPECT_EQ(CycleSteps(sixty, 16667 + UntilNextCycleStep(sixty, 16667)), 2);
+    EXPECT_EQ(UntilNextCycleStep({0, 3, 0, 1}, 0), -1);
+    // A week of play at the largest rate a file can give counts without overflowing.
+    const int64_t week = int64_t(7) * 24 * 3600 * 1000000;
+    EXPECT_EQ(CycleSteps({0, 3, INT32_MAX, 1}, week), int64_t(__int128(week) * INT32_MAX * 60 / (int64_t(16384) * 1000000)));
+}

@@ -473,16 +473,75 @@ TEST_F(ViewInput, FrameCommandsStepEachLayerAgainstItsOwnFrameCountInEveryPane)
     }
 }
 
-TEST_F(ViewInput, AnimationCommandsWithoutAnActionStayDisabled)
+// The play's clock, standing where the test puts it.
+struct PlayClock {
+    int64_t now = 0;
+    PlayClock() { CPlayback::SetClock([this] { return now; }); }
+    ~PlayClock() { CPlayback::SetClock(nullptr); }
+};
+
+TEST_F(ViewInput, PlayedFramesReachEveryPaneThroughThePlayTimer)
 {
+    PlayClock clock;
     ASSERT_TRUE(Open());
     auto* frames = new RecordingLayer(doc, "Map", 7, 0, 0);
-    frames->m_nFrames = 5;
+    frames->m_nFrames = 4;
     Stack({HiddenDefault(doc), frames});
-    for (UINT id : {ID_ANIM_GOTO, ID_ANIM_REVIEW, ID_ANIM_PAUSE, ID_ANIM_PLAY, ID_ANIM_SPEED})
-        EXPECT_FALSE(Item(id).enabled) << id;
-    for (UINT id : {ID_ANIM_REWIND, ID_ANIM_PREVIOUS, ID_ANIM_NEXT, ID_ANIM_FASTFORWARD})
-        EXPECT_TRUE(Item(id).enabled) << id;
+    auto* child = static_cast<Child*>(view->GetParentFrame());
+    child->SendCommand(ID_WINDOW_SPLIT);
+    AfxPumpMessages(20);
+    ASSERT_EQ(doc->GetViews().size(), 4u);
+
+    ASSERT_TRUE(main->SendCommand(ID_ANIM_PLAY));
+    EXPECT_TRUE(Item(ID_ANIM_PLAY).checked);
+    // The play timers wait the 100 ms of a frame at 10 Hz; the clock says frame 2 when they fire.
+    clock.now = 200000;
+    for (int i = 0; i < 150 && frames->m_nFrame != 2; ++i)   // a loaded machine may be late
+        AfxPumpMessages(20);
+    AfxPumpMessages(20);
+    EXPECT_EQ(frames->m_nFrame, 2);
+    EXPECT_EQ(main->Pane(Main::Frame), "Frame 3/4");
+    for (CView* pane : doc->GetViews()) {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> pixels = AfxGrabClientArea(pane, &w, &h);
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_EQ(pixels[size_t(h / 2) * w + w / 2], RecordingLayer::FrameColour(2));
+    }
+    // The view's own timer keeps its jobs: its ticks still reach the layer, the play's do not.
+    ASSERT_FALSE(frames->m_timerIds.empty());
+    for (UINT id : frames->m_timerIds)
+        EXPECT_EQ(id, CGessoView::kTimerId);
+}
+
+TEST_F(ViewInput, AButtonOrAnEditCommandInAPlayingDocumentPausesItFirst)
+{
+    PlayClock clock;
+    ASSERT_TRUE(Open());
+    RecordingLayer* map = MapLike(doc);
+    map->m_nFrames = 4;
+    Stack({HiddenDefault(doc), map});
+    ASSERT_TRUE(main->SendCommand(ID_ANIM_PLAY));
+    clock.now = 200000;
+    view->OnTimer(CGessoView::kPlayTimerId);
+    ASSERT_EQ(map->m_nFrame, 2);
+
+    // Moving the mouse does not stop the play; pressing a button does, before the layer hears it.
+    Mouse(MouseEventKind::MouseMove, CPoint(20, 20));
+    EXPECT_TRUE(doc->IsPlaying());
+    Mouse(MouseEventKind::LButtonDown, CPoint(20, 20));
+    EXPECT_FALSE(doc->IsPlaying());
+    Mouse(MouseEventKind::LButtonUp, CPoint(20, 20));
+    ASSERT_EQ(map->Calls("LDown").size(), 1u);
+    clock.now = 900000;
+    view->OnTimer(CGessoView::kPlayTimerId);
+    EXPECT_EQ(map->m_nFrame, 2);   // the edit lands in the frame that was shown
+    EXPECT_FALSE(Item(ID_ANIM_PLAY).checked);
+
+    ASSERT_TRUE(main->SendCommand(ID_ANIM_REVIEW));
+    EXPECT_TRUE(Item(ID_ANIM_REVIEW).checked);
+    ASSERT_TRUE(main->SendCommand(ID_FRAME_INSERT));
+    EXPECT_FALSE(doc->IsPlaying());
+    EXPECT_EQ(map->m_commands, (std::vector<UINT>{UINT(EditCommand::InsertFrame)}));
 }
 
 }  // namespace
