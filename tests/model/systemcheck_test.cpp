@@ -97,7 +97,7 @@ void DrawNumbered(CCharacter& image, int left, int top, int n)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const int bit = (y - 1) * 8 + x;
-            image.Row(top + y)[left + x] = y == 0 ? (x == 0 ? 2 : 0) : (n >> bit) & 1;
+            image.Row(top + y)[left + x] = y == 0 ? (x == 0 ? 2 : 0) : bit < 31 ? (n >> bit) & 1 : 0;
         }
 }
 
