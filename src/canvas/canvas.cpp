@@ -50,6 +50,16 @@ void CCanvas::Create(int width, int height)
     m_pBits = m_pixels.data();
 }
 
+void CCanvas::CreateOver(uint32_t* bits, int width, int height)
+{
+    Create(0, 0);
+    if (!bits || width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels) return;
+    m_nWidth = width;
+    m_nHeight = height;
+    m_pBits = bits;
+    FillPixels(m_pBits, static_cast<ptrdiff_t>(width) * height, kBlankPixel);
+}
+
 void CCanvas::SetZoom(int num, int den)
 {
     // A fraction that is not positive would turn every coordinate into nonsense.

@@ -176,10 +176,18 @@ HRESULT CGessoDoc::OpenByType(const CFilePath& path)
     if (kind == DocumentKind::ObjectMap)
         if (auto* objectMap = dynamic_cast<CAnimation*>(layer->m_pDataObject); objectMap && !objectMap->background.name.empty()) {
             // The background's own failures do not stop the object map from opening, nor replace
-            // the reason its own file left.
-            CFileErrorScope background;
-            CLoadGuard guard(path);
-            OpenByType(objectMap->background);
+            // the reason its own file left; but one that takes the open past its allowance refuses
+            // the whole document, with its reason.
+            std::string refusal;
+            {
+                CFileErrorScope background;
+                CLoadGuard guard(path);
+                OpenByType(objectMap->background);
+                if (const CLoadContext* context = CLoadContext::Current(); context && context->passed)
+                    refusal = FileErrorReason();
+            }
+            if (!refusal.empty())
+                return RefuseFile(refusal);
         }
     return hr;
 }

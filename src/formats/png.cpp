@@ -14,6 +14,7 @@
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
+#include "model/loadcontext.h"
 #include "model/loaderror.h"
 
 namespace {
@@ -241,6 +242,7 @@ HRESULT LoadPng(CBitmapData& bitmap, const CFilePath& path)
             bitmap.palette.SetColours(int(out.palette.size()), out.palette.data());
     }
     bitmap.image.Resize(0, 0, out.planes);
+    SpendOnLoad(int64_t(out.pixels.size()));  // the decoder made them itself, outside Resize
     bitmap.image.sizex = out.width;
     bitmap.image.sizey = out.height;
     bitmap.image.pixels = std::move(out.pixels);

@@ -5,6 +5,7 @@
 
 #include "io/hostfile.h"
 #include "model/limits.h"
+#include "model/loadcontext.h"
 #include "model/typeregistry.h"
 #include "xml/xmlreader.h"
 #include "xml/xmlwriter.h"
@@ -38,21 +39,23 @@ void CCharacter::Resize(int w, int h, int planes)
 {
     numplanes = planes;
     pixels.clear();
+    // Until the new pixels are there the raster is empty, so that a refusal leaves it whole.
+    sizex = sizey = 0;
     // Negative sides would multiply to a positive count; they and oversized rasters leave 0 x 0.
     if (!SizeWithinLimits(w, h)) {
-        sizex = sizey = 0;
         pixels.shrink_to_fit();
         return;
     }
-    sizex = w;
-    sizey = h;
     const size_t n = size_t(w) * size_t(h);
+    SpendOnLoad(int64_t(n));
     if (n >= kHugePagePixels) {
         // Reserved first, so that the hint comes before the zeros touch the memory.
         pixels.reserve(n);
         hostfile::AdviseHugePages(pixels.data(), n * sizeof(int32_t));
     }
     pixels.assign(n, 0);
+    sizex = w;
+    sizey = h;
 }
 
 void CCharacter::ResizeKeeping(int w, int h)
@@ -94,16 +97,19 @@ HRESULT CCharacter::ReadXml(CXmlReader& r)
     int w = r.ReadInt("sizex", 0);
     int h = r.ReadInt("sizey", 0);
     int p = r.ReadInt("numplanes", 0);
-    Resize(w, h, p);
     offsetx = r.ReadInt("offsetx", 0);
     offsety = r.ReadInt("offsety", 0);
-    // A block longer than the raster belongs to some other size: the pixels then stay 0.
+    // The size is believed only as far as the data goes: a raster without its block gets no pixels,
+    // or a few bytes of file could ask for a gigabyte. A block shorter than the raster fills its first
+    // pixels; one longer belongs to some other size, and the pixels then stay 0.
     if (p < kFirstColourPlanes) {
         std::vector<uint8_t> bytes = r.ReadByteBlock("data1");
+        Resize(bytes.empty() ? 0 : w, bytes.empty() ? 0 : h, p);
         if (!bytes.empty() && bytes.size() <= pixels.size())
             std::copy(bytes.begin(), bytes.end(), pixels.begin());
     } else {
         std::vector<int32_t> values = r.ReadIntBlock("data4");
+        Resize(values.empty() ? 0 : w, values.empty() ? 0 : h, p);
         if (!values.empty() && values.size() <= pixels.size())
             std::copy(values.begin(), values.end(), pixels.begin());
     }

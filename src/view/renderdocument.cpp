@@ -1,6 +1,8 @@
 // Drawing a whole document into a true-colour picture through the view's repaint.
 #include "view/renderdocument.h"
 
+#include <vector>
+
 #include "canvas/canvas.h"
 #include "document/gessodoc.h"
 #include "layers/layer.h"
@@ -37,17 +39,15 @@ HRESULT RenderDocument(CGessoDoc& doc, const CRenderOptions& options, CBitmapDat
         size = {ZoomedSide(doc.m_sizeDocument.cx, canvas.GetZoom()), ZoomedSide(doc.m_sizeDocument.cy, canvas.GetZoom())};
     if (!SizeWithinLimits(size.cx, size.cy))
         return E_FAIL;
-    canvas.Create(size.cx, size.cy);
+    // The canvas draws straight into the picture's pixels (0x00RRGGBB words either way), so the
+    // drawing costs one picture of memory, not two.
+    picture->image.Resize(size.cx, size.cy, 24);
+    std::vector<int32_t>& pixels = picture->image.pixels;
+    canvas.CreateOver(reinterpret_cast<uint32_t*>(pixels.data()), size.cx, size.cy);
     const CPoint s = options.scroll;
     DrawDocument(doc, canvas, s, CRect(s.x, s.y, s.x + size.cx, s.y + size.cy), nullptr);
-
-    picture->image.Resize(size.cx, size.cy, 24);
-    const uint32_t* bits = canvas.GetBits();
-    for (int y = 0; y < size.cy; ++y) {
-        int32_t* row = picture->image.Row(y);
-        const uint32_t* from = bits + static_cast<size_t>(y) * size.cx;
-        for (int x = 0; x < size.cx; ++x)
-            row[x] = static_cast<int32_t>(from[x] & 0xFFFFFF);
-    }
+    canvas.Create(0, 0);  // lets go of the pixels, text included, before they are read
+    for (int32_t& v : pixels)
+        v &= 0xFFFFFF;
     return S_OK;
 }
