@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -378,6 +379,43 @@ TEST_F(BoundedLoad, RunningOutOfMemoryIsARefusal)
     });
     EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
     EXPECT_EQ(outcome.report, "Not enough memory to open \"" + dir.Path("huge.bmp") + "\".");
+}
+
+// A save the system has no memory for is refused as that; the file it would replace keeps its
+// bytes and nothing is left beside it.
+TEST_F(BoundedLoad, SaveWithoutMemoryIsARefusalAndKeepsTheOldFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#endif
+    const std::string old = Bytes("old");
+    Write("out.xml", old);
+    const CFilePath file = File("out.xml");
+    const Outcome outcome = RunInChild([&](std::string& report) {
+        CBitmapData picture;
+        picture.image.Resize(8192, 8192, 8);  // its XML needs a copy of 64 MB and more
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        long vmKb = 0;
+        while (std::getline(status, line))
+            if (line.rfind("VmSize:", 0) == 0)
+                vmKb = std::stol(line.substr(7));
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = rlim_t(vmKb + 16 * 1024) * 1024;
+        setrlimit(RLIMIT_AS, &limit);
+        const HRESULT hr = picture.SaveFile(file);
+        report = LoadErrorMessage(hr, FileOperation::Save, file);
+        return hr == E_OUTOFMEMORY ? 0 : 1;
+    });
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
+    EXPECT_EQ(outcome.report, "Not enough memory to save \"" + dir.Path("out.xml") + "\".");
+    std::ifstream in(dir.Path("out.xml"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path("")))
+        ++files;
+    EXPECT_EQ(files, 1u) << "a temporary file was left";
 }
 
 }  // namespace
