@@ -5,8 +5,10 @@
 #include <string>
 
 #include "document/animationdialogs.h"
+#include "host/doctemplate.h"
 #include "host/exception.h"
 #include "host/hostservices.h"
+#include "host/winapp.h"
 #include "layers/layer.h"
 #include "model/loadcontext.h"
 #include "model/loaderror.h"
@@ -237,6 +239,29 @@ void CGessoDoc::InvalidateAllViews()
         UpdateCheck(CRect());
     for (CView* view : GetViews())
         view->Invalidate(false);
+}
+
+void CGessoDoc::PaletteEdited(const CPaletteData* palette)
+{
+    SetModifiedFlag(true);
+    InvalidateAllViews();
+    CWinApp* app = AfxGetApp();
+    if (!app || !palette)
+        return;
+    POSITION tp = app->GetFirstDocTemplatePosition();
+    while (CDocTemplate* tmpl = app->GetNextDocTemplate(tp)) {
+        POSITION dp = tmpl->GetFirstDocPosition();
+        while (CDocument* other = tmpl->GetNextDoc(dp)) {
+            auto* doc = dynamic_cast<CGessoDoc*>(other);
+            if (!doc || doc == this)
+                continue;
+            for (CLayer* layer : doc->m_layers)
+                if (layer && layer->GetPalette() == palette) {
+                    doc->InvalidateAllViews();
+                    break;
+                }
+        }
+    }
 }
 
 void CGessoDoc::InvalidateLayerRect(int left, int top, int right, int bottom,
