@@ -58,15 +58,16 @@ const CBitmapData& TestPicture(bool trueColour)
     b->image.Resize(kPictureSide, kPictureSide, trueColour ? 24 : 8);
     uint32_t noise = 12345;
     for (int y = 0; y < kPictureSide; ++y) {
-        int32_t* row = b->image.Row(y);
+        std::vector<int32_t> row(kPictureSide);
         for (int x = 0; x < kPictureSide; ++x) {
             noise = noise * 1103515245u + 12345u;
             // Bands of 32 pixels with one pixel in eight changed: runs and literals both.
             int v = ((x >> 5) + (y >> 5)) & 0xFF;
             if (((noise >> 16) & 7) == 0)
                 v = (noise >> 20) & 0xFF;
-            row[x] = trueColour ? int32_t(b->palette.colours[v] & 0xFFFFFF) : v;
+            row[size_t(x)] = trueColour ? int32_t(b->palette.colours[v] & 0xFFFFFF) : v;
         }
+        b->image.WriteRow(y, row.data());
     }
     made = b;
     return *made;

@@ -75,7 +75,7 @@ void BM_LoadPicture(benchmark::State& state, CPictureCase c)
             state.SkipWithError("load failed");
             return;
         }
-        benchmark::DoNotOptimize(picture.image.pixels.data());
+        benchmark::DoNotOptimize(picture.image.Values().data());
     }
     state.counters["Mpixel/s"] = benchmark::Counter(double(state.iterations()) * bench::kPictureSide * bench::kPictureSide / 1e6,
                                                     benchmark::Counter::kIsRate);

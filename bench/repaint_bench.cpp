@@ -98,7 +98,7 @@ CGessoDoc& MapDocument()
         CCharacter& c = set.characters[k];
         c.Resize(8, 8, 1);
         for (int i = 0; i < 64; ++i)
-            c.pixels[size_t(i)] = ((k >> (i & 7)) ^ (i >> 3)) & 1;
+            c.SetPixel(i % 8, i / 8, ((k >> (i & 7)) ^ (i >> 3)) & 1);
     }
     const CFilePath chr = bench::ScratchPath("blocks.chr");
     if (FAILED(set.SaveFile(chr)))
@@ -145,7 +145,7 @@ CGessoDoc& ObjectMapDocument()
         CCharacter& c = a.definitions.characters[k];
         c.Resize(16, 16, 8);
         for (int i = 0; i < 256; ++i)
-            c.pixels[size_t(i)] = (i % 17 == 0) ? 0 : int32_t((k * 16 + size_t(i)) & 0xFF);
+            c.SetPixel(i % 16, i / 16, (i % 17 == 0) ? 0 : int32_t((k * 16 + size_t(i)) & 0xFF));
     }
     a.frames.resize(1);
     CFrame& frame = a.frames[0];

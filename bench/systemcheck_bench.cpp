@@ -29,8 +29,8 @@ CMapAnimation& TestMap()
     set->characters.resize(kCharacters);
     for (CCharacter& c : set->characters) {
         c.Resize(8, 8, 4);
-        for (int32_t& v : c.pixels)
-            v = int32_t(random() % 16);
+        for (int i = 0; i < 64; ++i)
+            c.SetPixel(i % 8, i / 8, int32_t(random() % 16));
     }
     map.blockSource = std::move(set);
     map.systemtype = kSystemMegadrive;

@@ -23,9 +23,9 @@ CBitmapData Picture(bool distinct)
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x) {
                     const int sx = form & 1 ? 7 - x : x, sy = form & 2 ? 7 - y : y;
-                    b.image.Row(ty * 8 + y)[tx * 8 + x] =
-                        distinct ? int32_t(random() % 16)
-                                 : sub + int((uint32_t(motif + 1) * 2654435761u >> ((sx * 3 + sy * 5) % 28)) & 15);
+                    b.image.SetPixel(tx * 8 + x, ty * 8 + y,
+                                     distinct ? int32_t(random() % 16)
+                                              : sub + int((uint32_t(motif + 1) * 2654435761u >> ((sx * 3 + sy * 5) % 28)) & 15));
                 }
         }
     return b;

@@ -225,15 +225,20 @@ bool IndexWithPalette(CBitmapData& picture, const CPaletteData& palette)
     std::unordered_map<uint32_t, int32_t> indexOf;
     for (int i = std::min(palette.count, kMaxIndexedColours) - 1; i >= 0; --i)
         indexOf[palette.ColourAt(i) & 0xFFFFFF] = i;
-    std::vector<int32_t> indexes(image.pixels.size());
-    for (size_t i = 0; i < indexes.size(); ++i) {
-        auto found = indexOf.find(uint32_t(image.pixels[i]) & 0xFFFFFF);
+    std::vector<int32_t> indexes = image.Values();
+    for (int32_t& v : indexes) {
+        auto found = indexOf.find(uint32_t(v) & 0xFFFFFF);
         if (found == indexOf.end())
             return false;
-        indexes[i] = found->second;
+        v = found->second;
     }
-    image.pixels = std::move(indexes);
-    image.numplanes = 8;
+    // Indexes of up to 256 colours: one byte a pixel.
+    CCharacter indexed;
+    indexed.Resize(image.sizex, image.sizey, 8);
+    indexed.offsetx = image.offsetx;
+    indexed.offsety = image.offsety;
+    indexed.SetValues(indexes);
+    image.TakeRaster(indexed);
     picture.palette = palette;
     return true;
 }

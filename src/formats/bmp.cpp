@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/pixelrows.h"
+#include "formats/rasterrows.h"
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
@@ -214,14 +215,11 @@ void ReadPalette(CIffFile& f, const Header& h, CPaletteData& palette)
     }
 }
 
-// One stored row of an uncompressed picture into a model row.
-void UnpackRow(const Header& h, const Channel (&channels)[3], const uint8_t* src, int32_t* dst)
+// One stored row of 1, 2, 4, 16, 24 or 32 bits a pixel as the model's values.
+void UnpackValues(const Header& h, const Channel (&channels)[3], const uint8_t* src, int32_t* dst)
 {
     const int w = int(h.width);
     switch (h.bpp) {
-    case 8:
-        WidenBytes(src, dst, w);
-        return;
     case 1:
     case 2:
     case 4: {
@@ -253,6 +251,21 @@ void UnpackRow(const Header& h, const Channel (&channels)[3], const uint8_t* src
     }
 }
 
+// One stored row of an uncompressed picture into the model's row y; values is room for one row.
+void UnpackRow(const Header& h, const Channel (&channels)[3], const uint8_t* src, CCharacter& image, int y,
+               std::vector<int32_t>& values)
+{
+    if (h.bpp == 8) {
+        StoreByteRow(image, y, src);
+        return;
+    }
+    const int w = int(h.width);
+    values.resize(size_t(w));
+    int32_t* dst = values.data();
+    UnpackValues(h, channels, src, dst);
+    image.WriteRow(y, dst);
+}
+
 // Run-length data of 8 or 4 bits a pixel, rows counted in file order. Only an end of line or a
 // jump moves to another row: pixels past the row's end are dropped, as writers pad their rows with
 // runs up to a whole number of words (ImageMagick does) and other readers drop them too. Gives the
@@ -263,12 +276,13 @@ int DecodeRle(CIffFile& f, const Header& h, CCharacter& image)
     const int height = int(h.height);
     const bool nibbles = h.bpp == 4;
     int x = 0, y = 0;
-    int32_t* row = image.Row(h.topDown ? 0 : height - 1);
+    // Indexes of 4 or 8 bits: the raster is compact.
+    uint8_t* row = image.Row8(h.topDown ? 0 : height - 1);
     auto moveTo = [&](int nx, int ny) {
         x = std::min(nx, w);
         y = ny;
         if (y < height)
-            row = image.Row(h.topDown ? y : height - 1 - y);
+            row = image.Row8(h.topDown ? y : height - 1 - y);
     };
     // A row filled to its end is whole, though its end of line is missing.
     auto endsAt = [&] { return x >= w ? y + 1 : y; };
@@ -282,7 +296,7 @@ int DecodeRle(CIffFile& f, const Header& h, CCharacter& image)
                 return endsAt();
             int end = std::min(w, x + n);
             for (int i = 0; x < end; ++i)
-                row[x++] = nibbles ? (i & 1 ? v & 0x0F : v >> 4) : v;
+                row[x++] = uint8_t(nibbles ? (i & 1 ? v & 0x0F : v >> 4) : v);
             continue;
         }
         int e = f.GetByte();
@@ -309,7 +323,7 @@ int DecodeRle(CIffFile& f, const Header& h, CCharacter& image)
                         return endsAt();
                 }
                 if (x < w)
-                    row[x++] = nibbles ? (i & 1 ? v & 0x0F : v >> 4) : v;
+                    row[x++] = uint8_t(nibbles ? (i & 1 ? v & 0x0F : v >> 4) : v);
             }
             if (bytes & 1)
                 f.GetByte();
@@ -361,13 +375,14 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
     }
 
     ReadPalette(f, h, bitmap.palette);
-    bitmap.image.Resize(int(h.width), int(h.height), h.bpp);
     if (FAILED(f.Seek(int(h.pixelOffset))))
         return E_FAIL;
 
     // Rows in file order from the first that the data does not fill whole.
     int64_t firstShort = h.height;
     if (rle) {
+        // Runs may leave pixels out: they stay 0.
+        bitmap.image.Resize(int(h.width), int(h.height), h.bpp);
         firstShort = DecodeRle(f, h, bitmap.image);
     } else {
         firstShort = held >= needed ? h.height : held / stride;
@@ -375,6 +390,13 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
         // The bytes past the end of the file read as 0.
         const int batch = RowsPerBlock(stride);
         std::vector<uint8_t> rows(static_cast<size_t>(stride) * size_t(batch));
+        std::vector<int32_t> values;
+        // A whole file writes every row below, so the raster is not zeroed first; a short one
+        // leaves the rows it does not reach 0.
+        if (firstShort >= h.height)
+            bitmap.image.Allocate(int(h.width), int(h.height), h.bpp);
+        else
+            bitmap.image.Resize(int(h.width), int(h.height), h.bpp);
         for (int y = 0; y < h.height && y <= firstShort; y += batch) {
             const int k = std::min(batch, int(h.height) - y);
             const int64_t want = stride * k;
@@ -382,8 +404,8 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
             std::fill(rows.begin() + std::ptrdiff_t(there), rows.end(), uint8_t(0));
             f.ReadBlock(rows.data(), int(there));
             for (int j = 0; j < k; ++j)
-                UnpackRow(h, channels, rows.data() + size_t(j) * size_t(stride),
-                          bitmap.image.Row(h.topDown ? y + j : int(h.height) - 1 - (y + j)));
+                UnpackRow(h, channels, rows.data() + size_t(j) * size_t(stride), bitmap.image,
+                          h.topDown ? y + j : int(h.height) - 1 - (y + j), values);
         }
     }
     if (firstShort < h.height) {
@@ -409,7 +431,7 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
     // Every value an 8-bit pixel holds needs its entry, or other readers show it as they please.
     int colours = std::clamp(bitmap.palette.count, 0, kMaxPaletteEntries);
     if (!trueColour) {
-        colours = std::max(colours, HighestLowByte(image.pixels.data(), ptrdiff_t(image.pixels.size())) + 1);
+        colours = std::max(colours, HighestIndex(image) + 1);
     }
     const int64_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + 4 * int64_t(colours);
     if (pixelOffset + imageSize > INT32_MAX)
@@ -448,10 +470,11 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
     const int batch = RowsPerBlock(stride);
     std::vector<uint8_t> rows(static_cast<size_t>(stride) * size_t(batch), 0);
     int batched = 0;
+    std::vector<int32_t> values;
     for (int y = image.sizey - 1; y >= 0; --y) {
-        const int32_t* src = image.Row(y);
         uint8_t* row = rows.data() + size_t(batched) * size_t(stride);
         if (trueColour) {
+            const int32_t* src = ValueRow(image, y, values);
             uint8_t* d = row;
             for (int x = 0; x < image.sizex; ++x, d += 3) {
                 uint32_t v = uint32_t(src[x]);
@@ -459,8 +482,10 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
                 d[1] = uint8_t(v >> 8);
                 d[2] = uint8_t(v >> 16);
             }
+        } else if (image.IsCompact()) {
+            std::memcpy(row, image.Row8(y), size_t(image.sizex));
         } else {
-            NarrowToBytes(src, row, image.sizex);
+            NarrowToBytes(image.Row32(y), row, image.sizex);
         }
         if (++batched == batch || y == 0) {
             f.WriteBlock(rows.data(), int(stride * batched));

@@ -72,7 +72,8 @@ int PlaneByteOffset(const CharSetLayout& f, int y, int k)
 void Decode(const CharSetLayout& f, const uint8_t* in, CCharacter& c)
 {
     for (int y = 0; y < kSide; ++y) {
-        int32_t* row = c.Row(y);
+        int32_t values[kSide];
+        int32_t* row = values;
         switch (f.layout) {
         case Layout::Nibbles:
             for (int i = 0; i < kSide / 2; ++i) {
@@ -95,6 +96,7 @@ void Decode(const CharSetLayout& f, const uint8_t* in, CCharacter& c)
             }
             break;
         }
+        c.WriteRow(y, row);
     }
 }
 
@@ -102,7 +104,9 @@ void Decode(const CharSetLayout& f, const uint8_t* in, CCharacter& c)
 void Encode(const CharSetLayout& f, const CCharacter& c, uint8_t* out)
 {
     for (int y = 0; y < kSide; ++y) {
-        const int32_t* row = c.Row(y);
+        int32_t values[kSide];
+        c.ReadRow(y, values);
+        const int32_t* row = values;
         switch (f.layout) {
         case Layout::Nibbles:
             for (int i = 0; i < kSide / 2; ++i)

@@ -10,6 +10,7 @@
 #include "formats/iffreader.h"
 #include "formats/palettefile.h"
 #include "formats/pixelrows.h"
+#include "formats/rasterrows.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
 #include "model/loadcontext.h"
@@ -225,24 +226,31 @@ HRESULT ReadBody(CIffReader& reader, const Header& header, bool chunky, const CP
     if (int64_t(reader.Current().length) * kMaxExpansion < needed)
         return RefuseFile("its BODY chunk is too short for the picture");
 
-    image.Resize(int(w), int(h), IsDeep(header.planes) || ham ? kDeepPlanes : header.planes);
-    if (image.pixels.empty())
+    // Every row is written below (zeros where the data ends), so the raster is not zeroed first.
+    image.Allocate(int(w), int(h), IsDeep(header.planes) || ham ? kDeepPlanes : header.planes);
+    if (!image.HasPixels())
         return S_OK;
     std::vector<uint8_t> row(size_t(partBytes * std::max(parts, 1)));
+    std::vector<int32_t> values(static_cast<size_t>(w));
     for (int y = 0; y < h; ++y) {
-        int32_t* out = image.Row(y);
         const bool whole = ReadRow(reader, header.compression, row.data(), partBytes, chunky ? 1 : parts);
         if (chunky) {
-            std::copy_n(row.data(), w, out);
+            StoreByteRow(image, y, row.data());
         } else {
+            int32_t* out = image.IsCompact() ? values.data() : image.Row32(y);
             PlanarToValues(row.data(), partBytes, header.planes, int(w), out);
             if (ham)
                 HoldAndModify(out, int(w), header.planes, palette);
+            if (image.IsCompact())
+                image.WriteRow(y, out);
         }
         if (!whole) {
             // A body that ends early opens with the rows it holds, the rest 0.
             NoteEndsEarly(path, std::string(reader.Current().Truncated() ? "the file" : "its BODY chunk") +
                                     " ends before its pixels do; " + BlankRows(y, int(h) - 1));
+            values.assign(size_t(w), 0);
+            for (int rest = y + 1; rest < h; ++rest)
+                image.WriteRow(rest, values.data());
             break;
         }
     }
@@ -326,7 +334,7 @@ HRESULT LoadIff(CBitmapData& bitmap, const CFilePath& path)
     // A file that gives no pixels is no picture; it would only fail later, when saved.
     if (!header.seen)
         return RefuseFile("it holds no picture: there is no BMHD chunk");
-    if (image.pixels.empty())
+    if (!image.HasPixels())
         return RefuseFile("it holds no picture: its BMHD gives " + std::to_string(header.width) + " x " +
                       std::to_string(header.height) + " pixels");
     // Some painters already store all 64 colours; the older ones store 32.
@@ -336,12 +344,7 @@ HRESULT LoadIff(CBitmapData& bitmap, const CFilePath& path)
     bitmap.palette = palette;
     bitmap.gridx = grid.gridx;
     bitmap.gridy = grid.gridy;
-    bitmap.image.sizex = image.sizex;
-    bitmap.image.sizey = image.sizey;
-    bitmap.image.numplanes = image.numplanes;
-    bitmap.image.offsetx = image.offsetx;
-    bitmap.image.offsety = image.offsety;
-    bitmap.image.pixels.swap(image.pixels);
+    bitmap.image.TakeRaster(image);
     return S_OK;
 }
 
@@ -382,7 +385,8 @@ void WriteFamilyChunks(CIffFile& file, const CBitmapData& bitmap)
 }
 
 // Pixel values of one row into plane rows; the bits beyond the width and the pad bytes are 0.
-void ValuesToPlanar(const int32_t* in, int width, int planes, int64_t planeRowBytes, uint8_t* row)
+template <class Value>
+void ValuesToPlanar(const Value* in, int width, int planes, int64_t planeRowBytes, uint8_t* row)
 {
     std::memset(row, 0, size_t(planeRowBytes * planes));
     for (int64_t i = 0; i * 8 < width; ++i) {
@@ -413,7 +417,7 @@ HRESULT SaveIff(const CBitmapData& bitmap, const CFilePath& path, bool chunky)
         return hr;
     const CCharacter& image = bitmap.image;
     int planes = chunky || !image.HoldsColours() ? kWrittenPlanes : kDeepPlanes;
-    int w = image.sizex, h = image.pixels.empty() ? 0 : image.sizey;
+    int w = image.sizex, h = image.HasPixels() ? image.sizey : 0;
 
     file.BeginForm(chunky ? kPbm : kIlbm);
     WriteHeader(file, image, planes);
@@ -422,13 +426,14 @@ HRESULT SaveIff(const CBitmapData& bitmap, const CFilePath& path, bool chunky)
     file.BeginChunk(kBody);
     int64_t rowBytes = chunky ? w + (w & 1) : PlaneRowBytes(w) * planes;
     std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
+    std::vector<uint8_t> indexes;
     for (int y = 0; y < h; ++y) {
-        const int32_t* in = image.Row(y);
-        if (chunky) {
-            NarrowToBytes(in, row.data(), w);  // the pad byte stays 0
-        } else {
-            ValuesToPlanar(in, w, planes, PlaneRowBytes(w), row.data());
-        }
+        if (chunky)
+            std::memcpy(row.data(), IndexRow(image, y, indexes), size_t(w));  // the pad byte stays 0
+        else if (image.IsCompact())
+            ValuesToPlanar(image.Row8(y), w, planes, PlaneRowBytes(w), row.data());
+        else
+            ValuesToPlanar(image.Row32(y), w, planes, PlaneRowBytes(w), row.data());
         file.WriteBlock(row.data(), int(rowBytes));
     }
     file.EndChunk();

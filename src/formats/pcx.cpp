@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/pixelrows.h"
+#include "formats/rasterrows.h"
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
@@ -166,8 +167,8 @@ struct RunDecoder {
     }
 };
 
-// One decoded line (all its planes) into one row of the image.
-void StoreLine(const Layout& lay, const uint8_t* line, int32_t* row)
+// One decoded line (all its planes) as the model's values.
+void UnpackLine(const Layout& lay, const uint8_t* line, int32_t* row)
 {
     const int w = lay.width;
     const int bpl = lay.bytesPerLine;
@@ -177,10 +178,6 @@ void StoreLine(const Layout& lay, const uint8_t* line, int32_t* row)
         const uint8_t* b = line + 2 * bpl;
         for (int x = 0; x < w; ++x)
             row[x] = int32_t(uint32_t(r[x]) << 16 | uint32_t(g[x]) << 8 | b[x]);  // a fourth plane, alpha, is dropped
-        return;
-    }
-    if (lay.planes == 1 && lay.bitsPerPixel == 8) {
-        WidenBytes(line, row, w);
         return;
     }
     if (lay.planes == 1) {
@@ -200,6 +197,20 @@ void StoreLine(const Layout& lay, const uint8_t* line, int32_t* row)
             v |= ((line[p * bpl + (x >> 3)] >> (7 - (x & 7))) & 1) << p;
         row[x] = v;
     }
+}
+
+// One decoded line (all its planes) into row y of the image; values is room for one row.
+void StoreLine(const Layout& lay, const uint8_t* line, CCharacter& image, int y, std::vector<int32_t>& values)
+{
+    const int w = lay.width;
+    if (lay.planes == 1 && lay.bitsPerPixel == 8 && !lay.trueColour) {
+        StoreByteRow(image, y, line);
+        return;
+    }
+    values.resize(size_t(w));
+    int32_t* row = values.data();
+    UnpackLine(lay, line, row);
+    image.WriteRow(y, row);
 }
 
 // The colours an indexed picture of up to 16 colours names in its header.
@@ -345,21 +356,25 @@ HRESULT LoadPcx(CBitmapData& bitmap, const CFilePath& path)
 
     if (setPalette)
         bitmap.palette.SetColours(int(colours.size()), colours.data());
-    bitmap.image.Resize(lay.width, lay.height, lay.trueColour ? kColourPlanes : lay.indexBits);
+    bitmap.image.Allocate(lay.width, lay.height, lay.trueColour ? kColourPlanes : lay.indexBits);
     bitmap.image.offsetx = int32_t(xmin);
     bitmap.image.offsety = int32_t(ymin);
 
     file.Seek(kHeaderSize);
     RunDecoder decoder{file, dataBytes, encoding == kEncodingRle};
     std::vector<uint8_t> line(size_t(lay.LineBytes()));
+    std::vector<int32_t> values;
     for (int y = 0; y < lay.height; ++y) {
         size_t got = decoder.Fill(line.data(), line.size());
         if (got < line.size())
             std::fill(line.begin() + std::ptrdiff_t(got), line.end(), uint8_t(0));
-        StoreLine(lay, line.data(), bitmap.image.Row(y));
+        StoreLine(lay, line.data(), bitmap.image, y, values);
         if (got < line.size()) {
             // A file that ends early opens with the rows it holds, the rest 0.
             NoteEndsEarly(path, "the file ends before its pixels do; " + BlankRows(y, lay.height - 1));
+            values.assign(size_t(lay.width), 0);
+            for (int r = y + 1; r < lay.height; ++r)
+                bitmap.image.WriteRow(r, values.data());
             break;
         }
     }
@@ -371,7 +386,7 @@ HRESULT SavePcx(const CBitmapData& bitmap, const CFilePath& path)
 {
     const CCharacter& image = bitmap.image;
     const int w = image.sizex, h = image.sizey;
-    if (w <= 0 || h <= 0 || image.pixels.size() < size_t(w) * size_t(h))
+    if (w <= 0 || h <= 0 || !image.HasPixels())
         return RefuseFile("there is no picture to write");
     if (w > 0x10000 || h > 0x10000)
         return RefuseFile("the picture is larger than PCX holds");
@@ -411,12 +426,14 @@ HRESULT SavePcx(const CBitmapData& bitmap, const CFilePath& path)
 
     std::vector<uint8_t> line(size_t(bytesPerLine) * size_t(planes), 0);
     std::vector<uint8_t> packed(2 * line.size());  // a line's planes encoded, written in one block
+    std::vector<int32_t> values;
+    std::vector<uint8_t> indexes;
     for (int y = 0; y < h; ++y) {
-        const int32_t* row = image.Row(y);
         // Through a plain pointer: a byte store may alias the vector's own fields, which the
         // compiler would then read again for every pixel.
         uint8_t* out = line.data();
         if (trueColour) {
+            const int32_t* row = ValueRow(image, y, values);
             for (int x = 0; x < w; ++x) {
                 uint32_t v = uint32_t(row[x]);
                 out[x] = uint8_t(v >> 16);
@@ -424,7 +441,7 @@ HRESULT SavePcx(const CBitmapData& bitmap, const CFilePath& path)
                 out[2 * bytesPerLine + x] = uint8_t(v);
             }
         } else {
-            NarrowToBytes(row, out, w);  // the low byte of an index
+            std::memcpy(out, IndexRow(image, y, indexes), size_t(w));  // the low byte of an index
         }
         size_t n = 0;
         for (int p = 0; p < planes; ++p)

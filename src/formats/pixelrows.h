@@ -73,3 +73,12 @@ inline int HighestLowByte(const int32_t* in, ptrdiff_t n)
     }
     return highest;
 }
+
+// Whether each of n values lies in 0 to 255, so that one byte holds it.
+inline bool AllFitBytes(const int32_t* in, ptrdiff_t n)
+{
+    uint32_t high = 0;
+    for (ptrdiff_t i = 0; i < n; ++i)
+        high |= uint32_t(in[i]) & ~0xFFu;
+    return high == 0;
+}

@@ -7,14 +7,15 @@
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "formats/pixelrows.h"
+#include "formats/rasterrows.h"
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
-#include "model/loadcontext.h"
 #include "model/loaderror.h"
 
 namespace {
@@ -67,7 +68,7 @@ struct Decoded {
     int planes = 0;
     bool trueColour = false;
     std::vector<uint32_t> palette;
-    std::vector<int32_t> pixels;
+    CCharacter image;                 // the pixels, allocated by the size the header gives
     std::vector<png_byte> bytes;      // the rows as libpng hands them over
     std::vector<png_bytep> rows;      // for interlaced pictures, which arrive whole
     std::string refusal;              // a picture that decodes but that we do not take
@@ -126,16 +127,27 @@ bool Decode(png_structp png, png_infop info, PngIo& io, Decoded& out)
         png_error(png, "unexpected row layout");
     out.width = int(w);
     out.height = int(h);
-    out.pixels.resize(size_t(w) * size_t(h));
-
-    auto convert = [&](const png_byte* src, int32_t* dst) {
-        if (out.trueColour) {
-            for (size_t x = 0; x < w; ++x, src += 3)
-                dst[x] = int32_t(uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2]);
+    // Every row is decoded into place, so the raster is not zeroed first; indexes go straight
+    // into the one-byte rows.
+    CCharacter& image = out.image;
+    image.Allocate(int(w), int(h), out.planes);
+    if (!image.HasPixels())
+        png_error(png, "no room for the picture");
+    if (!out.trueColour) {
+        if (passes > 1) {
+            out.rows.resize(h);
+            for (size_t y = 0; y < h; ++y)
+                out.rows[y] = image.Row8(int(y));
+            png_read_image(png, out.rows.data());
         } else {
-            for (size_t x = 0; x < w; ++x)
-                dst[x] = src[x];
+            for (size_t y = 0; y < h; ++y)
+                png_read_row(png, image.Row8(int(y)), nullptr);
         }
+        return true;
+    }
+    auto convert = [&](const png_byte* src, int32_t* dst) {
+        for (size_t x = 0; x < w; ++x, src += 3)
+            dst[x] = int32_t(uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2]);
     };
     if (passes > 1) {
         out.bytes.resize(rowBytes * h);
@@ -144,12 +156,12 @@ bool Decode(png_structp png, png_infop info, PngIo& io, Decoded& out)
             out.rows[y] = out.bytes.data() + y * rowBytes;
         png_read_image(png, out.rows.data());
         for (size_t y = 0; y < h; ++y)
-            convert(out.rows[y], out.pixels.data() + y * w);
+            convert(out.rows[y], image.Row32(int(y)));
     } else {
         out.bytes.resize(rowBytes);
         for (size_t y = 0; y < h; ++y) {
             png_read_row(png, out.bytes.data(), nullptr);
-            convert(out.bytes.data(), out.pixels.data() + y * w);
+            convert(out.bytes.data(), image.Row32(int(y)));
         }
     }
     return true;
@@ -189,12 +201,14 @@ bool Encode(png_structp png, png_infop info, PngIo& io, const CBitmapData& bitma
     if (e.indexed && e.depth < 8)
         png_set_packing(png);
 
+    std::vector<uint8_t> indexes;
+    std::vector<int32_t> values;
     for (int y = 0; y < image.sizey; ++y) {
-        const int32_t* src = image.Row(y);
         png_byte* d = row.data();
         if (e.indexed) {
-            NarrowToBytes(src, d, image.sizex);
+            std::memcpy(d, IndexRow(image, y, indexes), size_t(image.sizex));
         } else {
+            const int32_t* src = ValueRow(image, y, values);
             for (int x = 0; x < image.sizex; ++x, d += 3) {
                 uint32_t c = image.HoldsColours() ? uint32_t(src[x]) : bitmap.palette.ColourAt(src[x]);
                 d[0] = png_byte(c >> 16);
@@ -241,11 +255,7 @@ HRESULT LoadPng(CBitmapData& bitmap, const CFilePath& path)
         else
             bitmap.palette.SetColours(int(out.palette.size()), out.palette.data());
     }
-    bitmap.image.Resize(0, 0, out.planes);
-    SpendOnLoad(int64_t(out.pixels.size()));  // the decoder made them itself, outside Resize
-    bitmap.image.sizex = out.width;
-    bitmap.image.sizey = out.height;
-    bitmap.image.pixels = std::move(out.pixels);
+    bitmap.image.TakeRaster(out.image);
     return f.Close();
 }
 
@@ -259,9 +269,7 @@ HRESULT SavePng(const CBitmapData& bitmap, const CFilePath& path)
     e.indexed = !image.HoldsColours() && bitmap.palette.count <= kMaxPaletteEntries;
     if (e.indexed) {
         // Every index a pixel holds gets its entry, or readers refuse or guess.
-        int highest = 0;
-        for (int32_t v : image.pixels)
-            highest = std::max(highest, int(v & 0xFF));
+        const int highest = HighestIndex(image);
         e.entries = std::max(bitmap.palette.count, highest + 1);
         e.depth = e.entries <= 2 ? 1 : e.entries <= 4 ? 2 : e.entries <= 16 ? 4 : 8;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/pixelrows.h"
+#include "formats/rasterrows.h"
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
@@ -193,7 +194,8 @@ HRESULT LoadTga(CBitmapData& bitmap, const CFilePath& path)
         bitmap.palette.SetColours(int(colours.size()), colours.data());
     }
     const int w = int(width), h = int(height);
-    bitmap.image.Resize(w, h, kind == PixelKind::Index ? kIndexPlanes : kColourPlanes);
+    // Every row is written below, those past the end of a short file as zeros.
+    bitmap.image.Allocate(w, h, kind == PixelKind::Index ? kIndexPlanes : kColourPlanes);
 
     file.Seek(int(dataStart));
     PacketDecoder decoder{file, pixelBytes};
@@ -204,6 +206,7 @@ HRESULT LoadTga(CBitmapData& bitmap, const CFilePath& path)
     const int batch = rle ? 1 : int(std::clamp<int64_t>(65536 / rowBytes, 1, h));
     std::vector<uint8_t> bytes(size_t(rowBytes) * size_t(batch));
     int64_t held = 0;  // pixels of the file read for the rows of this batch
+    std::vector<int32_t> values(static_cast<size_t>(w));
     for (int r = 0; r < h; ++r) {
         int got;
         const uint8_t* data = bytes.data();
@@ -219,7 +222,14 @@ HRESULT LoadTga(CBitmapData& bitmap, const CFilePath& path)
             got = int(std::clamp<int64_t>(held - int64_t(j) * w, 0, w));
             data += size_t(j) * size_t(rowBytes);
         }
-        int32_t* row = bitmap.image.Row(topDown ? r : h - 1 - r);
+        const int y = topDown ? r : h - 1 - r;
+        if (got == w && !rightToLeft && kind == PixelKind::Index && pixelBytes == 1) {
+            StoreByteRow(bitmap.image, y, data);
+            continue;
+        }
+        int32_t* row = values.data();
+        if (got < w)
+            std::fill(values.begin(), values.end(), 0);
         // The common forms, left to right, have loops of their own.
         if (!rightToLeft && kind == PixelKind::Index && pixelBytes == 1) {
             WidenBytes(data, row, got);
@@ -236,9 +246,13 @@ HRESULT LoadTga(CBitmapData& bitmap, const CFilePath& path)
                 row[rightToLeft ? w - 1 - x : x] = int32_t(v);
             }
         }
+        bitmap.image.WriteRow(y, row);
         if (got < w) {
             // A file that ends early opens with the rows it holds, the rest 0.
             NoteEndsEarly(path, "the file ends before its pixels do; " + (topDown ? BlankRows(r, h - 1) : BlankRows(0, h - 1 - r)));
+            std::fill(values.begin(), values.end(), 0);
+            for (int rest = r + 1; rest < h; ++rest)
+                bitmap.image.WriteRow(topDown ? rest : h - 1 - rest, values.data());
             break;
         }
     }
@@ -250,7 +264,7 @@ HRESULT SaveTga(const CBitmapData& bitmap, const CFilePath& path)
 {
     const CCharacter& image = bitmap.image;
     const int w = image.sizex, h = image.sizey;
-    if (w <= 0 || h <= 0 || image.pixels.size() < size_t(w) * size_t(h))
+    if (w <= 0 || h <= 0 || !image.HasPixels())
         return RefuseFile("there is no picture to write");
     if (w > 0xFFFF || h > 0xFFFF)
         return RefuseFile("the picture is larger than Targa holds");
@@ -276,8 +290,9 @@ HRESULT SaveTga(const CBitmapData& bitmap, const CFilePath& path)
     const int batch = int(std::clamp<size_t>(65536 / lineBytes, 1, size_t(h)));
     std::vector<uint8_t> lines(lineBytes * size_t(batch));
     int batched = 0;
+    std::vector<int32_t> values;
     for (int y = h - 1; y >= 0; --y) {
-        const int32_t* row = image.Row(y);
+        const int32_t* row = ValueRow(image, y, values);
         uint8_t* line = lines.data() + size_t(batched) * lineBytes;
         for (int x = 0; x < w; ++x) {
             uint32_t v = colours ? uint32_t(row[x]) : bitmap.palette.ColourAt(uint32_t(row[x]));

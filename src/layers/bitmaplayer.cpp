@@ -21,7 +21,7 @@ namespace {
 // A raster whose pixel array really holds its width times its height.
 bool HasRaster(const CCharacter& c)
 {
-    return c.sizex > 0 && c.sizey > 0 && c.pixels.size() >= size_t(c.sizex) * size_t(c.sizey);
+    return c.sizex > 0 && c.sizey > 0 && c.HasPixels();
 }
 
 // Clips (x1, y1, x2, y2) to a w x h picture; false when nothing is left.
@@ -46,6 +46,12 @@ struct CIndexLookup {
     }
 };
 
+// A byte of compact storage to colour, through a table of all 256 made once a repaint.
+struct CByteLookup {
+    const uint32_t* table;
+    uint32_t operator()(uint8_t v) const { return table[v]; }
+};
+
 // Values that are colours already; the top byte is carried along.
 struct CColourLookup {
     uint32_t operator()(int32_t v) const { return static_cast<uint32_t>(v); }
@@ -54,12 +60,12 @@ struct CColourLookup {
 // Writes canvas columns [0, n) of one row from model row src, canvas column 0 being zoomed x.
 // Zooming in, each model pixel is a run of num equal pixels looked up once; zooming out, every
 // den-th model pixel.
-template <class Lookup>
-void DrawRow(uint32_t* out, int n, const int32_t* src, int64_t x, int num, int den, Lookup lookup)
+template <class Value, class Lookup>
+void DrawRow(uint32_t* out, int n, const Value* src, int64_t x, int num, int den, Lookup lookup)
 {
     if (num == den) {
-        const int32_t* in = src + x;
-        if constexpr (std::is_same_v<Lookup, CColourLookup>) {
+        const Value* in = src + x;
+        if constexpr (std::is_same_v<Lookup, CColourLookup> && std::is_same_v<Value, int32_t>) {
             std::memcpy(out, in, size_t(std::max(n, 0)) * sizeof(uint32_t));
         } else {
             // Four independent lookups a turn keep the loads of the indexes and colours overlapping.
@@ -147,6 +153,10 @@ void CBitmapLayer::Draw(CCanvas& canvas, int left, int top, int right, int botto
     const CPaletteData& palette = DrawingPalette(m_bitmap.palette);
     const CIndexLookup indexes{palette.colours.get(),
                                palette.colours ? static_cast<uint32_t>(std::clamp(palette.count, 0, palette.capacity)) : 0u};
+    uint32_t table[256];
+    for (uint32_t i = 0; i < 256; ++i)
+        table[i] = image.HoldsColours() ? i : indexes(int32_t(i));
+    const CByteLookup bytes{table};
 
     int64_t lastRow = -1;   // model row the previous canvas row shows
     for (int r = 0; r < height; ++r) {
@@ -166,7 +176,11 @@ void CBitmapLayer::Draw(CCanvas& canvas, int left, int top, int right, int botto
         lastRow = sy;
         FillPixels(out, from, kSurroundColour);
         FillPixels(out + to, width - to, kSurroundColour);
-        const int32_t* src = image.Row(static_cast<int>(sy));
+        if (image.IsCompact()) {
+            DrawRow(out + from, to - from, image.Row8(static_cast<int>(sy)), int64_t(left) + from, num, den, bytes);
+            continue;
+        }
+        const int32_t* src = image.Row32(static_cast<int>(sy));
         if (image.HoldsColours())
             DrawRow(out + from, to - from, src, int64_t(left) + from, num, den, CColourLookup{});
         else
@@ -386,8 +400,9 @@ CClipboardImage CBitmapLayer::BrushImage() const
     const CIndexLookup indexes{palette.colours.get(), count};
     // The picture decides what the values are, as it does for drawing.
     const bool colours = m_bitmap.image.HoldsColours();
+    const std::vector<int32_t> values = m_brush.Values();
     for (size_t i = 0; i < out.pixels.size(); ++i) {
-        const int32_t v = m_brush.pixels[i];
+        const int32_t v = values[i];
         out.pixels[i] = (colours ? static_cast<uint32_t>(v) : indexes(v)) & 0xFFFFFF;
     }
     return out;
@@ -403,9 +418,11 @@ bool CBitmapLayer::SetBrushFromImage(const CClipboardImage& image)
         return false;
     const CCharacter& picture = m_bitmap.image;
     m_brush.Resize(image.width, image.height, picture.numplanes);
+    std::vector<int32_t> values(m_brush.PixelCount());
     if (picture.HoldsColours()) {
-        for (size_t i = 0; i < m_brush.pixels.size(); ++i)
-            m_brush.pixels[i] = static_cast<int32_t>(image.pixels[i] & 0xFFFFFF);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = static_cast<int32_t>(image.pixels[i] & 0xFFFFFF);
+        m_brush.SetValues(values);
         return true;
     }
     // Each colour to the nearest of the picture's colours (by the sum of squared differences,
@@ -415,7 +432,7 @@ bool CBitmapLayer::SetBrushFromImage(const CClipboardImage& image)
     const int depthLimit = picture.numplanes >= 1 && picture.numplanes <= 8 ? 1 << picture.numplanes : INT_MAX;
     const int count = palette.colours ? std::min(std::clamp(palette.count, 0, palette.capacity), depthLimit) : 0;
     std::unordered_map<uint32_t, int32_t> nearest;
-    for (size_t i = 0; i < m_brush.pixels.size(); ++i) {
+    for (size_t i = 0; i < values.size(); ++i) {
         const uint32_t c = image.pixels[i] & 0xFFFFFF;
         auto found = nearest.find(c);
         if (found == nearest.end()) {
@@ -434,8 +451,9 @@ bool CBitmapLayer::SetBrushFromImage(const CClipboardImage& image)
             }
             found = nearest.emplace(c, best).first;
         }
-        m_brush.pixels[i] = found->second;
+        values[i] = found->second;
     }
+    m_brush.SetValues(values);
     return true;
 }
 
@@ -451,8 +469,7 @@ void CBitmapLayer::StampBrush(int x, int y)
     const int y1 = static_cast<int>(std::min<int64_t>(int64_t(y0) + m_brush.sizey, image.sizey));
     if (x1 <= x0 || y1 <= y0)
         return;
-    for (int j = y0; j < y1; ++j)
-        std::copy_n(m_brush.Row(j - y0), x1 - x0, image.Row(j) + x0);
+    image.CopyBlock(m_brush, 0, 0, x1 - x0, y1 - y0, x0, y0);
     if (m_pDocument) {
         m_pDocument->SetModifiedFlag(true);
         m_pDocument->InvalidateLayerRect(x0, y0, x1, y1, 0, 0, 0, 0);
@@ -466,12 +483,9 @@ void CBitmapLayer::FillWithBrush(int x1, int y1, int x2, int y2)
         return;
     const int bw = m_brush.sizex;
     const int bh = m_brush.sizey;
-    for (int j = y1; j < y2; ++j) {
-        const int32_t* pattern = m_brush.Row(j % bh);
-        int32_t* out = image.Row(j);
+    for (int j = y1; j < y2; ++j)
         for (int i = x1; i < x2; ++i)
-            out[i] = pattern[i % bw];
-    }
+            image.SetPixel(i, j, m_brush.Pixel(i % bw, j % bh));
     if (m_pDocument) {
         m_pDocument->SetModifiedFlag(true);
         m_pDocument->InvalidateLayerRect(x1, y1, x2, y2, 0, 0, 0, 0);
@@ -486,23 +500,25 @@ void CBitmapLayer::PickUpBrush(int x1, int y1, int x2, int y2)
         return;
     }
     m_brush.Resize(x2 - x1, y2 - y1, image.numplanes);
-    for (int j = y1; j < y2; ++j)
-        std::copy_n(image.Row(j) + x1, x2 - x1, m_brush.Row(j - y1));
+    m_brush.CopyBlock(image, x1, y1, x2 - x1, y2 - y1, 0, 0);
 }
 
 void CBitmapLayer::AddToBrush(int amount)
 {
     // The picture decides what the values are, as it does for drawing.
+    std::vector<int32_t> values = m_brush.Values();
     if (!m_bitmap.image.HoldsColours()) {
-        for (int32_t& v : m_brush.pixels)
+        for (int32_t& v : values)
             v = Clamp8(int64_t(v) + amount);
+        m_brush.SetValues(values);
         return;
     }
-    for (int32_t& v : m_brush.pixels) {
+    for (int32_t& v : values) {
         const uint32_t c = static_cast<uint32_t>(v);
         const uint32_t r = Clamp8(int64_t((c >> 16) & 0xFF) + amount);
         const uint32_t g = Clamp8(int64_t((c >> 8) & 0xFF) + amount);
         const uint32_t b = Clamp8(int64_t(c & 0xFF) + amount);
         v = static_cast<int32_t>((r << 16) | (g << 8) | b);
     }
+    m_brush.SetValues(values);
 }

@@ -110,10 +110,9 @@ HRESULT CBitmapData::LayOutCharSet(const CCharSet& set)
         const CCharacter& c = set.characters[size_t(i)];
         const int64_t x0 = (i % kSheetColumns) * w, y0 = (i / kSheetColumns) * h;
         const int64_t cw = std::min<int64_t>(w, c.sizex), ch = std::min<int64_t>(h, c.sizey);
-        if (cw <= 0 || ch <= 0 || c.pixels.size() < size_t(c.sizex) * size_t(c.sizey))
+        if (cw <= 0 || ch <= 0 || !c.HasPixels())
             continue;
-        for (int64_t j = 0; j < ch; ++j)
-            std::copy_n(c.Row(int(j)), cw, image.Row(int(y0 + j)) + x0);
+        image.CopyBlock(c, 0, 0, int(cw), int(ch), int(x0), int(y0));
     }
     return S_OK;
 }

@@ -8,7 +8,6 @@
 #include "formats/objectmapfile.h"
 #include "model/bitmap.h"
 #include "model/loadcontext.h"
-#include "model/loadcontext.h"
 #include "model/loadguard.h"
 #include "model/typeregistry.h"
 #include "xml/xmlreader.h"
@@ -35,7 +34,6 @@ void ReadList(CXmlReader& r, std::string_view listName, std::vector<T>& items)
 {
     int n = r.OpenList(listName);
     items.clear();
-    SpendOnLoad(n);
     for (int i = 0; i < n; ++i) {
         items.emplace_back();
         items.back().ReadXml(r);
@@ -167,7 +165,7 @@ bool SpriteCovers(const CSprite& s, const CCharSet& definitions, int x, int y)
     int64_t top = int64_t(s.y) - d.offsety;
     if (!InSpan(x, left, d.sizex) || !InSpan(y, top, d.sizey))
         return false;
-    if (d.pixels.size() != size_t(d.sizex) * size_t(d.sizey))
+    if (!d.HasPixels())
         return false;
     int64_t column = x - left;
     int64_t row = y - top;
@@ -468,9 +466,6 @@ HRESULT CAnimation::LoadFile(const CFilePath& path)
 HRESULT CAnimation::LoadSpriteDefinitions()
 {
     definitions.characters.clear();
-    // One open for all the sprite files, so that together they are held to one allowance, and a
-    // file named many times is read once.
-    return RunLoad(filePath, [&] {
     for (size_t i = 0; i < spriteFiles.size(); ++i) {
         const CFilePath& file = spriteFiles[i];
         bool add = i > 0;
@@ -489,5 +484,4 @@ HRESULT CAnimation::LoadSpriteDefinitions()
             definitions.LoadFromBitmap(file, &palette, false);
     }
     return S_OK;  // a file that cannot be read only leaves fewer definitions
-    });
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "formats/rasterrows.h"
 #include "io/wstring.h"
 #include "model/bitmap.h"
 #include "model/map.h"
@@ -42,12 +43,22 @@ void BitmapWarnings(const CBitmapData& b, const CFilePath& path, std::vector<std
 {
     const CCharacter& image = b.image;
     const bool xml = Is(path, ".xml");
-    if (!image.HoldsColours() && !image.pixels.empty()) {
-        const auto [lo, hi] = std::minmax_element(image.pixels.begin(), image.pixels.end());
+    if (!image.HoldsColours() && image.HasPixels()) {
+        // Compact storage holds bytes only; wide storage may hold anything.
+        int32_t lowest = 0, highest = 0;
+        if (image.IsCompact()) {
+            highest = HighestIndex(image);
+        } else {
+            const auto [a, z] = std::minmax_element(image.Row32(0), image.Row32(0) + image.PixelCount());
+            lowest = *a;
+            highest = *z;
+        }
+        const int32_t* lo = &lowest;
+        const int32_t* hi = &highest;
         const int64_t limit = image.numplanes <= 0 ? 1 : int64_t(1) << std::min(image.numplanes, 8);
         const std::string planes = Count(image.numplanes, "plane", "planes");
-        // Every picture format here writes indexes as bytes; so do the program's own files.
-        if (*hi > 255 || *lo < 0)
+        // Every picture format here writes indexes as bytes; the program's own XML keeps them whole.
+        if ((*hi > 255 || *lo < 0) && !xml)
             out.push_back("the picture of " + planes + " has pixels " + (*lo < 0 ? "below 0" : "past 255") +
                           ": only the low 8 bits of each are written");
         else if (!xml && image.numplanes < 8 && *hi >= limit)

@@ -6,12 +6,24 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "formats/pixelrows.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/map.h"
 #include "model/typeregistry.h"
 
 namespace {
+
+// w values of row y from x0 on, whatever the raster's storage; valid until the next call.
+const int32_t* RowPart(const CCharacter& image, int y, int x0, int w)
+{
+    if (!image.IsCompact())
+        return image.Row32(y) + x0;
+    thread_local std::vector<int32_t> line;
+    line.resize(size_t(std::max(w, 0)));
+    WidenBytes(image.Row8(y) + x0, line.data(), w);
+    return line.data();
+}
 
 constexpr int kSheetColumns = 16;  // a set's characters a row, as its sheet lays them out
 
@@ -257,7 +269,7 @@ void CSystemCheck::CheckPicturePosition(const CBitmapData& bitmap, int column, i
         seen.clear();
         const CColourSpace& space = m_system.limits.colours;
         for (int y = 0; y < h; ++y) {
-            const int32_t* from = image.Row(y0 + y) + x0;
+            const int32_t* from = RowPart(image, y0 + y, x0, w);
             std::copy(from, from + w, tile.data() + size_t(y) * size_t(m_cellW));
             for (int x = 0; x < w; ++x) {
                 const uint32_t c = uint32_t(from[x]) & 0xFFFFFFu;
@@ -281,7 +293,7 @@ void CSystemCheck::CheckPicturePosition(const CBitmapData& bitmap, int column, i
         const int64_t limit = ValueLimit(image.numplanes);
         bool past = false;
         for (int y = 0; y < h; ++y) {
-            const int32_t* from = image.Row(y0 + y) + x0;
+            const int32_t* from = RowPart(image, y0 + y, x0, w);
             for (int x = 0; x < w; ++x) {
                 const int64_t v = from[x];
                 p.lo = std::min(p.lo, v);
@@ -304,7 +316,7 @@ void CSystemCheck::CheckPicturePosition(const CBitmapData& bitmap, int column, i
         // Characters that differ only in their sub-palette are one character shown two ways.
         const int32_t base = p.subPalette > 0 ? p.subPalette * m_subSize : 0;
         for (int y = 0; y < h; ++y) {
-            const int32_t* from = image.Row(y0 + y) + x0;
+            const int32_t* from = RowPart(image, y0 + y, x0, w);
             int32_t* to = tile.data() + size_t(y) * size_t(m_cellW);
             for (int x = 0; x < w; ++x)
                 to[x] = from[x] - base;
@@ -323,7 +335,7 @@ void CSystemCheck::Check(const CBitmapData& bitmap)
         ch = bitmap.gridy > 0 ? bitmap.gridy : 8;
     }
     const bool ok = image.sizex > 0 && image.sizey > 0 &&
-                    image.pixels.size() >= size_t(image.sizex) * size_t(image.sizey);
+                    image.HasPixels();
     const int columns = ok ? (image.sizex + cw - 1) / cw : 0, rows = ok ? (image.sizey + ch - 1) / ch : 0;
     Reset(Subject::Bitmap, columns, rows, cw, ch);
     m_pictureW = ok ? image.sizex : 0;
@@ -342,7 +354,7 @@ void CSystemCheck::Update(const CBitmapData& bitmap, const CRect& changed)
                              : bitmap.palette.count == m_paletteCount &&
                                    std::equal(m_paletteColours.begin(), m_paletteColours.end(), bitmap.palette.colours.get());
     if (m_subject != Subject::Bitmap || image.sizex != m_pictureW || image.sizey != m_pictureH || !samePalette ||
-        image.pixels.size() < size_t(image.sizex) * size_t(image.sizey)) {
+        !image.HasPixels()) {
         Check(bitmap);
         return;
     }
@@ -422,8 +434,9 @@ void CSystemCheck::Check(const CCharSet& set, const CPaletteData* palette)
     for (int i = 0; i < n; ++i) {
         const CCharacter& c = set.characters[size_t(i)];
         CPosition& p = m_positions[size_t(i)];
-        const bool whole = c.sizex > 0 && c.sizey > 0 && c.pixels.size() >= size_t(c.sizex) * size_t(c.sizey);
-        CheckCharacter(p, c.pixels.data(), whole ? c.sizex : 0, whole ? c.sizey : 0, size_t(std::max(c.sizex, 0)),
+        const bool whole = c.sizex > 0 && c.sizey > 0 && c.HasPixels();
+        const std::vector<int32_t> values = c.Values();
+        CheckCharacter(p, values.data(), whole ? c.sizex : 0, whole ? c.sizey : 0, size_t(std::max(c.sizex, 0)),
                        c.numplanes, c.HoldsColours());
         Add(p);
     }
@@ -476,11 +489,12 @@ void CSystemCheck::CheckCell(const CMapAnimation& map, int column, int row)
         b.known = true;
         const CCharacter& c = m_blockSet->characters[size_t(cell.block)];
         CPosition scratch;
-        const bool whole = c.sizex > 0 && c.sizey > 0 && c.pixels.size() >= size_t(c.sizex) * size_t(c.sizey);
+        const bool whole = c.sizex > 0 && c.sizey > 0 && c.HasPixels();
+        const std::vector<int32_t> values = c.Values();
         // Colours are the cell's business (its offset picks them); the block gives its values.
         const int64_t keptCount = m_paletteCount;
         m_paletteCount = 0;
-        CheckCharacter(scratch, c.pixels.data(), whole ? c.sizex : 0, whole ? c.sizey : 0,
+        CheckCharacter(scratch, values.data(), whole ? c.sizex : 0, whole ? c.sizey : 0,
                        size_t(std::max(c.sizex, 0)), c.numplanes, c.HoldsColours());
         m_paletteCount = keptCount;
         b.key = scratch.key;
@@ -495,7 +509,7 @@ void CSystemCheck::CheckCell(const CMapAnimation& map, int column, int row)
             b.offColour = scratch.faults & Bit(CheckProblemKind::ColourOffSystem) ? scratch.offColour : -1;
             b.lo = scratch.colours;  // the different colours, for the count check
         } else if (whole) {
-            b.values.assign(c.pixels.begin(), c.pixels.end());
+            b.values = values;
             std::sort(b.values.begin(), b.values.end());
             b.values.erase(std::unique(b.values.begin(), b.values.end()), b.values.end());
         }

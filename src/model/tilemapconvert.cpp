@@ -67,21 +67,27 @@ void MirrorInto(const std::vector<int32_t>& tile, int w, int h, bool across, boo
 // The kept characters, found by their values.
 class CCharacterIndex {
 public:
-    CCharacterIndex(const std::vector<CCharacter>& kept, size_t expected) : kept(kept) { table.reserve(expected); }
+    explicit CCharacterIndex(size_t expected) { table.reserve(expected); }
 
     int Find(const std::vector<int32_t>& values, uint64_t hash) const
     {
         auto [first, last] = table.equal_range(hash);
         for (auto it = first; it != last; ++it)
-            if (kept[size_t(it->second)].pixels == values)
+            if (values == tiles[size_t(it->second)])
                 return it->second;
         return -1;
     }
-    void Add(uint64_t hash, int index) { table.emplace(hash, index); }
+    void Add(uint64_t hash, int index, const std::vector<int32_t>& values)
+    {
+        table.emplace(hash, index);
+        if (tiles.size() <= size_t(index))
+            tiles.resize(size_t(index) + 1);
+        tiles[size_t(index)] = values;
+    }
 
 private:
-    const std::vector<CCharacter>& kept;
     std::unordered_multimap<uint64_t, int> table;
+    std::vector<std::vector<int32_t>> tiles;  // the values of each kept character, by number
 };
 
 HRESULT Refuse(CTileMapResult* result, std::string why)
@@ -122,7 +128,7 @@ HRESULT ConvertToTileMap(const CBitmapData& picture, const CTileMapOptions& opti
     *result = CTileMapResult();
     const CCharacter& image = picture.image;
     const int cw = options.charWidth, ch = options.charHeight;
-    if (image.sizex <= 0 || image.sizey <= 0 || image.pixels.size() < size_t(image.sizex) * size_t(image.sizey))
+    if (image.sizex <= 0 || image.sizey <= 0 || !image.HasPixels())
         return Refuse(result, "the picture is empty");
     if (cw < 1 || ch < 1 || cw > kMaxSide || ch > kMaxSide)
         return Refuse(result, "a character is 1 to " + std::to_string(kMaxSide) + " pixels across and down");
@@ -144,7 +150,7 @@ HRESULT ConvertToTileMap(const CBitmapData& picture, const CTileMapOptions& opti
     std::vector<CCharacter>& kept = set->characters;
     const size_t positions = size_t(columns) * size_t(rows);
     kept.reserve(options.dedupe ? std::min<size_t>(positions, 4096) : positions);
-    CCharacterIndex index(kept, options.dedupe ? positions : 0);
+    CCharacterIndex index(options.dedupe ? positions : 0);
 
     CMapData frame;
     frame.SetSize(columns, rows);
@@ -158,11 +164,12 @@ HRESULT ConvertToTileMap(const CBitmapData& picture, const CTileMapOptions& opti
             const int x0 = tx * cw, y0 = ty * ch;
             const int w = std::min(cw, image.sizex - x0), h = std::min(ch, image.sizey - y0);
             int32_t lo = image.Pixel(x0, y0), hi = lo;
-            for (int y = 0; y < h; ++y) {
-                const auto [a, b] = std::minmax_element(image.Row(y0 + y) + x0, image.Row(y0 + y) + x0 + w);
-                lo = std::min(lo, *a);
-                hi = std::max(hi, *b);
-            }
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int32_t v = image.Pixel(x0 + x, y0 + y);
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
             // The one sub-palette that holds every colour of the character, if any.
             int32_t offset = 0;
             if (offsets) {
@@ -174,10 +181,9 @@ HRESULT ConvertToTileMap(const CBitmapData& picture, const CTileMapOptions& opti
             }
             std::fill(tile.begin(), tile.end(), 0);
             for (int y = 0; y < h; ++y) {
-                const int32_t* from = image.Row(y0 + y) + x0;
                 int32_t* to = tile.data() + size_t(y) * size_t(cw);
                 for (int x = 0; x < w; ++x)
-                    to[x] = from[x] - offset;
+                    to[x] = image.Pixel(x0 + x, y0 + y) - offset;
             }
 
             CMapCell& cell = frame.At(tx, ty);
@@ -208,9 +214,9 @@ HRESULT ConvertToTileMap(const CBitmapData& picture, const CTileMapOptions& opti
                 cell.block = int32_t(kept.size());
                 CCharacter& c = kept.emplace_back();
                 c.Resize(cw, ch, image.numplanes);
-                c.pixels = tile;
+                c.SetValues(tile);
                 if (options.dedupe)
-                    index.Add(hash, cell.block);
+                    index.Add(hash, cell.block, tile);
                 for (int32_t v : tile)
                     result->largest = std::max(result->largest, v);
             }

@@ -1,8 +1,6 @@
 // Drawing a whole document into a true-colour picture through the view's repaint.
 #include "view/renderdocument.h"
 
-#include <vector>
-
 #include "canvas/canvas.h"
 #include "document/gessodoc.h"
 #include "layers/layer.h"
@@ -39,15 +37,17 @@ HRESULT RenderDocument(CGessoDoc& doc, const CRenderOptions& options, CBitmapDat
         size = {ZoomedSide(doc.m_sizeDocument.cx, canvas.GetZoom()), ZoomedSide(doc.m_sizeDocument.cy, canvas.GetZoom())};
     if (!SizeWithinLimits(size.cx, size.cy))
         return E_FAIL;
-    // The canvas draws straight into the picture's pixels (0x00RRGGBB words either way), so the
-    // drawing costs one picture of memory, not two.
-    picture->image.Resize(size.cx, size.cy, 24);
-    std::vector<int32_t>& pixels = picture->image.pixels;
-    canvas.CreateOver(reinterpret_cast<uint32_t*>(pixels.data()), size.cx, size.cy);
+    // The canvas draws straight into the picture's own four-byte rows: no second copy of it.
+    picture->image.Allocate(size.cx, size.cy, 24);
+    if (!picture->image.HasPixels() || picture->image.IsCompact())
+        return E_FAIL;
+    int32_t* values = picture->image.Row32(0);
+    canvas.CreateOver(reinterpret_cast<uint32_t*>(values), size.cx, size.cy);
     const CPoint s = options.scroll;
     DrawDocument(doc, canvas, s, CRect(s.x, s.y, s.x + size.cx, s.y + size.cy), nullptr);
-    canvas.Create(0, 0);  // lets go of the pixels, text included, before they are read
-    for (int32_t& v : pixels)
-        v &= 0xFFFFFF;
+    canvas.Create(0, 0);  // ends text drawing into the picture
+    const size_t n = size_t(size.cx) * size_t(size.cy);
+    for (size_t i = 0; i < n; ++i)
+        values[i] &= 0xFFFFFF;
     return S_OK;
 }

@@ -44,8 +44,8 @@ protected:
         for (int i = 0; i < 32 * 64; ++i)
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
-                    picture.image.Row(i / 32 * 8 + y)[i % 32 * 8 + x] =
-                        y == 0 ? (x == 0 ? 2 : 0) : (y > 4 ? 0 : (std::min(i, 199) >> ((y - 1) * 8 + x)) & 1);
+                    picture.image.SetPixel(i % 32 * 8 + x, i / 32 * 8 + y,
+                                           y == 0 ? (x == 0 ? 2 : 0) : (std::min(i, 199) >> ((y - 1) * 8 + x)) & 1);
         CTileMapOptions options;
         options.systemtype = kSystemNES;
         CMapAnimation map;
@@ -55,8 +55,8 @@ protected:
         EXPECT_EQ(set.characters.size(), 200u);
         for (int k = 0; k < 10; ++k) {
             CCharacter c = set.characters[0];
-            c.pixels[63] = 1 + k % 2;
-            c.pixels[62] = k / 2 % 4;
+            c.SetPixel(7, 7, 1 + k % 2);
+            c.SetPixel(6, 7, k / 2 % 4);
             set.characters.push_back(c);
         }
         const std::string setPath = (dir / "level-set.xml").string(), mapPath = (dir / "level.xml").string();

@@ -56,7 +56,7 @@ protected:
         for (size_t i = 0; i < mirrored.size(); ++i)
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
-                    layer->m_bitmap.image.Row(y)[i * 8 + size_t(x)] = base + std::min((mirrored[i] ? 7 - x : x) + 2 * y, 3);
+                    layer->m_bitmap.image.SetPixel(i * 8 + size_t(x), y, base + std::min((mirrored[i] ? 7 - x : x) + 2 * y, 3));
         layer->m_bitmap.filePath.SetNarrow((dir / "level.bmp").string());
         return layer;
     }
@@ -118,7 +118,7 @@ TEST_F(ConvertCommands, APictureBecomesAMapOfMirroredCharactersAndComesBackAsThe
     EXPECT_EQ(back->m_bitmap.image.numplanes, 8) << "every colour is one of the map's palette";
     EXPECT_EQ(back->m_bitmap.image.sizex, 32);
     EXPECT_EQ(back->m_bitmap.image.sizey, 8);
-    EXPECT_EQ(back->m_bitmap.image.pixels, picture.image.pixels);
+    EXPECT_EQ(back->m_bitmap.image.Values(), picture.image.Values());
     EXPECT_EQ(back->m_bitmap.palette.ColourAt(3), picture.palette.ColourAt(3));
     EXPECT_EQ(back->m_bitmap.gridx, 8);
 }
@@ -252,9 +252,9 @@ TEST(IndexWithPalette, IndexesOnlyWhenEveryPixelIsAPaletteColour)
     for (const auto& c : cases) {
         CBitmapData picture;
         picture.image.Resize(3, 1, 24);
-        picture.image.pixels = c.pixels;
+        picture.image.SetValues(c.pixels);
         EXPECT_EQ(IndexWithPalette(picture, palette), c.indexed);
-        EXPECT_EQ(picture.image.pixels, c.indexes);
+        EXPECT_EQ(picture.image.Values(), c.indexes);
         EXPECT_EQ(picture.image.numplanes, c.indexed ? 8 : 24);
         EXPECT_EQ(picture.palette.count, c.indexed ? 4 : 0);
     }

@@ -69,7 +69,8 @@ TEST_F(NewDocuments, NewBitmapWithTheDefaultsIsA256By256BitmapOfDepth8)
     EXPECT_EQ(image.sizex, 256);
     EXPECT_EQ(image.sizey, 256);
     EXPECT_EQ(image.numplanes, 8);
-    EXPECT_EQ(std::count(image.pixels.begin(), image.pixels.end(), 0), 256 * 256);
+    const std::vector<int32_t> values = image.Values();
+    EXPECT_EQ(std::count(values.begin(), values.end(), 0), 256 * 256);
     EXPECT_EQ(layer->m_bitmap.palette.ColourAt(1), kGeneratedColour1);
     EXPECT_EQ(doc->m_strLayerText, "Layer 1: Bitmap");
     EXPECT_EQ(layer->m_nState, CLayer::Active);
@@ -271,7 +272,7 @@ TEST_F(NewDocuments, ANewBitmapIsPaintedSavedUnderTheChosenNameAndReopened)
     auto* layer = TopLayer<CBitmapLayer>();
     ASSERT_NE(layer, nullptr);
     layer->m_brush.Resize(2, 2, 8);
-    std::fill(layer->m_brush.pixels.begin(), layer->m_brush.pixels.end(), 7);
+    layer->m_brush.Fill(7);
     layer->StampBrush(3, 4);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(doc->GetPathName().empty());

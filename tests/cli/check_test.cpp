@@ -54,8 +54,8 @@ CBitmapData Numbered(const CSystemRecord& system, int count)
     for (int i = 0; i < 32 * rows; ++i)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                b.image.Row(i / 32 * 8 + y)[i % 32 * 8 + x] =
-                    y == 0 ? (x == 0 ? 2 : 0) : (y > 4 ? 0 : (std::min(i, count - 1) >> ((y - 1) * 8 + x)) & 1);
+                b.image.SetPixel(i % 32 * 8 + x, i / 32 * 8 + y,
+                                 y == 0 ? (x == 0 ? 2 : 0) : (std::min(i, count - 1) >> ((y - 1) * 8 + x)) & 1);
     return b;
 }
 
@@ -91,10 +91,10 @@ TEST_P(Check, PrintsTheFindingsAsJson)
     } else {
         CBitmapData picture = Numbered(system, c.fault == Fault::None ? n : c.fault == Fault::OneTooMany ? n + 1 : 40);
         if (c.fault == Fault::Spanning)
-            picture.image.Row(11)[37] = system.limits.subPaletteSize;  // character (4, 1)
+            picture.image.SetPixel(37, 11, system.limits.subPaletteSize);  // character (4, 1)
         if (c.fault == Fault::OffColour) {
             picture.palette.colours[3] = 0x123457;
-            picture.image.Row(12)[70] = 3;  // character (8, 1)
+            picture.image.SetPixel(70, 12, 3);  // character (8, 1)
         }
         ASSERT_EQ(picture.SaveFile(dir.Path("in.bmp")), S_OK);
     }
@@ -186,8 +186,8 @@ TEST(TileMapCheck, PictureThatCannotFitIsRefusedWithItsPlaces)
 {
     CTempDir dir;
     CBitmapData picture = Numbered(System(kSystemNES), 40);
-    picture.image.Row(11)[37] = 4;   // character (4, 1) over two sub-palettes
-    picture.image.Row(9)[65] = 9;    // character (8, 1) too
+    picture.image.SetPixel(37, 11, 4);   // character (4, 1) over two sub-palettes
+    picture.image.SetPixel(65, 9, 9);    // character (8, 1) too
     ASSERT_EQ(picture.SaveFile(dir.Path("level.bmp")), S_OK);
     const CliResult run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map"});
     EXPECT_EQ(run.status, 1);
@@ -213,7 +213,7 @@ TEST(ConvertWarnings, SaidBeforeWritingAndRefusedWhenStrict)
     CBitmapData deep;
     deep.palette.MakeDefault();
     deep.image.Resize(8, 8, 4);
-    deep.image.pixels[5] = 20;
+    deep.image.SetPixel(int((5) % size_t(deep.image.sizex)), int((5) / size_t(deep.image.sizex)), 20);
     ASSERT_EQ(deep.SaveFile(dir.Path("deep.xml")), S_OK);
 
     // An NES map with one cell flipped: the NES packing has no flip bits.

@@ -15,6 +15,7 @@
 #include "model/typeregistry.h"
 #include "clirun.h"
 #include "tempdir.h"
+#include "raster.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ std::string MakeBitmap(const CTempDir& dir)
     CBitmapData b;
     b.palette.MakeDefault();
     b.image.Resize(5, 3, 8);
-    for (size_t i = 0; i < b.image.pixels.size(); ++i)
-        b.image.pixels[i] = int32_t(i * 7 % 256);
+    for (size_t i = 0; i < b.image.PixelCount(); ++i)
+        SetAt(b.image, i, int32_t(i * 7 % 256));
     b.gridx = 4;
     b.gridy = 2;
     EXPECT_EQ(b.SaveXml(dir.Path("bitmap.xml")), S_OK);
@@ -156,8 +157,8 @@ TEST(Cli, GridCutsAPictureIntoCharacters)
     CBitmapData picture;
     picture.palette.MakeDefault();
     picture.image.Resize(32, 24, 8);
-    for (size_t i = 0; i < picture.image.pixels.size(); ++i)
-        picture.image.pixels[i] = int32_t(i % 251);
+    for (size_t i = 0; i < picture.image.PixelCount(); ++i)
+        SetAt(picture.image, i, int32_t(i % 251));
     if (FAILED(picture.SaveFile(dir.Path("tiles.bmp"))))
         GTEST_SKIP() << "pictures cannot be written yet";
 

@@ -60,8 +60,8 @@ CBitmapData Picture(bool trueColour)
     }
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 13; ++x)
-            b.image.Row(y)[x] = trueColour ? int32_t((x * 19) << 16 | (y * 37) << 8 | (x * y * 3 + 1))
-                                           : int32_t((x * 7 + y * 31 + 200) % 256);
+            b.image.SetPixel(x, y, trueColour ? int32_t((x * 19) << 16 | (y * 37) << 8 | (x * y * 3 + 1))
+                                           : int32_t((x * 7 + y * 31 + 200) % 256));
     return b;
 }
 
@@ -128,7 +128,7 @@ TEST_P(ConvertToCharSet, CutsThePictureIntoCharactersOfTheFormat)
     const int values = 1 << c.planes;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
-            picture.image.Row(y)[x] = (x * 3 + y * 5) % values;
+            picture.image.SetPixel(x, y, (x * 3 + y * 5) % values);
     ASSERT_EQ(picture.SaveFile(dir.Path("tiles.bmp")), S_OK);
     const std::string out = std::string("tiles") + c.extension;
     CliResult run = Cli(dir, {"convert", "--charset", "--grid", "8,8", "tiles.bmp", out});
@@ -164,7 +164,7 @@ TEST(ConvertMap, UpperCasedRelativeBlockReferenceFindsTheLowerCaseFile)
     blocks.characters.resize(3);
     for (CCharacter& ch : blocks.characters)
         ch.Resize(8, 8, 1);
-    blocks.characters[1].Row(2)[3] = 1;
+    blocks.characters[1].SetPixel(3, 2, 1);
     ASSERT_EQ(blocks.SaveFile(dir.Path("gfx/blocks.chr")), S_OK);
     {
         CMapAnimation map;

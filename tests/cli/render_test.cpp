@@ -71,7 +71,7 @@ CBitmapData Picture()
     b.image.Resize(kPictureWidth, kPictureHeight, 8);
     for (int y = 0; y < kPictureHeight; ++y)
         for (int x = 0; x < kPictureWidth; ++x)
-            b.image.Row(y)[x] = (x + 2 * y) % 6;
+            b.image.SetPixel(x, y, (x + 2 * y) % 6);
     return b;
 }
 
@@ -142,7 +142,7 @@ CCharSet Characters(const std::vector<std::vector<std::pair<int, int>>>& set)
         CCharacter c;
         c.Resize(8, 8, 1);
         for (auto [x, y] : pixels)
-            c.Row(y)[x] = 1;
+            c.SetPixel(x, y, 1);
         chars.characters.push_back(c);
     }
     return chars;
@@ -203,13 +203,13 @@ public:
         CBitmapData back;
         back.palette.SetColours(4, kColours);
         back.image.Resize(64, 48, 8);
-        std::fill(back.image.pixels.begin(), back.image.pixels.end(), 1);
+        back.image.Fill(1);
         EXPECT_EQ(back.SaveFile(dir.Path("back.bmp")), S_OK);
         CBitmapData sprite;
         sprite.palette.SetColours(4, kColours);
         sprite.image.Resize(16, 16, 8);
-        std::fill(sprite.image.pixels.begin(), sprite.image.pixels.end(), 2);
-        sprite.image.Row(5)[5] = 0;
+        sprite.image.Fill(2);
+        sprite.image.SetPixel(5, 5, 0);
         EXPECT_EQ(sprite.SaveFile(dir.Path("sprite.bmp")), S_OK);
 
         CAnimation map;

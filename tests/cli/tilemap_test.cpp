@@ -50,8 +50,8 @@ CBitmapData Picture(const std::vector<bool>& mirrored, int columns)
     for (size_t i = 0; i < mirrored.size(); ++i)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                b.image.Row(int(i) / columns * 8 + y)[i % size_t(columns) * 8 + size_t(x)] =
-                    int32_t(i % 4 * 4) + Motif(mirrored[i] ? 7 - x : x, y);
+                b.image.SetPixel(int(i % size_t(columns) * 8 + size_t(x)), int(i) / columns * 8 + y,
+                                 int32_t(i % 4 * 4) + Motif(mirrored[i] ? 7 - x : x, y));
     return b;
 }
 
@@ -103,8 +103,10 @@ TEST_P(Options, PrintCharactersCellsAndMirrored)
     CTempDir dir;
     // Four characters in Megadrive's first sub-palette of 16, two of them mirrored.
     CBitmapData picture = Picture({false, false, true, true}, 4);
-    for (int32_t& v : picture.image.pixels)
+    std::vector<int32_t> values = picture.image.Values();
+    for (int32_t& v : values)
         v %= 4;
+    picture.image.SetValues(values);
     ASSERT_EQ(picture.SaveFile(dir.Path("in.bmp")), S_OK);
     std::vector<std::string> args = {"tilemap", "in.bmp", "out.sch", "out.map"};
     args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
@@ -147,7 +149,7 @@ TEST_P(Refusal, WritesNothingAndSaysWhy)
     many.image.Resize(8 * 257, 8, 8);
     for (int i = 0; i < 257; ++i)
         for (int k = 0; k < 5; ++k)
-            many.image.Row(k / 4)[i * 8 + k % 4] = (i >> (2 * k)) & 3;
+            many.image.SetPixel(i * 8 + k % 4, k / 4, (i >> (2 * k)) & 3);
     ASSERT_EQ(many.SaveFile(dir.Path("many.bmp")), S_OK);
     std::vector<std::string> args = {"tilemap"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());

@@ -9,6 +9,7 @@
 #include "interop.h"
 #include "model/bitmap.h"
 #include "model/loaderror.h"
+#include "raster.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(BmpTest, KeepsIndexesPlanesAndPalette)
     CBitmapData bitmap;
     ASSERT_EQ(LoadBmp(bitmap, Write(f.Build())), S_OK);
     EXPECT_EQ(bitmap.image.numplanes, 4);
-    EXPECT_EQ(bitmap.image.pixels, (std::vector<int32_t>{1, 2, 0}));
+    EXPECT_EQ(bitmap.image.Values(), (std::vector<int32_t>{1, 2, 0}));
     ASSERT_EQ(bitmap.palette.count, 3);
     EXPECT_EQ(bitmap.palette.colours[2], 0x708090u);
 }
@@ -219,7 +220,7 @@ TEST_P(BmpRle, DecodesInsideThePicture)
               .palette = kSixteen, .pixels = c.data};
     CBitmapData bitmap;
     ASSERT_EQ(LoadBmp(bitmap, Write(f.Build())), S_OK);
-    EXPECT_EQ(bitmap.image.pixels, c.pixels);
+    EXPECT_EQ(bitmap.image.Values(), c.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,14 +294,14 @@ TEST_P(BmpRefused, FailsAndLeavesTheBitmap)
     const RefusedCase& c = GetParam();
     CBitmapData bitmap;
     bitmap.image.Resize(1, 1, 8);
-    bitmap.image.pixels[0] = 7;
+    SetAt(bitmap.image, 0, 7);
     uint32_t colours[3] = {1, 2, 3};
     bitmap.palette.SetColours(3, colours);
     ClearFileErrorReason();
 
     EXPECT_EQ(LoadBmp(bitmap, Write(c.bytes)), E_FAIL);
     EXPECT_EQ(bitmap.image.sizex, 1);
-    EXPECT_EQ(bitmap.image.pixels, std::vector<int32_t>{7});
+    EXPECT_EQ(bitmap.image.Values(), std::vector<int32_t>{7});
     EXPECT_EQ(bitmap.palette.count, 3);
     EXPECT_NE(FileErrorReason().find(c.reason), std::string::npos) << FileErrorReason();
 }
@@ -338,8 +339,9 @@ TEST_F(BmpTest, FixtureWithRunsAndJumpsBeyondThePictureLoads)
     EXPECT_EQ(bitmap.image.sizex, 5);
     EXPECT_EQ(bitmap.image.sizey, 4);
     // Bottom row: a run of 200 clipped to five; then a jump far past the top ends decoding.
-    EXPECT_EQ(std::vector<int32_t>(bitmap.image.Row(3), bitmap.image.Row(3) + 5), (std::vector<int32_t>(5, 1)));
-    EXPECT_EQ(std::vector<int32_t>(bitmap.image.Row(2), bitmap.image.Row(2) + 5), (std::vector<int32_t>{2, 0, 0, 0, 0}));
+    const std::vector<int32_t> values = bitmap.image.Values();
+    EXPECT_EQ(std::vector<int32_t>(values.begin() + 15, values.begin() + 20), (std::vector<int32_t>(5, 1)));
+    EXPECT_EQ(std::vector<int32_t>(values.begin() + 10, values.begin() + 15), (std::vector<int32_t>{2, 0, 0, 0, 0}));
 }
 
 // --- The writer.
@@ -348,7 +350,7 @@ TEST_F(BmpTest, TrueColourRowsArePaddedAndStoredBottomRowFirst)
 {
     CBitmapData bitmap;
     bitmap.image.Resize(3, 2, 24);
-    bitmap.image.pixels = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
+    bitmap.image.SetValues(std::vector<int32_t>{0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112});
     CFilePath path = Path("out.bmp");
     ASSERT_EQ(SaveBmp(bitmap, path), S_OK);
 
@@ -364,7 +366,7 @@ TEST_F(BmpTest, TrueColourRowsArePaddedAndStoredBottomRowFirst)
 
     CBitmapData back;
     ASSERT_EQ(LoadBmp(back, path), S_OK);
-    EXPECT_EQ(back.image.pixels, bitmap.image.pixels);
+    EXPECT_EQ(back.image.Values(), bitmap.image.Values());
     EXPECT_TRUE(back.image.HoldsColours());
 }
 
@@ -373,8 +375,8 @@ TEST_F(BmpTest, IndexedImageWritesEightBitsWithItsWholePalette)
     CBitmapData bitmap;
     bitmap.palette.SetColours(16, kSixteen.data());
     bitmap.image.Resize(5, 3, 4);
-    for (size_t i = 0; i < bitmap.image.pixels.size(); ++i)
-        bitmap.image.pixels[i] = int32_t(i % 16);
+    for (size_t i = 0; i < bitmap.image.PixelCount(); ++i)
+        SetAt(bitmap.image, i, int32_t(i % 16));
     CFilePath path = Path("out.bmp");
     ASSERT_EQ(SaveBmp(bitmap, path), S_OK);
 
@@ -386,7 +388,7 @@ TEST_F(BmpTest, IndexedImageWritesEightBitsWithItsWholePalette)
     CBitmapData back;
     ASSERT_EQ(LoadBmp(back, path), S_OK);
     EXPECT_EQ(back.image.sizex, 5);
-    EXPECT_EQ(back.image.pixels, bitmap.image.pixels);
+    EXPECT_EQ(back.image.Values(), bitmap.image.Values());
     ASSERT_EQ(back.palette.count, 16);
     EXPECT_EQ(std::vector<uint32_t>(back.palette.colours.get(), back.palette.colours.get() + 16), kSixteen);
 }
@@ -400,7 +402,7 @@ TEST_F(BmpTest, WrittenPaletteCoversEveryIndexAndAtMost256)
         CBitmapData bitmap;
         bitmap.palette.SetSize(c.paletteSize);
         bitmap.image.Resize(2, 1, 8);
-        bitmap.image.pixels = {0, c.highest};
+        bitmap.image.SetValues(std::vector<int32_t>{0, c.highest});
         ASSERT_EQ(SaveBmp(bitmap, Path("out.bmp")), S_OK);
         Bytes b = interop::ReadBytes(dir / "out.bmp");
         EXPECT_EQ(b[46] | b[47] << 8, c.written ? c.written : 256) << c.paletteSize;
@@ -523,7 +525,7 @@ TEST_F(BmpTest, ToolsReadOurFiles)
         bitmap.image.Resize(w, h, planes);
         std::vector<uint32_t> colours = interop::TestPattern(w, h);
         for (size_t i = 0; i < colours.size(); ++i)
-            bitmap.image.pixels[i] = planes > 8 ? int32_t(colours[i]) : int32_t(i * 3 % 16);
+            SetAt(bitmap.image, i, planes > 8 ? int32_t(colours[i]) : int32_t(i * 3 % 16));
         ASSERT_EQ(SaveBmp(bitmap, Path("ours.bmp")), S_OK);
         std::vector<uint32_t> expected = interop::ShownColours(bitmap);
 

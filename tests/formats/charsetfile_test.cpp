@@ -11,6 +11,7 @@
 #include "model/limits.h"
 #include "model/typeregistry.h"
 #include "casename.h"
+#include "raster.h"
 
 using namespace ifftest;
 
@@ -70,9 +71,9 @@ TEST_P(CharSetLayout, ReadsTheBitsAndWritesTheSameBytesBack)
     std::vector<int32_t> expected(64, 0);
     for (const PixelAt& p : c.pixels)
         expected[size_t(p.y * 8 + p.x)] = p.value;
-    EXPECT_EQ(ch.pixels, expected);
+    EXPECT_EQ(ch.Values(), expected);
     const int full = c.bytes == 64 && c.planes == 1 ? 255 : (1 << c.planes) - 1;  // .sfb holds bytes
-    EXPECT_EQ(set.characters[1].pixels, std::vector<int32_t>(64, full));
+    EXPECT_EQ(set.characters[1].Values(), std::vector<int32_t>(64, full));
 
     std::string out = std::string("out") + c.extension;
     ASSERT_EQ(SaveCharSetFile(set, dir.File(out)), S_OK);
@@ -99,13 +100,13 @@ TEST(CharSetFile, WritersKeepTheLowBitsOfValuesThatDoNotFit)
         CCharSet set;
         set.characters.resize(1);
         set.characters[0].Resize(8, 8, 8);
-        set.characters[0].pixels[9] = c.value;
+        SetAt(set.characters[0], 9, c.value);
         std::string name = std::string("a") + c.extension;
         ASSERT_EQ(SaveCharSetFile(set, dir.File(name)), S_OK) << name;
         CCharSet back;
         ASSERT_EQ(LoadCharSetFile(back, dir.File(name)), S_OK) << name;
         ASSERT_EQ(back.characters.size(), 1u);
-        EXPECT_EQ(back.characters[0].pixels[9], c.readBack) << name << " " << c.value;
+        EXPECT_EQ(back.characters[0].Values()[9], c.readBack) << name << " " << c.value;
     }
 }
 
@@ -117,7 +118,7 @@ TEST(CharSetFile, SuperNesTwoPlaneFileIsWrittenAsGameboy)
     for (size_t i = 0; i < 3; ++i) {
         set.characters[i].Resize(8, 8, 2);
         for (size_t p = 0; p < 64; ++p)
-            set.characters[i].pixels[p] = int32_t((p * 7 + i) % 4);
+            SetAt(set.characters[i], p, int32_t((p * 7 + i) % 4));
     }
     ASSERT_EQ(set.SaveFile(dir.File("a.sf2")), S_OK);
     ASSERT_EQ(set.SaveFile(dir.File("a.gbc")), S_OK);

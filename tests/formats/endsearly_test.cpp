@@ -30,10 +30,10 @@ TEST_P(EndsEarly, OpensWithTheRowsItHoldsAndSaysWhichAreBlank)
     ASSERT_EQ(bitmap.LoadFile(path), S_OK);
     EXPECT_EQ(bitmap.image.sizex, c.width);
     EXPECT_EQ(bitmap.image.sizey, c.height);
-    EXPECT_NE(bitmap.image.Row(c.firstHeldRow)[0], 0);
+    EXPECT_NE(bitmap.image.Pixel(0, c.firstHeldRow), 0);
     if (c.blankRow >= 0) {
         for (int x = 0; x < c.width; ++x)
-            EXPECT_EQ(bitmap.image.Row(c.blankRow)[x], 0) << x;
+            EXPECT_EQ(bitmap.image.Pixel(x, c.blankRow), 0) << x;
     }
     EXPECT_EQ(context.EndsEarlyReason(path), c.reason);
     EXPECT_EQ(context.endsEarly.size(), *c.reason ? 1u : 0u);

@@ -36,7 +36,7 @@ std::string ReadPicture(const CFilePath& path)
         return "refused";
     std::ostringstream o;
     o << b.image.sizex << "x" << b.image.sizey << " colours " << b.palette.count << ":";
-    for (int32_t v : b.image.pixels)
+    for (int32_t v : b.image.Values())
         o << " " << v;
     return o.str();
 }
@@ -119,7 +119,7 @@ const Reader kReaders[] = {
          CPaletteData palette;
          if (FAILED(LoadPxpFile(set, path, &palette, false)) || set.characters.size() != 1)
              return std::string("refused");
-         return std::to_string(set.characters[0].sizex) + " wide, pixel " + std::to_string(set.characters[0].pixels[1]) +
+         return std::to_string(set.characters[0].sizex) + " wide, pixel " + std::to_string(set.characters[0].Values()[1]) +
                 ", colours " + std::to_string(palette.count);
      }},
 };

@@ -10,6 +10,7 @@
 #include "interop.h"
 #include "model/bitmap.h"
 #include "casename.h"
+#include "raster.h"
 
 using namespace ifftest;
 
@@ -39,7 +40,7 @@ TEST(IffPicture, PlaneRowsGiveTheBitsOfEachPixelAndTheMaskIsSkipped)
     CBitmapData b = Load(dir, Form("ILBM", Bmhd(16, 1, 4, 1) + Chunk("BODY", body)));
     ASSERT_EQ(b.image.sizex, 16);
     EXPECT_EQ(b.image.numplanes, 4);
-    EXPECT_EQ(b.image.pixels, Values({7, 3, 5, 1, 6, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 8}));
+    EXPECT_EQ(b.image.Values(), Values({7, 3, 5, 1, 6, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 8}));
 }
 
 TEST(IffPicture, ByteRun1RunsAreClippedToTheRow)
@@ -50,7 +51,7 @@ TEST(IffPicture, ByteRun1RunsAreClippedToTheRow)
                  + B({0x05, 1, 2, 3, 4, 5, 6})     // six literals, the last two read and dropped
                  + B({0x01, 8});                   // the data ends inside a literal
     CBitmapData b = Load(dir, Form("PBM ", Bmhd(4, 4, 8, 0, 1) + Chunk("BODY", body)));
-    EXPECT_EQ(b.image.pixels, Values({5, 5, 5, 9, 7, 7, 7, 7, 1, 2, 3, 4, 8, 0, 0, 0}));
+    EXPECT_EQ(b.image.Values(), Values({5, 5, 5, 9, 7, 7, 7, 7, 1, 2, 3, 4, 8, 0, 0, 0}));
 }
 
 TEST(IffPicture, ByteRun1PlaneRowsAreCodedOneByOne)
@@ -61,7 +62,7 @@ TEST(IffPicture, ByteRun1PlaneRowsAreCodedOneByOne)
     CBitmapData b = Load(dir, Form("ILBM", Bmhd(16, 1, 2, 0, 1) + Chunk("BODY", body)));
     std::vector<int32_t> want(16, 1);
     want[8] = 3;
-    EXPECT_EQ(b.image.pixels, want);
+    EXPECT_EQ(b.image.Values(), want);
 }
 
 TEST(IffPicture, OddWidthPbmRowsHaveAPadByteUnlessTheBodyHasNone)
@@ -69,13 +70,13 @@ TEST(IffPicture, OddWidthPbmRowsHaveAPadByteUnlessTheBodyHasNone)
     ScratchDir dir;
     CBitmapData b = Load(dir, Form("PBM ", Bmhd(3, 2, 8) + Chunk("BODY", B({1, 2, 3, 0xEE, 4, 5, 6, 0xEE}))));
     EXPECT_EQ(b.image.sizex, 3);
-    EXPECT_EQ(b.image.pixels, Values({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(b.image.Values(), Values({1, 2, 3, 4, 5, 6}));
     // Other tools write one byte per pixel and no pad.
     b = Load(dir, Form("PBM ", Bmhd(3, 2, 8) + Chunk("BODY", B({1, 2, 3, 4, 5, 6}))));
-    EXPECT_EQ(b.image.pixels, Values({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(b.image.Values(), Values({1, 2, 3, 4, 5, 6}));
     // Compressed rows stop at the width.
     b = Load(dir, Form("PBM ", Bmhd(3, 2, 8, 0, 1) + Chunk("BODY", B({0x02, 1, 2, 3, 0x02, 4, 5, 6}))));
-    EXPECT_EQ(b.image.pixels, Values({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(b.image.Values(), Values({1, 2, 3, 4, 5, 6}));
 }
 
 TEST(IffPicture, DeepPlanesHoldRedThenGreenThenBlue)
@@ -87,7 +88,7 @@ TEST(IffPicture, DeepPlanesHoldRedThenGreenThenBlue)
         body += B({p == 0 || p == 7 || p == 9 || p == 22 ? 0x80 : 0, 0});
     CBitmapData b = Load(dir, Form("ILBM", Bmhd(1, 1, 24) + Chunk("BODY", body)));
     EXPECT_EQ(b.image.numplanes, 24);
-    EXPECT_EQ(b.image.pixels, Values({0x810240}));
+    EXPECT_EQ(b.image.Values(), Values({0x810240}));
 
     ASSERT_EQ(SaveIlbm(b, dir.File("out.lbm")), S_OK);
     Bytes written = dir.Read("out.lbm");
@@ -109,7 +110,7 @@ TEST(IffPicture, HamPixelsChangeOneChannelOfTheOneBefore)
     }
     CBitmapData b = Load(dir, Form("ILBM", Bmhd(8, 1, 6) + Chunk("CAMG", U32(0x800)) + cmap + Chunk("BODY", body)));
     EXPECT_EQ(b.image.numplanes, 24);
-    EXPECT_EQ(b.image.pixels, Values({0x445566, 0xFF5566, 0xFF3366, 0xFF3388, 0x102030, 0x102030, 0x102030, 0x102030}));
+    EXPECT_EQ(b.image.Values(), Values({0x445566, 0xFF5566, 0xFF3366, 0xFF3388, 0x102030, 0x102030, 0x102030, 0x102030}));
 }
 
 TEST(IffPicture, ExtraHalfBriteAddsTheDarkerColours)
@@ -138,8 +139,8 @@ TEST_P(IffPictureRoundTrip, KeepsSizePixelsPaletteGridAndHotSpot)
     CBitmapData b;
     b.image.Resize(c.width, c.height, c.planes);
     uint32_t mask = c.planes >= 24 ? 0xFFFFFFu : (1u << c.planes) - 1;
-    for (size_t i = 0; i < b.image.pixels.size(); ++i)
-        b.image.pixels[i] = int32_t((uint32_t(i) * 0x9E3779B1u >> 3) & mask);
+    for (size_t i = 0; i < b.image.PixelCount(); ++i)
+        SetAt(b.image, i, int32_t((uint32_t(i) * 0x9E3779B1u >> 3) & mask));
     b.image.offsetx = -3;
     b.image.offsety = 7;
     b.gridx = 12;
@@ -154,7 +155,7 @@ TEST_P(IffPictureRoundTrip, KeepsSizePixelsPaletteGridAndHotSpot)
     EXPECT_EQ(back.image.sizex, c.width);
     EXPECT_EQ(back.image.sizey, c.height);
     EXPECT_EQ(back.image.numplanes, c.writtenPlanes);
-    EXPECT_EQ(back.image.pixels, b.image.pixels);
+    EXPECT_EQ(back.image.Values(), b.image.Values());
     EXPECT_EQ(back.image.offsetx, -3);
     EXPECT_EQ(back.image.offsety, 7);
     EXPECT_EQ(back.gridx, 12);
@@ -177,7 +178,7 @@ TEST(IffPicture, FourPixelIlbmRowsAreOneWordPerPlane)
     ScratchDir dir;
     CBitmapData b;
     b.image.Resize(4, 1, 1);
-    b.image.pixels = {1, 0, 1, 1};
+    b.image.SetValues(std::vector<int32_t>{1, 0, 1, 1});
     ASSERT_EQ(SaveIlbm(b, dir.File("a.lbm")), S_OK);
     Bytes body = B({0xB0, 0});
     for (int p = 1; p < 8; ++p)
@@ -190,7 +191,7 @@ TEST(IffPicture, TrueColourPictureIsRefusedAsPbmAndNoFileIsWritten)
     ScratchDir dir;
     CBitmapData b;
     b.image.Resize(2, 1, 24);
-    b.image.pixels = {0x123456, 0xABCDEF};
+    b.image.SetValues(std::vector<int32_t>{0x123456, 0xABCDEF});
     EXPECT_EQ(SavePbm(b, dir.File("a.pbm")), E_FAIL);
     EXPECT_FALSE(std::filesystem::exists(dir.Path("a.pbm")));
 }
@@ -299,7 +300,7 @@ TEST_P(IffPictureToNetpbm, IlbmtoppmReadsOurPicturesWithTheirColours)
     b.image.Resize(w, h, c.planes);
     std::vector<uint32_t> rgb = interop::TestPattern(w, h);
     for (size_t i = 0; i < rgb.size(); ++i)
-        b.image.pixels[i] = int32_t(c.planes == 24 ? rgb[i] : (rgb[i] & 0xFF));
+        SetAt(b.image, i, int32_t(c.planes == 24 ? rgb[i] : (rgb[i] & 0xFF)));
     std::string name = c.chunky ? "out.pbm" : "out.lbm";
     CFilePath path(Widen((dir / name).string()));
     ASSERT_EQ(c.chunky ? SavePbm(b, path) : SaveIlbm(b, path), S_OK);

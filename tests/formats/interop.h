@@ -46,9 +46,10 @@ struct RgbaImage {
 inline std::vector<uint32_t> ShownColours(const CBitmapData& bitmap)
 {
     const CCharacter& im = bitmap.image;
-    std::vector<uint32_t> out(im.pixels.size());
-    for (size_t i = 0; i < im.pixels.size(); ++i) {
-        uint32_t v = uint32_t(im.pixels[i]);
+    const std::vector<int32_t> values = im.Values();
+    std::vector<uint32_t> out(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        uint32_t v = uint32_t(values[i]);
         out[i] = (im.HoldsColours() ? v : bitmap.palette.ColourAt(int64_t(v))) & 0xFFFFFFu;
     }
     return out;

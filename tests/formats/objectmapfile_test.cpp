@@ -414,8 +414,8 @@ TEST(SpriteFile, ImagesAreAppendedAfterTheSetOrReplaceIt)
     const CCharacter& first = set.characters[2];
     EXPECT_EQ(std::vector<int>({first.sizex, first.sizey, first.offsetx, first.offsety, first.numplanes}),
               std::vector<int>({2, 1, 1, 0, 8}));
-    EXPECT_EQ(first.pixels, (std::vector<int32_t>{5, 6}));
-    EXPECT_EQ(set.characters[3].pixels, (std::vector<int32_t>{7, 8}));
+    EXPECT_EQ(first.Values(), (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(set.characters[3].Values(), (std::vector<int32_t>{7, 8}));
     EXPECT_EQ(set.characters[4].offsety, 4);
     EXPECT_EQ(palette.count, 2);
     EXPECT_EQ(palette.colours[1], 0x00FF00u);

@@ -123,7 +123,7 @@ CBitmapData Indexed(int w, int h, const std::vector<int32_t>& pixels, int colour
 {
     CBitmapData b;
     b.image.Resize(w, h, 8);
-    b.image.pixels = pixels;
+    b.image.SetValues(pixels);
     b.palette.SetSize(colours);
     for (int i = 0; i < colours; ++i)
         b.palette.colours[size_t(i)] = uint32_t(i * 0x010203 + 0x102030) & 0xFFFFFF;
@@ -213,7 +213,7 @@ TEST_F(PcxTest, TrueColourIsWrittenAsThreePlanesAndReadBack)
     CBitmapData bitmap;
     std::vector<uint32_t> rgb = interop::TestPattern(5, 3);
     bitmap.image.Resize(5, 3, 24);
-    bitmap.image.pixels.assign(rgb.begin(), rgb.end());
+    bitmap.image.SetValues(std::vector<int32_t>(rgb.begin(), rgb.end()));
     Bytes f = Save(bitmap);
     EXPECT_EQ(f[3], 8);
     EXPECT_EQ(f[65], 3);
@@ -222,7 +222,7 @@ TEST_F(PcxTest, TrueColourIsWrittenAsThreePlanesAndReadBack)
     CBitmapData back;
     ASSERT_EQ(LoadPcx(back, PathOf(dir / "out.pcx")), S_OK);
     EXPECT_EQ(back.image.numplanes, 24);
-    EXPECT_EQ(back.image.pixels, bitmap.image.pixels);
+    EXPECT_EQ(back.image.Values(), bitmap.image.Values());
 }
 
 TEST_F(PcxTest, EmptyPictureIsNotWritten)
@@ -254,7 +254,7 @@ TEST_P(PcxVariants, PixelsAndColoursAreRead)
     EXPECT_EQ(bitmap.image.sizey, c.header.height);
     EXPECT_EQ(bitmap.image.numplanes, c.planes);
     EXPECT_EQ(bitmap.image.offsetx, c.header.xmin);
-    EXPECT_EQ(bitmap.image.pixels, c.pixels);
+    EXPECT_EQ(bitmap.image.Values(), c.pixels);
     if (c.palette.empty()) {
         EXPECT_EQ(bitmap.palette.count, 0);
     } else {
@@ -321,7 +321,7 @@ TEST_P(PcxRefused, FileIsRefusedWithAReasonAndTheBitmapKept)
     EXPECT_EQ(Load(GetParam().file, bitmap), E_FAIL);
     EXPECT_FALSE(FileErrorReason().empty());
     EXPECT_EQ(bitmap.image.sizex, 2);
-    EXPECT_EQ(bitmap.image.pixels, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(bitmap.image.Values(), (std::vector<int32_t>{3, 4}));
     EXPECT_EQ(bitmap.palette.count, 4);
 }
 
@@ -362,7 +362,7 @@ TEST_P(PcxFixtures, FixtureReads)
     EXPECT_EQ(bitmap.image.sizex, c.width);
     EXPECT_EQ(bitmap.image.sizey, c.height);
     EXPECT_EQ(bitmap.image.numplanes, c.planes);
-    EXPECT_EQ(bitmap.image.pixels, c.pixels);
+    EXPECT_EQ(bitmap.image.Values(), c.pixels);
     for (size_t i = 0; i < c.palette.size(); ++i)
         EXPECT_EQ(bitmap.palette.ColourAt(int64_t(i)), c.palette[i]) << i;
 }
@@ -405,8 +405,8 @@ TEST_F(PcxTest, OneBitOnePlaneIsBlackAndWhiteWhateverTheHeaderHolds)
         EXPECT_EQ(bitmap.palette.count, 2);
         EXPECT_EQ(bitmap.palette.ColourAt(0), 0x000000u);
         EXPECT_EQ(bitmap.palette.ColourAt(1), 0xFFFFFFu);
-        EXPECT_EQ(bitmap.image.Row(199)[7], 1);
-        EXPECT_EQ(bitmap.image.Row(199)[8], 0);
+        EXPECT_EQ(bitmap.image.Pixel(7, 199), 1);
+        EXPECT_EQ(bitmap.image.Pixel(8, 199), 0);
         if (interop::Pillow().empty())
             continue;
         interop::RgbaImage theirs;
@@ -428,7 +428,7 @@ TEST_P(PcxToOthers, OurPictureReadsTheSameElsewhere)
     if (trueColour) {
         std::vector<uint32_t> rgb = interop::TestPattern(w, h);
         bitmap.image.Resize(w, h, 24);
-        bitmap.image.pixels.assign(rgb.begin(), rgb.end());
+        bitmap.image.SetValues(std::vector<int32_t>(rgb.begin(), rgb.end()));
     } else {
         std::vector<int32_t> px(size_t(w * h));
         for (size_t i = 0; i < px.size(); ++i)

@@ -9,6 +9,7 @@
 #include "interop.h"
 #include "model/bitmap.h"
 #include "model/loaderror.h"
+#include "raster.h"
 
 namespace {
 
@@ -98,13 +99,13 @@ TEST_P(PngDamaged, IsRefusedAndLeavesTheBitmap)
 {
     CBitmapData bitmap;
     bitmap.image.Resize(1, 1, 8);
-    bitmap.image.pixels[0] = 7;
+    SetAt(bitmap.image, 0, 7);
     uint32_t colours[3] = {1, 2, 3};
     bitmap.palette.SetColours(3, colours);
 
     EXPECT_EQ(LoadPng(bitmap, Fixture(GetParam())), E_FAIL);
     EXPECT_EQ(bitmap.image.sizex, 1);
-    EXPECT_EQ(bitmap.image.pixels, std::vector<int32_t>{7});
+    EXPECT_EQ(bitmap.image.Values(), std::vector<int32_t>{7});
     EXPECT_EQ(bitmap.palette.count, 3);
 }
 
@@ -154,8 +155,8 @@ TEST_P(PngWrite, ChoosesTheFormAndReadsBack)
     bitmap.image.Resize(w, h, c.planes);
     std::vector<uint32_t> pattern = interop::TestPattern(w, h);
     for (size_t i = 0; i < pattern.size(); ++i)
-        bitmap.image.pixels[i] = c.planes > 8 ? int32_t(pattern[i]) : int32_t(i * 5 % size_t(c.highestIndex + 1));
-    bitmap.image.pixels.back() = c.planes > 8 ? 0 : c.highestIndex;
+        SetAt(bitmap.image, i, c.planes > 8 ? int32_t(pattern[i]) : int32_t(i * 5 % size_t(c.highestIndex + 1)));
+    bitmap.image.SetPixel(bitmap.image.sizex - 1, bitmap.image.sizey - 1, c.planes > 8 ? 0 : c.highestIndex);
 
     CFilePath path(Widen((dir / "out.png").string()));
     ASSERT_EQ(SavePng(bitmap, path), S_OK);
@@ -168,7 +169,7 @@ TEST_P(PngWrite, ChoosesTheFormAndReadsBack)
     ASSERT_EQ(LoadPng(back, path), S_OK);
     EXPECT_EQ(interop::ShownColours(back), interop::ShownColours(bitmap));
     if (c.colourType == 3) {
-        EXPECT_EQ(back.image.pixels, bitmap.image.pixels);
+        EXPECT_EQ(back.image.Values(), bitmap.image.Values());
     }
 }
 
@@ -198,11 +199,11 @@ TEST(PngTest, OpensANameWrittenInOtherCase)
     CBitmapData bitmap;
     bitmap.palette.SetColours(16, kSixteen.data());
     bitmap.image.Resize(3, 2, 4);
-    bitmap.image.pixels = {1, 2, 3, 4, 5, 6};
+    bitmap.image.SetValues(std::vector<int32_t>{1, 2, 3, 4, 5, 6});
     ASSERT_EQ(bitmap.SaveFile(CFilePath(Widen((dir / "Shot.png").string()))), S_OK);
     CBitmapData back;
     ASSERT_EQ(back.LoadFile(CFilePath(Widen((dir / "SHOT.PNG").string()))), S_OK);
-    EXPECT_EQ(back.image.pixels, bitmap.image.pixels);
+    EXPECT_EQ(back.image.Values(), bitmap.image.Values());
 }
 
 // --- Other tools.
@@ -283,7 +284,7 @@ TEST(PngTest, ToolsReadOurFiles)
         bitmap.image.Resize(w, h, planes);
         std::vector<uint32_t> colours = interop::TestPattern(w, h);
         for (size_t i = 0; i < colours.size(); ++i)
-            bitmap.image.pixels[i] = planes > 8 ? int32_t(colours[i]) : int32_t(i * 3 % (planes == 1 ? 2 : 16));
+            SetAt(bitmap.image, i, planes > 8 ? int32_t(colours[i]) : int32_t(i * 3 % (planes == 1 ? 2 : 16)));
         ASSERT_EQ(SavePng(bitmap, CFilePath(Widen((dir / "ours.png").string()))), S_OK);
         std::vector<uint32_t> expected = interop::ShownColours(bitmap);
 

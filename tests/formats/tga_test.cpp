@@ -10,6 +10,7 @@
 #include "model/bitmap.h"
 #include "model/loaderror.h"
 #include "casename.h"
+#include "raster.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_P(TgaVariants, PixelsAndColoursAreRead)
     EXPECT_EQ(bitmap.image.sizex, c.width);
     EXPECT_EQ(bitmap.image.sizey, c.height);
     EXPECT_EQ(bitmap.image.numplanes, c.planes);
-    EXPECT_EQ(bitmap.image.pixels, c.pixels);
+    EXPECT_EQ(bitmap.image.Values(), c.pixels);
     ASSERT_EQ(bitmap.palette.count, int(c.palette.size()));
     for (size_t i = 0; i < c.palette.size(); ++i)
         EXPECT_EQ(bitmap.palette.colours[i], c.palette[i]) << i;
@@ -157,12 +158,12 @@ TEST_P(TgaRefused, FileIsRefusedWithAReasonAndTheBitmapKept)
 {
     CBitmapData bitmap;
     bitmap.image.Resize(2, 1, 8);
-    bitmap.image.pixels = {3, 4};
+    bitmap.image.SetValues(std::vector<int32_t>{3, 4});
     bitmap.palette.SetSize(4);
     ClearFileErrorReason();
     EXPECT_EQ(Load(GetParam().file, bitmap), E_FAIL);
     EXPECT_FALSE(FileErrorReason().empty());
-    EXPECT_EQ(bitmap.image.pixels, (std::vector<int32_t>{3, 4}));
+    EXPECT_EQ(bitmap.image.Values(), (std::vector<int32_t>{3, 4}));
     EXPECT_EQ(bitmap.palette.count, 4);
 }
 
@@ -198,7 +199,7 @@ TEST_P(TgaFixtures, FixtureReads)
     EXPECT_EQ(bitmap.image.sizex, c.width);
     EXPECT_EQ(bitmap.image.sizey, c.height);
     EXPECT_EQ(bitmap.image.numplanes, c.planes);
-    EXPECT_EQ(bitmap.image.pixels, c.pixels);
+    EXPECT_EQ(bitmap.image.Values(), c.pixels);
     ASSERT_EQ(bitmap.palette.count, int(c.palette.size()));
     for (size_t i = 0; i < c.palette.size(); ++i)
         EXPECT_EQ(bitmap.palette.colours[i], c.palette[i]) << i;
@@ -229,7 +230,7 @@ TEST_F(TgaTest, TrueColourIsWrittenBottomRowFirstAndReadBack)
     std::vector<uint32_t> rgb = interop::TestPattern(w, h);
     CBitmapData bitmap;
     bitmap.image.Resize(w, h, 24);
-    bitmap.image.pixels.assign(rgb.begin(), rgb.end());
+    bitmap.image.SetValues(std::vector<int32_t>(rgb.begin(), rgb.end()));
     ASSERT_EQ(SaveTga(bitmap, PathOf(dir / "out.tga")), S_OK);
 
     Bytes f = interop::ReadBytes(dir / "out.tga");
@@ -242,14 +243,14 @@ TEST_F(TgaTest, TrueColourIsWrittenBottomRowFirstAndReadBack)
 
     CBitmapData back;
     ASSERT_EQ(LoadTga(back, PathOf(dir / "out.tga")), S_OK);
-    EXPECT_EQ(back.image.pixels, bitmap.image.pixels);
+    EXPECT_EQ(back.image.Values(), bitmap.image.Values());
 }
 
 TEST_F(TgaTest, IndexedPictureIsWrittenAsItsColours)
 {
     CBitmapData bitmap;
     bitmap.image.Resize(3, 1, 8);
-    bitmap.image.pixels = {1, 0, 300};  // the last lies outside the table
+    bitmap.image.SetValues(std::vector<int32_t>{1, 0, 300});  // the last lies outside the table
     const uint32_t colours[] = {0x00FF00, 0x123456};
     bitmap.palette.SetColours(2, colours);
     ASSERT_EQ(SaveTga(bitmap, PathOf(dir / "out.tga")), S_OK);
@@ -257,7 +258,7 @@ TEST_F(TgaTest, IndexedPictureIsWrittenAsItsColours)
     CBitmapData back;
     ASSERT_EQ(LoadTga(back, PathOf(dir / "out.tga")), S_OK);
     EXPECT_EQ(back.image.numplanes, 24);
-    EXPECT_EQ(back.image.pixels, (std::vector<int32_t>{0x123456, 0x00FF00, int32_t(CPaletteData::kUnsetColour & 0xFFFFFF)}));
+    EXPECT_EQ(back.image.Values(), (std::vector<int32_t>{0x123456, 0x00FF00, int32_t(CPaletteData::kUnsetColour & 0xFFFFFF)}));
 }
 
 TEST_F(TgaTest, EmptyPictureIsNotWritten)
@@ -285,12 +286,12 @@ TEST_P(TgaToOthers, OurPictureReadsTheSameElsewhere)
     if (trueColour) {
         std::vector<uint32_t> rgb = interop::TestPattern(w, h);
         bitmap.image.Resize(w, h, 24);
-        bitmap.image.pixels.assign(rgb.begin(), rgb.end());
+        bitmap.image.SetValues(std::vector<int32_t>(rgb.begin(), rgb.end()));
     } else {
         bitmap.palette.MakeDefault();
         bitmap.image.Resize(w, h, 8);
-        for (size_t i = 0; i < bitmap.image.pixels.size(); ++i)
-            bitmap.image.pixels[i] = int32_t((i * 37) % 256);
+        for (size_t i = 0; i < bitmap.image.PixelCount(); ++i)
+            SetAt(bitmap.image, i, int32_t((i * 37) % 256));
     }
     ASSERT_EQ(SaveTga(bitmap, PathOf(dir / "out.tga")), S_OK);
     interop::RgbaImage theirs;

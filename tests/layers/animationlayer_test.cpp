@@ -17,6 +17,7 @@
 #include "resources/resources.h"
 #include "view/gessoview.h"
 #include "casename.h"
+#include "raster.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ void AddDefinitions(CAnimation& map)
     map.definitions.characters.resize(2);
     CCharacter& small = map.definitions.characters[0];
     small.Resize(4, 4, 8);
-    std::fill(small.pixels.begin(), small.pixels.end(), 1);
-    small.pixels[0] = 0;
+    small.Fill(1);
+    SetAt(small, 0, 0);
     CCharacter& big = map.definitions.characters[1];
     big.Resize(16, 16, 8);
-    std::fill(big.pixels.begin(), big.pixels.end(), 1);
+    big.Fill(1);
     big.offsetx = 8;
     big.offsety = 15;
     const uint32_t colours[] = {0x000000, kSpriteColour};
@@ -520,11 +521,11 @@ protected:
         // A 40 x 30 backdrop, and one 16 x 16 sprite definition cut from a picture of its own.
         CBitmapData backdrop;
         backdrop.image.Resize(40, 30, 24);
-        std::fill(backdrop.image.pixels.begin(), backdrop.image.pixels.end(), int32_t(kBackground));
+        backdrop.image.Fill(int32_t(kBackground));
         ASSERT_EQ(backdrop.SaveFile(dir.Path("backdrop.bmp")), S_OK);
         CBitmapData sprites;
         sprites.image.Resize(16, 16, 24);
-        std::fill(sprites.image.pixels.begin(), sprites.image.pixels.end(), int32_t(kSpriteFileColour));
+        sprites.image.Fill(int32_t(kSpriteFileColour));
         ASSERT_EQ(sprites.SaveFile(dir.Path("sprites.bmp")), S_OK);
 
         CAnimation map;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -13,6 +14,7 @@
 #include "resources/resources.h"
 #include "resources/resource.h"
 #include "view/gessoview.h"
+#include "raster.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ void MakeIndexed(CBitmapData& bitmap, int w, int h, int extraColours = 0)
 {
     bitmap.image.Resize(w, h, 8);
     for (int i = 0; i < w * h; ++i)
-        bitmap.image.pixels[i] = i;
+        SetAt(bitmap.image, i, i);
     std::vector<uint32_t> colours(size_t(w * h + extraColours));
     for (size_t i = 0; i < colours.size(); ++i)
         colours[i] = Colour(int(i));
@@ -92,7 +94,7 @@ TEST(BitmapDrawing, IndexAtOrPastTheColoursInUseShowsMagenta)
 {
     CBitmapLayer layer(nullptr);
     MakeIndexed(layer.m_bitmap, 3, 1);
-    layer.m_bitmap.image.pixels = {2, 3, 100000};   // 3 colours in use, a table of 256
+    layer.m_bitmap.image.SetValues(std::vector<int32_t>{2, 3, 100000});   // 3 colours in use, a table of 256
     const std::vector<uint32_t> pixels = Render(layer, 1, 1, {0, 0, 3, 1});
     EXPECT_EQ(pixels, (std::vector<uint32_t>{Colour(2), kMagenta, kMagenta}));
 }
@@ -102,7 +104,7 @@ TEST(BitmapDrawing, TrueColourPictureWithAPaletteShowsItsOwnColours)
     // New Bitmap at 32 bits, or a 24-bit BMP saved here, brings 256 colours along.
     CBitmapLayer layer(nullptr);
     layer.m_bitmap.image.Resize(2, 1, 24);
-    layer.m_bitmap.image.pixels = {0x123456, 0x00FF00};
+    layer.m_bitmap.image.SetValues(std::vector<int32_t>{0x123456, 0x00FF00});
     layer.m_bitmap.palette.MakeDefault();
     EXPECT_EQ(Render(layer, 1, 1, {0, 0, 2, 1}), (std::vector<uint32_t>{0x123456, 0x00FF00}));
 }
@@ -321,7 +323,7 @@ TEST_P(BrushStep, PlusAndMinusChangeTheBrushByTheRepeatCount)
     // Every picture here carries 256 colours: the planes alone say index or colour.
     layer->m_bitmap.palette.MakeDefault();
     layer->m_bitmap.image.numplanes = c.planes;
-    layer->m_bitmap.image.pixels[0] = c.value;
+    SetAt(layer->m_bitmap.image, 0, c.value);
     layer->PickUpBrush(0, 0, 1, 1);
     EXPECT_FALSE(layer->OnChar(view, c.ch, c.repeat));
     layer->StampBrush(1, 0);
@@ -359,7 +361,7 @@ TEST(BitmapDocument, TrueColourBmpSavedWithItsPaletteOpensAndDrawsItsColours)
     CTempDir dir;
     CBitmapData saved;
     saved.image.Resize(3, 2, 24);
-    saved.image.pixels = {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x0000FF};
+    saved.image.SetValues(std::vector<int32_t>{0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x0000FF});
     saved.palette.MakeDefault();
     ASSERT_GE(saved.SaveFile(dir.Path("picture.bmp")), 0);
 
@@ -412,13 +414,53 @@ TEST(BitmapDocument, PaintedPictureSavedAsPcxReopensWithThePaintedPixels)
     ASSERT_GE(reopened.doc->BuildFromFile(dir.Path("painted.pcx")), 0);
     auto* layer = dynamic_cast<CBitmapLayer*>(reopened.doc->GetActiveLayer());
     ASSERT_NE(layer, nullptr);
-    std::vector<int32_t> expected = original.image.pixels;
+    std::vector<int32_t> expected = original.image.Values();
     expected[2 * 8 + 6] = 0;
     expected[2 * 8 + 7] = 1;
     expected[3 * 8 + 6] = 8;
     expected[3 * 8 + 7] = 9;
-    EXPECT_EQ(layer->m_bitmap.image.pixels, expected);
+    EXPECT_EQ(layer->m_bitmap.image.Values(), expected);
     EXPECT_EQ(layer->m_bitmap.palette.colours[9], Colour(9));
 }
 
 }  // namespace
+
+// A brush holding a value above 255 (a picture of few planes can hold any 32-bit value) puts it
+// into the picture exactly, stamped or filled, and picks it up again.
+TEST_F(BitmapTools, BrushValuesAboveAByteLandWhole)
+{
+    CCharacter& image = layer->m_bitmap.image;
+    ASSERT_TRUE(image.IsCompact());
+    layer->m_brush.Resize(2, 1, 8);
+    layer->m_brush.SetPixel(0, 0, 300);
+    layer->m_brush.SetPixel(1, 0, 7);
+    layer->StampBrush(1, 1);
+    EXPECT_EQ(Pixel(1, 1), 300);
+    EXPECT_EQ(Pixel(2, 1), 7);
+    EXPECT_EQ(Pixel(3, 1), 11);   // untouched
+    layer->FillWithBrush(4, 3, 8, 4);
+    EXPECT_EQ(Pixel(4, 3), 300);
+    EXPECT_EQ(Pixel(5, 3), 7);
+    EXPECT_EQ(Pixel(6, 3), 300);
+    EXPECT_EQ(Pixel(0, 0), 0);
+    layer->PickUpBrush(0, 1, 3, 2);
+    EXPECT_EQ(layer->m_brush.Values(), (std::vector<int32_t>{8, 300, 7}));
+    EXPECT_EQ(image.numplanes, 8);
+}
+
+// The repaint shows the same colours from compact and wide storage of the same values.
+TEST(BitmapDrawing, CompactAndWideStorageShowTheSameColours)
+{
+    for (auto [num, den] : {std::pair{1, 1}, std::pair{4, 1}, std::pair{1, 2}, std::pair{2, 3}}) {
+        CBitmapLayer compact(nullptr), wide(nullptr);
+        MakeIndexed(compact.m_bitmap, 8, 6, 10);
+        MakeIndexed(wide.m_bitmap, 8, 6, 10);
+        wide.m_bitmap.image.Widen();
+        ASSERT_TRUE(compact.m_bitmap.image.IsCompact());
+        const CRect window(0, 0, 8 * num / den + 3, 6 * num / den + 2);
+        EXPECT_EQ(Render(compact, num, den, window), Render(wide, num, den, window)) << num << "/" << den;
+        // As colours (more planes than a palette index), bytes show as themselves.
+        compact.m_bitmap.image.numplanes = wide.m_bitmap.image.numplanes = 24;
+        EXPECT_EQ(Render(compact, num, den, window), Render(wide, num, den, window)) << num << "/" << den;
+    }
+}

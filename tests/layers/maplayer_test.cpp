@@ -34,7 +34,7 @@ CFilePath WriteBlockSet(const CTempDir& dir, const std::string& name = "blocks.c
     set.characters.resize(2);
     for (CCharacter& c : set.characters)
         c.Resize(8, 8, 1);
-    std::fill_n(set.characters[1].pixels.begin(), 32, 1);
+    { std::vector<int32_t> v_ = set.characters[1].Values(); std::fill_n(v_.begin(), 32, 1); set.characters[1].SetValues(v_); }
     const CFilePath path = dir.Path(name);
     EXPECT_EQ(set.SaveFile(path), S_OK);
     return path;

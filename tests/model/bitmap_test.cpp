@@ -11,6 +11,7 @@
 #include "model/loaderror.h"
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
+#include "raster.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ TEST(Bitmap, XmlFileRoundTripKeepsGridPaletteAndPixels)
         b.palette.MakeDefault();
         b.palette.ranges = {{2, 9, 100, 1}};
         b.image.Resize(3, 2, planes);
-        b.image.pixels = {0, 1, 2, 200, 254, 255};
+        b.image.SetValues(std::vector<int32_t>{0, 1, 2, 200, 254, 255});
         if (planes > 8)
-            b.image.pixels[5] = 0x00FEDCBA;
+            SetAt(b.image, 5, 0x00FEDCBA);
         b.image.offsetx = 1;
 
         std::string path = TempPath("picture.XML");
@@ -47,7 +48,7 @@ TEST(Bitmap, XmlFileRoundTripKeepsGridPaletteAndPixels)
         EXPECT_EQ(back.palette.ranges, b.palette.ranges);
         EXPECT_EQ(back.image.numplanes, planes);
         EXPECT_EQ(back.image.offsetx, 1);
-        EXPECT_EQ(back.image.pixels, b.image.pixels);
+        EXPECT_EQ(back.image.Values(), b.image.Values());
     }
 }
 
@@ -65,7 +66,7 @@ CCharacter Filled(int w, int h, int value)
 {
     CCharacter c;
     c.Resize(w, h, 4);
-    std::fill(c.pixels.begin(), c.pixels.end(), value);
+    c.Fill(value);
     return c;
 }
 
@@ -95,7 +96,7 @@ TEST(Bitmap, CharacterOfAnotherSizeGivesWhatOverlapsItsCell)
     set.characters.push_back(Filled(4, 4, 1));
     CCharacter small;
     small.Resize(2, 3, 4);
-    small.pixels = {1, 2, 3, 4, 5, 6};
+    small.SetValues(std::vector<int32_t>{1, 2, 3, 4, 5, 6});
     set.characters.push_back(small);
     set.characters.push_back(Filled(6, 5, 9));  // larger than a cell: its top-left 4 x 4
     CBitmapData b;
@@ -147,7 +148,7 @@ TEST(Bitmap, IffExtensionIsAnIlbmPicture)
     CBitmapData b;
     ASSERT_EQ(b.LoadFile(PathOf(GESSO_FIXTURES "/iff/amiga-picture.iff")), S_OK);
     EXPECT_EQ(b.image.sizex, 2);
-    EXPECT_EQ(b.image.pixels, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(b.image.Values(), (std::vector<int32_t>{1, 0}));
     for (const char* name : {"saved.iff", "saved.ILBM"}) {
         const std::string path = TempPath(name);
         ASSERT_EQ(b.SaveFile(PathOf(path)), S_OK);
@@ -157,7 +158,7 @@ TEST(Bitmap, IffExtensionIsAnIlbmPicture)
         EXPECT_EQ(std::string(head + 8, 4), "ILBM") << name;
         CBitmapData back;
         ASSERT_EQ(back.LoadFile(PathOf(path)), S_OK);
-        EXPECT_EQ(back.image.pixels, b.image.pixels);
+        EXPECT_EQ(back.image.Values(), b.image.Values());
         unlink(path.c_str());
     }
 

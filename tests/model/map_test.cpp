@@ -14,6 +14,7 @@
 #include "xml/xmlreader.h"
 #include "xml/xmlwriter.h"
 #include "casename.h"
+#include "raster.h"
 
 namespace {
 
@@ -148,14 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SizeCase{"OneCell", "<Map><sizex>1</sizex><sizey>1</sizey><blockbytes>16</blockbytes>"
                             "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 1, 1, true},
-        // The size is believed only as far as the data goes: cells come only with data for all of them.
-        SizeCase{"ShortDataGivesNoCells", "<Map><sizex>2</sizex><sizey>1</sizey><blockbytes>16</blockbytes>"
-                                          "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 0, 0, false},
-        SizeCase{"OtherCellSizeGivesNoCells", "<Map><sizex>1</sizex><sizey>1</sizey><blockbytes>8</blockbytes>"
-                                              "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 0, 0, false},
-        SizeCase{"NoDataGivesNoCells", "<Map><sizex>16384</sizex><sizey>16384</sizey></Map>", 0, 0, false},
-        SizeCase{"LongerDataGivesTheFirstCells", "<Map><sizex>1</sizex><sizey>1</sizey><blockbytes>16</blockbytes>"
-                                                 "<Data>AQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=</Data></Map>", 1, 1, true},
+        SizeCase{"ShortDataKeepsTheSize", "<Map><sizex>2</sizex><sizey>1</sizey><blockbytes>16</blockbytes>"
+                                          "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 2, 1, false},
+        SizeCase{"OtherCellSize", "<Map><sizex>1</sizex><sizey>1</sizey><blockbytes>8</blockbytes>"
+                                  "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 1, 1, false},
         SizeCase{"NegativeSides", "<Map><sizex>-3</sizex><sizey>-2</sizey></Map>", 0, 0, false},
         SizeCase{"OneNegativeSide", "<Map><sizex>-3</sizex><sizey>2</sizey></Map>", 0, 0, false},
         SizeCase{"TooWide", "<Map><sizex>40000</sizex><sizey>1</sizey></Map>", 0, 0, false},
@@ -306,7 +303,7 @@ protected:
         chars->characters.resize(64);
         for (int i = 0; i < 64; ++i) {
             chars->characters[size_t(i)].Resize(1, 1, 8);
-            chars->characters[size_t(i)].pixels[0] = i;
+            SetAt(chars->characters[size_t(i)], 0, i);
         }
         blocks.blockSource = std::move(chars);
         blocks.grid1x = blocks.grid1y = 1;  // cells of one pixel

@@ -14,6 +14,7 @@
 #include "model/loadguard.h"
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
+#include "raster.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ CFilePath WritePicture(const ScratchDir& dir, const std::string& name)
 {
     CBitmapData picture;
     picture.image.Resize(32, 16, 8);
-    picture.image.pixels[16] = 1;
+    SetAt(picture.image, 16, 1);
     uint32_t colours[2] = {0x000000, 0xABCDEF};
     picture.palette.SetColours(2, colours);
     CFilePath path = dir.File(name);
@@ -116,9 +117,8 @@ CCharSet OneDefinition()
     c.Resize(4, 2, 8);
     c.offsetx = 1;
     c.offsety = 1;
-    for (int32_t& p : c.pixels)
-        p = 5;
-    c.pixels[0] = 0;
+    c.Fill(5);
+    c.SetPixel(0, 0, 0);
     return set;
 }
 
@@ -220,7 +220,7 @@ TEST(ObjectMapXml, AnimationRoundTripKeepsFramesObjectsAndRebuildsDefinitions)
         GTEST_SKIP() << "sprite files are not read yet";
     ASSERT_EQ(back.definitions.characters.size(), 3u);
     EXPECT_EQ(back.definitions.characters[2].offsetx, 1);
-    EXPECT_EQ(back.definitions.characters[2].pixels, (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(back.definitions.characters[2].Values(), (std::vector<int32_t>{4, 5}));
     EXPECT_EQ(back.palette.ColourAt(1), 0x123456u);  // the sprite file's colours came last
 }
 
@@ -358,8 +358,8 @@ TEST(SpriteDefinitions, SpriteFilesAfterTheFirstAreAppended)
                      dir.Write("b.pxp", PxpFile({{1, 1, 0, 0, "\x07"}}))};
     a.LoadSpriteDefinitions();
     ASSERT_EQ(a.definitions.characters.size(), 3u);
-    EXPECT_EQ(a.definitions.characters[1].pixels, std::vector<int32_t>{3});
-    EXPECT_EQ(a.definitions.characters[2].pixels, std::vector<int32_t>{7});
+    EXPECT_EQ(a.definitions.characters[1].Values(), std::vector<int32_t>{3});
+    EXPECT_EQ(a.definitions.characters[2].Values(), std::vector<int32_t>{7});
 }
 
 TEST(FrameHitTest, OverlappingBoxesCycleWithRepeatedClicks)

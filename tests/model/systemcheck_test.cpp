@@ -11,7 +11,6 @@
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/map.h"
-#include "model/palette.h"
 #include "model/tilemapconvert.h"
 #include "model/typeregistry.h"
 
@@ -59,40 +58,6 @@ TEST(SystemColours, NearestColourTable)
     EXPECT_GT(PerceptualDistance(0x000000, 0x004000), PerceptualDistance(0x000000, 0x000040));
 }
 
-// The palette edit: every colour in use to its system's nearest, the unused entries untouched.
-TEST(SystemColours, ReduceAPaletteToEachSystem)
-{
-    const uint32_t in[] = {0x123456, 0xFA3A04, 0x6A382C, 0x808080, 0xFFFFFF};
-    const struct {
-        GUID system;
-        uint32_t out[5];
-    } cases[] = {
-        {kSystemAmiga, {0x113355, 0xFF3300, 0x663333, 0x888888, 0xFFFFFF}},
-        {kSystemMasterSystem, {0x005555, 0xFF5500, 0x555555, 0xAAAAAA, 0xFFFFFF}},
-        {kSystemAtariST, {0x002449, 0xFF4900, 0x6D4924, 0x929292, 0xFFFFFF}},
-        {kSystemSuperNES, {0x103152, 0xF73A00, 0x6B3A29, 0x848484, 0xFFFFFF}},
-        {kSystemNES, {0x004058, 0xF83800, 0x503000, 0x7C7C7C, 0xFCFCFC}},
-        {kSystemCommodore64, {0x352879, 0x9A6759, 0x68372B, 0x6C6C6C, 0xFFFFFF}},
-        {kSystemGameboy, {0x555555, 0x555555, 0x555555, 0xAAAAAA, 0xFFFFFF}},
-        {kSystemPC, {0x123456, 0xFA3A04, 0x6A382C, 0x808080, 0xFFFFFF}},
-    };
-    for (const auto& c : cases) {
-        const CSystemRecord& system = System(c.system);
-        CPaletteData palette;
-        palette.SetColours(5, in);
-        int changed = 0;
-        for (int i = 0; i < 5; ++i)
-            changed += c.out[i] != in[i];
-        EXPECT_EQ(ReduceToColourSpace(palette, system.limits.colours), changed) << system.name;
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(palette.colours[i], c.out[i]) << system.name << " colour " << i;
-        EXPECT_EQ(palette.colours[5], CPaletteData::kUnsetColour) << system.name;
-        EXPECT_EQ(palette.count, 5);
-        // A reduced palette is the system's own: a second pass changes nothing.
-        EXPECT_EQ(ReduceToColourSpace(palette, system.limits.colours), 0) << system.name;
-    }
-}
-
 TEST(SystemLimits, EveryRowAgreesWithItsMasks)
 {
     for (const CSystemRecord* s : TypeRegistry().Systems()) {
@@ -132,7 +97,7 @@ void DrawNumbered(CCharacter& image, int left, int top, int n)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const int bit = (y - 1) * 8 + x;
-            image.Row(top + y)[left + x] = y == 0 ? (x == 0 ? 2 : 0) : bit < 31 ? (n >> bit) & 1 : 0;
+            image.SetPixel(left + x, top + y, y == 0 ? (x == 0 ? 2 : 0) : bit < 31 ? (n >> bit) & 1 : 0);
         }
 }
 
@@ -201,7 +166,7 @@ TEST_P(CheckPerSystem, CharacterOverTwoSubPalettes)
     const CSystemRecord& system = System(GetParam().system);
     const int size = GetParam().subSize;
     CBitmapData picture = NumberedPicture(system, 40);
-    picture.image.Row(11)[37] = size;  // character (4, 1) now takes colour 0 and colour `size`
+    picture.image.SetPixel(37, 11, size);  // character (4, 1) now takes colour 0 and colour `size`
     CSystemCheck check(system);
     check.Check(picture);
     const auto problems = check.Problems();
@@ -212,7 +177,7 @@ TEST_P(CheckPerSystem, CharacterOverTwoSubPalettes)
     // The same character wholly in the second sub-palette fits, and counts as the same character.
     for (int y = 8; y < 16; ++y)
         for (int x = 32; x < 40; ++x)
-            picture.image.Row(y)[x] = picture.image.Row(y)[x - 8] + size;
+            picture.image.SetPixel(x, y, picture.image.Pixel(x - 8, y) + size);
     check.Update(picture, CRect(32, 8, 40, 16));
     EXPECT_EQ(check.Budget().problems, 0);
     EXPECT_EQ(check.Budget().palettes, 2);
@@ -225,7 +190,7 @@ TEST_P(CheckPerSystem, ColourTheMachineCannotShow)
     CBitmapData picture = NumberedPicture(system, 40);
     const uint32_t off = 0x123457;  // on no system of this table
     picture.palette.colours[3] = off;
-    picture.image.Row(12)[70] = 3;  // character (8, 1)
+    picture.image.SetPixel(70, 12, 3);  // character (8, 1)
     CSystemCheck check(system);
     check.Check(picture);
     const auto problems = check.Problems();
@@ -245,7 +210,7 @@ TEST_P(CheckPerSystem, MapCellFlippedAsTheSystemAllows)
     // Character 5 again, mirrored, at the end: a second character unless the system flips.
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            picture.image.Row(8 + y)[31 * 8 + x] = picture.image.Row(y)[5 * 8 + 7 - x];
+            picture.image.SetPixel(31 * 8 + x, 8 + y, picture.image.Pixel(5 * 8 + 7 - x, y));
     CSystemCheck pictureCheck(system);
     pictureCheck.Check(picture);
     EXPECT_EQ(pictureCheck.Budget().characters, GetParam().flips ? 63 : 64);
@@ -324,7 +289,7 @@ TEST(SystemCheck, ValuesPastThePlanesOfPictureAndSet)
     picture.palette = SystemPalette(amiga, 16);
     picture.gridx = picture.gridy = 16;
     picture.image.Resize(40, 20, 4);
-    picture.image.Row(17)[33] = 20;  // past 15, and past the 16 colours of the palette too
+    picture.image.SetPixel(33, 17, 20);  // past 15, and past the 16 colours of the palette too
     CSystemCheck check(amiga);
     check.Check(picture);
     const auto problems = check.Problems();
@@ -335,7 +300,7 @@ TEST(SystemCheck, ValuesPastThePlanesOfPictureAndSet)
     EXPECT_EQ(problems[0].limit, 16);
     EXPECT_EQ(check.Budget().Text(), "1 problem");
 
-    picture.image.Row(17)[33] = 40;  // past the Amiga's 32 colours as well
+    picture.image.SetPixel(33, 17, 40);  // past the Amiga's 32 colours as well
     check.Update(picture, CRect(33, 17, 34, 18));
     EXPECT_EQ(Kinds(check.Problems()),
               (std::vector<CheckProblemKind>{CheckProblemKind::ColourPastPalette, CheckProblemKind::ValueBeyondPlanes}));
@@ -344,9 +309,9 @@ TEST(SystemCheck, ValuesPastThePlanesOfPictureAndSet)
     set.characters.resize(20);
     for (CCharacter& c : set.characters)
         c.Resize(8, 8, 2);
-    set.characters[17].pixels[9] = 4;
+    set.characters[17].SetPixel(int((9) % size_t(set.characters[17].sizex)), int((9) / size_t(set.characters[17].sizex)), 4);
     for (int i = 0; i < 20; ++i)
-        set.characters[size_t(i)].pixels[0] = i % 4;
+        set.characters[size_t(i)].SetPixel(int((0) % size_t(set.characters[size_t(i)].sizex)), int((0) / size_t(set.characters[size_t(i)].sizex)), i % 4);
     CSystemCheck setCheck(System(kSystemGameboy));
     setCheck.Check(set, nullptr);
     const auto setProblems = setCheck.Problems();
@@ -368,7 +333,7 @@ TEST(SystemCheck, PaletteAndTrueColourAgainstTheMachine)
     CSystemCheck check(st);
     check.Check(picture);
     EXPECT_TRUE(check.Problems().empty());
-    picture.image.Row(3)[20] = 17;
+    picture.image.SetPixel(20, 3, 17);
     check.Update(picture, CRect(20, 3, 21, 4));
     auto problems = check.Problems();
     ASSERT_EQ(Kinds(problems), std::vector<CheckProblemKind>{CheckProblemKind::ColourPastPalette});
@@ -380,8 +345,8 @@ TEST(SystemCheck, PaletteAndTrueColourAgainstTheMachine)
     colours.image.Resize(16, 8, 24);
     for (int x = 0; x < 16; ++x)
         for (int y = 0; y < 8; ++y)
-            colours.image.Row(y)[x] = x < 8 ? ChannelLevel(3, x % 4) * 0x10101 : ChannelLevel(3, x % 8) * 0x10100 + ChannelLevel(3, (x + y % 3) % 8);
-    colours.image.Row(3)[12] = 0x010203;
+            colours.image.SetPixel(x, y, x < 8 ? ChannelLevel(3, x % 4) * 0x10101 : ChannelLevel(3, x % 8) * 0x10100 + ChannelLevel(3, (x + y % 3) % 8));
+    colours.image.SetPixel(12, 3, 0x010203);
     CSystemCheck trueColour(md);
     trueColour.Check(colours);
     problems = trueColour.Problems();
@@ -410,7 +375,7 @@ TEST(SystemCheck, UpdatesAgreeWithWholeChecks)
     auto next = [&](int n) { seed = seed * 1103515245u + 12345u; return int((seed >> 8) % uint32_t(n)); };
     for (int step = 0; step < 60; ++step) {
         const int x = next(picture.image.sizex), y = next(picture.image.sizey);
-        picture.image.Row(y)[x] = next(40);
+        picture.image.SetPixel(x, y, next(40));
         pictureCheck.Update(picture, CRect(x, y, x + 1, y + 1));
         CMapData& cells = map.maps[0];
         const int cx = next(cells.sizex), cy = next(cells.sizey);

@@ -9,6 +9,7 @@
 #include "model/charset.h"
 #include "model/map.h"
 #include "model/tilemapconvert.h"
+#include "raster.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ CBitmapData RowOfMotifs(const std::vector<int>& forms, int base = 0)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
                 int sx = forms[i] & Across ? 7 - x : x, sy = forms[i] & Down ? 7 - y : y;
-                b.image.Row(y)[i * 8 + size_t(x)] = base + Motif(sx, sy);
+                b.image.SetPixel(i * 8 + size_t(x), y, base + Motif(sx, sy));
             }
     return b;
 }
@@ -116,9 +117,9 @@ TEST(TileMapConvert, CharacterInOneSubPaletteGetsItsOffset)
     CBitmapData picture = RowOfMotifs({Plain, Plain, Plain});
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x)
-            picture.image.Row(y)[x] += 8;
-        picture.image.Row(y)[16] = 2;
-        picture.image.Row(y)[17] = 5;
+            picture.image.SetPixel(x, y, picture.image.Pixel(x, y) + 8);
+        picture.image.SetPixel(16, y, 2);
+        picture.image.SetPixel(17, y, 5);
     }
     CTileMapOptions options;
     options.systemtype = kSystemNES;
@@ -146,7 +147,7 @@ TEST(TileMapConvert, PartialCharactersAtTheEdgesKeepTheirPixels)
     picture.image.Resize(10, 9, 8);
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 10; ++x)
-            picture.image.Row(y)[x] = x >= 8 && y >= 8 ? 33 + x - 8 : (x * 3 + y) % 16;
+            picture.image.SetPixel(x, y, x >= 8 && y >= 8 ? 33 + x - 8 : (x * 3 + y) % 16);
     CTileMapOptions options;
     options.systemtype = kSystemMegadrive;
     options.blockWidth = options.blockHeight = 2;
@@ -175,7 +176,7 @@ TEST(TileMapConvert, TrueColourPictureKeepsItsColours)
     picture.image.Resize(16, 8, 24);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 16; ++x)
-            picture.image.Row(y)[x] = x < 8 ? 0x102030 * (x + y) : 0x102030 * (7 - (x - 8) + y);
+            picture.image.SetPixel(x, y, x < 8 ? 0x102030 * (x + y) : 0x102030 * (7 - (x - 8) + y));
     CTileMapOptions options;
     options.systemtype = kSystemSuperNES;
     CMapAnimation map;
@@ -204,8 +205,8 @@ TEST(TileMapConvert, RefusedConversionsSayWhy)
     // 1 x 1 characters of 65537 different colours are more than a set holds.
     CBitmapData many;
     many.image.Resize(257, 256, 24);
-    for (size_t i = 0; i < many.image.pixels.size(); ++i)
-        many.image.pixels[i] = int32_t(i);
+    for (size_t i = 0; i < many.image.PixelCount(); ++i)
+        SetAt(many.image, i, int32_t(i));
     options.charWidth = options.charHeight = 1;
     EXPECT_EQ(ConvertToTileMap(many, options, &map, &result), E_FAIL);
     EXPECT_NE(result.problem.find("65536"), std::string::npos) << result.problem;

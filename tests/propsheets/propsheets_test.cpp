@@ -90,7 +90,7 @@ void AddDefinition(CAnimation& animation)
 {
     CCharacter d;
     d.Resize(4, 4, 8);
-    std::fill(d.pixels.begin(), d.pixels.end(), 1);
+    d.Fill(1);
     animation.definitions.characters.push_back(d);
 }
 
@@ -269,7 +269,7 @@ CBitmapLayer* Picture(Doc& d, int w, int h)
     layer->m_bitmap.image.Resize(w, h, 8);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            layer->m_bitmap.image.Row(y)[x] = x + 100 * y;
+            layer->m_bitmap.image.SetPixel(x, y, x + 100 * y);
     d.doc->UpdateDocumentSize();
     return layer;
 }
@@ -288,6 +288,26 @@ TEST_F(Sheets, BitmapWidth32To16KeepsTheLeftColumnsAndTheDocumentSizeFollows)
         for (int x = 0; x < 16; ++x)
             ASSERT_EQ(image.Pixel(x, y), x + 100 * y) << x << "," << y;
     EXPECT_EQ(d.doc->m_sizeDocument, CSize(16, 4));
+}
+
+// An 8-plane picture may hold values of more than a byte (here up to 331); the sheet's new sizes,
+// larger and then smaller, keep each of them exactly.
+TEST_F(Sheets, BitmapGrownThenShrunkKeepsValuesAboveAByte)
+{
+    Doc d;
+    CBitmapLayer* layer = Picture(d, 32, 4);
+    const CCharacter& image = layer->m_bitmap.image;
+    ASSERT_FALSE(image.IsCompact());
+    OnOpenSetAndOK(0, IDC_HEIGHT, "6");
+    layer->DoCommand(EditCommand::LayerProperties);
+    ASSERT_EQ(image.sizey, 6);
+    OnOpenSetAndOK(0, IDC_WIDTH, "20");
+    layer->DoCommand(EditCommand::LayerProperties);
+    ASSERT_EQ(image.sizex, 20);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(image.Pixel(x, y), y < 4 ? x + 100 * y : 0) << x << "," << y;
+    EXPECT_EQ(image.numplanes, 8);
 }
 
 TEST_F(Sheets, BitmapPageStoresItsFieldsButNotThePlanes)
@@ -351,7 +371,7 @@ TEST_P(SizeRefusal, BitmapAndMapKeepTheirContents)
     picture->DoCommand(EditCommand::LayerProperties);
     map->DoCommand(EditCommand::LayerProperties);
     EXPECT_EQ(picture->m_bitmap.image.sizex, 8);
-    EXPECT_EQ(picture->m_bitmap.image.pixels.size(), 64u);
+    EXPECT_EQ(picture->m_bitmap.image.PixelCount(), 64u);
     EXPECT_EQ(map->m_map.maps[0].sizex, 4);
     EXPECT_EQ(map->m_map.maps[0].cells.size(), 16u);
     EXPECT_EQ(services.m_nMessageCount, 2);

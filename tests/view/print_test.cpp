@@ -67,7 +67,7 @@ protected:
         CBitmapData picture;
         picture.image.Resize(kWidth, kHeight, 24);
         for (int i = 0; i < kWidth * kHeight; ++i)
-            picture.image.pixels[size_t(i)] = int32_t(kColours[i]);
+            picture.image.SetPixel(int(size_t(i) % size_t(picture.image.sizex)), int(size_t(i) / size_t(picture.image.sizex)), int32_t(kColours[i]));
         ASSERT_EQ(picture.SaveFile(CFilePath(Widen(dir + "/picture.bmp"))), S_OK);
         ASSERT_TRUE(Open((dir + "/picture.bmp").c_str()));
     }

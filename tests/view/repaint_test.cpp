@@ -56,7 +56,7 @@ TEST_F(ScreenAfterEdits, ShowTextLabelsFollowTheirSpritesAt400Percent)
     CAnimation& map = layer->m_animation;
     map.definitions.characters.resize(1);
     map.definitions.characters[0].Resize(6, 6, 8);
-    std::fill(map.definitions.characters[0].pixels.begin(), map.definitions.characters[0].pixels.end(), 1);
+    map.definitions.characters[0].Fill(1);
     const uint32_t colours[] = {0x000000, 0x3050F0};
     map.palette.SetColours(2, colours);
     map.frames.resize(1);

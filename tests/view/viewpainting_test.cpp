@@ -28,7 +28,7 @@ void KeepScreenshot(const std::vector<uint32_t>& pixels, int w, int h, const cha
     shot.image.Resize(w, h, 24);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            shot.image.Row(y)[x] = int32_t(pixels[size_t(y) * w + x] & 0xFFFFFF);
+            shot.image.SetPixel(x, y, int32_t(pixels[size_t(y) * w + x] & 0xFFFFFF));
     CFilePath path;
     path.SetNarrow((dir / name).string());
     shot.SaveFile(path);
@@ -74,7 +74,7 @@ TEST_F(Painting, RightDragPicksUpABrushThatAClickStampsAtThePointClicked)
     bitmap.palette.SetColours(48, colours);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x)
-            bitmap.image.Row(y)[x] = y * 8 + x;
+            bitmap.image.SetPixel(x, y, y * 8 + x);
     Stack({new CLayer(doc), layer});
     constexpr int z = 4;
     ASSERT_TRUE(main->SendCommand(ID_ZOOM_400));
