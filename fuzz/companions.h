@@ -2,15 +2,28 @@
 // attribute sets, sprite files and backgrounds. The seed writer names them the same way.
 #pragma once
 
+#include <fstream>
 #include <string>
 
 #include "fuzzinput.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
+#include "model/objectmap.h"
 
 namespace fuzzinput {
 
-// "a.chr": four 8 x 8 characters; "b.bmp": a 16 x 16 picture.
+// The bytes of an IFF chunk: id, big-endian length, body and pad byte.
+inline std::string IffChunk(const char* id, const std::string& body)
+{
+    const uint32_t n = uint32_t(body.size());
+    std::string s = std::string(id, 4) + char(n >> 24) + char(n >> 16) + char(n >> 8) + char(n) + body;
+    if (n & 1)
+        s.push_back('\0');
+    return s;
+}
+
+// "a.chr": four 8 x 8 characters; "b.bmp": a 16 x 16 picture; "c.pxp": one 256 x 256 sprite image;
+// "d.box": one box of 32767 x 8192 pixels over "b.bmp".
 inline void WriteCompanions(const std::string& folder)
 {
     CFilePath path;
@@ -30,6 +43,19 @@ inline void WriteCompanions(const std::string& folder)
         picture.image.SetPixel(int(i % 16), int(i / 16), int32_t(i % 7));
     path.SetNarrow(folder + "/b.bmp");
     picture.SaveFile(path);
+
+    const std::string header = {0, 1, 0, 8, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0};  // 1 image of 256 x 256
+    std::ofstream(folder + "/c.pxp", std::ios::binary)
+        << IffChunk("FORM", "PXXP" + IffChunk("BODY", header + std::string(256 * 256, '\1')));
+
+    CAnimation boxes;
+    boxes.background = path;
+    boxes.frames.resize(1);
+    boxes.frames[0].boxes.resize(1);
+    boxes.frames[0].boxes[0].sizex = 32767;
+    boxes.frames[0].boxes[0].sizey = 8192;
+    path.SetNarrow(folder + "/d.box");
+    boxes.SaveFile(path);
 }
 
 // The input's folder with the companions in it, written once.

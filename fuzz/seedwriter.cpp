@@ -182,6 +182,71 @@ void Linked()
     fs::remove_all(scratch);
 }
 
+// Small files that ask for gigabytes or minutes: maps without their data, files named hundreds of
+// times, boxes far larger than their picture, pictures that decode to 2^28 pixels. The names in them
+// are the companions' and the input's own.
+void Hostile()
+{
+    auto write = [](const std::string& target, const std::string& name, const std::string& bytes) {
+        fs::create_directories(g_root / target);
+        std::ofstream(g_root / target / name, std::ios::binary) << bytes;
+    };
+    using fuzzinput::IffChunk;
+    auto u16 = [](uint32_t v) { return std::string{char(v >> 8), char(v)}; };
+    auto l32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto repeat = [](const std::string& s, int n, const std::string& sep) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += (i ? sep : "") + s;
+        return out;
+    };
+    auto frames = [](int n, int side) {
+        std::string maps;
+        for (int i = 0; i < n; ++i)
+            maps += "<Map><sizex>" + std::to_string(side) + "</sizex><sizey>" + std::to_string(side) + "</sizey></Map>";
+        return "<?xml version=\"1.0\" ?><MapAnimation><Maps>" + maps + "</Maps></MapAnimation>";
+    };
+    write("xml_map", "hostile-no-data.xml", frames(1, 16384));
+    write("xml_map", "hostile-forty-frames.xml", frames(40, 4096));
+    write("xml_map", "hostile-twenty-huge-frames.xml", frames(20, 16384));
+    write("xml_bitmap", "hostile-no-data.xml",
+          "<?xml version=\"1.0\" ?><Bitmap><Character><sizex>16384</sizex><sizey>16384</sizey>"
+          "<numplanes>8</numplanes></Character></Bitmap>");
+    write("xml_font", "hostile-no-data.xml",
+          "<?xml version=\"1.0\" ?><Font><Characters>" +
+              repeat("<Character><sizex>16384</sizex><sizey>16384</sizey><numplanes>8</numplanes></Character>", 20, "") +
+              "</Characters></Font>");
+
+    const std::string thdr = IffChunk("THDR", u16(1) + u16(1) + u16(1) + u16(1) + std::string{1, 0});
+    const std::string body = IffChunk("BODY", std::string(1, '\0'));
+    auto kids = [&](const std::string& block, const std::string& attribute) {
+        return IffChunk("KIDS", block + "\r\r" + attribute + "\r" + std::string(1, '\0'));
+    };
+    write("map", "hostile-kids-400.map", IffChunk("FORM", "TMAP" + thdr + repeat(kids("B.BMP", "B.BMP"), 400, "") + body));
+    write("map", "hostile-self-twice.map", IffChunk("FORM", "TMAP" + thdr + kids("INPUT.MAP", "INPUT.MAP") + body));
+
+    auto frk = [&](const std::string& dkid) {
+        return IffChunk("FORM", "FRAK" + IffChunk("KIDS", std::string(1, '\0')) +
+                                    IffChunk("DKID", dkid + std::string(1, '\0')) + IffChunk("POSN", u16(0) + u16(10) + u16(0)));
+    };
+    write("frk", "hostile-pxp-300.frk", frk(repeat("C.PXP", 300, "\r")));
+    write("frk", "hostile-box-12.frk", frk(repeat("D.BOX", 12, "\r")));
+    write("frk", "hostile-missing-2000.frk", frk(repeat("MISSING.PXP", 2000, "\r")));
+    write("box", "hostile-huge-box.box",
+          IffChunk("FORM", "BOXS" + IffChunk("KIDS", "B.BMP" + std::string(1, '\0')) +
+                               IffChunk("POSN", u16(1) + u16(14) + u16(0) + u16(0) + u16(0) + u16(32767) + u16(8192) +
+                                                    u16(0) + u16(0) + u16(0))));
+
+    // 16384 x 16384 pixels of 8-bit run-length data that is only its end mark: 1 GB from 1080 bytes.
+    std::string palette;
+    for (uint32_t i = 0; i < 256; ++i)
+        palette += l32(i * 0x010101u);
+    const uint32_t offset = 14 + 40 + uint32_t(palette.size());
+    write("bmp", "hostile-rle-16384.bmp",
+          "BM" + l32(offset + 2) + l32(0) + l32(offset) + l32(40) + l32(16384) + l32(16384) + std::string{1, 0, 8, 0} +
+              l32(1) + l32(2) + l32(0) + l32(0) + l32(256) + l32(0) + palette + std::string{0, 1});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -197,5 +262,6 @@ int main(int argc, char** argv)
     Palettes();
     ObjectMaps();
     Linked();
+    Hostile();
     return 0;
 }

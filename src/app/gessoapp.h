@@ -35,6 +35,9 @@ protected:
     void OnUpdateFileConvertBitmap(CCmdUI* cmdUI);
     void OnEditCheckSystem();
     void OnUpdateEditCheckSystem(CCmdUI* cmdUI);
+    // Reduce to System Colours (reducecolours.cpp).
+    void OnEditReduceColours();
+    void OnUpdateEditReduceColours(CCmdUI* cmdUI);
     // The palette of the active view's current layer, or null.
     CPaletteData* ActiveLayerPalette() const;
     void OnUpdateNeverEnabled(CCmdUI* cmdUI);

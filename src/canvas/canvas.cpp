@@ -57,7 +57,7 @@ void CCanvas::CreateOver(uint32_t* bits, int width, int height)
     m_nWidth = width;
     m_nHeight = height;
     m_pBits = bits;
-    std::fill_n(bits, static_cast<size_t>(width) * static_cast<size_t>(height), kBlankPixel);
+    FillPixels(m_pBits, static_cast<ptrdiff_t>(width) * height, kBlankPixel);
 }
 
 void CCanvas::SetZoom(int num, int den)

@@ -81,8 +81,10 @@ public:
     // height of 0 or less, or an absurd size, leaves no picture and a size of 0 x 0.
     // The font stays.
     void Create(int width, int height);
-    // As Create, but the picture is drawn into width x height words of the caller's memory,
-    // which must outlive the canvas or its next Create.
+    // Makes the picture in width x height pixels of memory the caller owns and keeps alive as long
+    // as the canvas draws into it, filled with middle grey as Create fills its own; a size Create
+    // refuses, or no memory, leaves no picture. Drawing a document into a picture's own pixels this
+    // way spares a second copy of it.
     void CreateOver(uint32_t* bits, int width, int height);
     // The framework passes its window along; the picture does not need it.
     template <class Window>
@@ -130,8 +132,8 @@ public:
 private:
     static void FlushText();
 
-    std::vector<uint32_t> m_pixels;      // the picture's memory, unless the caller gave its own
-    uint32_t* m_pBits = nullptr;         // first pixel of the picture, null without one
+    std::vector<uint32_t> m_pixels;      // the picture's memory
+    uint32_t* m_pBits = nullptr;         // first pixel of m_pixels or the caller's memory; null without a picture
     int m_nWidth = 0;                    // also the row stride
     int m_nHeight = 0;
     bool m_bTextMode = false;            // text attributes are set for this drawing pass

@@ -1,6 +1,7 @@
 // gesso-cli: converts and describes the editor's files from the command line.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <span>
 
 #include "cli/commands.h"
@@ -59,8 +60,16 @@ int main(int argc, char** argv)
         return kExitSuccess;
     }
     for (const CCommand& c : kCommands)
-        if (command == c.name)
-            return c.run(args.subspan(2));
+        if (command == c.name) {
+            // Opening and saving answer a lack of memory themselves; this is for what a command
+            // makes in between (a rendered picture), so that the tool says so instead of aborting.
+            try {
+                return c.run(args.subspan(2));
+            } catch (const std::bad_alloc&) {
+                std::fprintf(stderr, "gesso-cli: not enough memory to finish \"%s\"\n", c.name);
+                return kExitFailure;
+            }
+        }
     std::fprintf(stderr, "gesso-cli: unknown command \"%.*s\"; gesso-cli --help lists them\n", int(command.size()),
                  command.data());
     return kExitUsage;

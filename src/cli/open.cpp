@@ -2,7 +2,6 @@
 #include "cli/open.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "cli/commands.h"
@@ -24,20 +23,16 @@ HRESULT OpenCharSet(const CFilePath& path, std::optional<CGridSize> grid, CCharS
     if (!grid || !IsBitmapExtension(path))
         return set->LoadFile(path);
 
-    // A picture is cut on the grid it carries, so the picture is loaded, given the grid asked for,
-    // and cut by the character set.
+    // A picture is cut on the grid asked for instead of its own, straight from the picture loaded:
+    // no more memory than the picture and its characters, and a grid that would cut too many
+    // characters is refused as that before any is made.
     CBitmapData picture;
     HRESULT hr = picture.LoadFile(path);
     if (FAILED(hr))
         return hr;
-    picture.gridx = grid->width;
-    picture.gridy = grid->height;
-    hr = set->LoadFromBitmap(picture, nullptr, false);
     set->filePath = path;
-    if (FAILED(hr) && FileErrorReason().empty())
-        SetFileErrorReason("the picture holds no whole character of " + std::to_string(grid->width) + " x " +
-                           std::to_string(grid->height) + " pixels");
-    return hr;
+    const HRESULT cut = set->CutPicture(picture, grid->width, grid->height, false);
+    return FAILED(cut) ? cut : hr;
 }
 
 int ReportOpened(const CLoadContext& context, const CFilePath& in, bool partial)

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "document/animationdialogs.h"
+#include "host/doctemplate.h"
 #include "host/exception.h"
 #include "host/hostservices.h"
+#include "host/winapp.h"
 #include "layers/layer.h"
 #include "model/loadcontext.h"
 #include "model/loaderror.h"
@@ -176,10 +178,18 @@ HRESULT CGessoDoc::OpenByType(const CFilePath& path)
     if (kind == DocumentKind::ObjectMap)
         if (auto* objectMap = dynamic_cast<CAnimation*>(layer->m_pDataObject); objectMap && !objectMap->background.name.empty()) {
             // The background's own failures do not stop the object map from opening, nor replace
-            // the reason its own file left.
-            CFileErrorScope background;
-            CLoadGuard guard(path);
-            OpenByType(objectMap->background);
+            // the reason its own file left; but one that takes the open past its allowance refuses
+            // the whole document, with its reason.
+            std::string refusal;
+            {
+                CFileErrorScope background;
+                CLoadGuard guard(path);
+                OpenByType(objectMap->background);
+                if (const CLoadContext* context = CLoadContext::Current(); context && context->passed)
+                    refusal = FileErrorReason();
+            }
+            if (!refusal.empty())
+                return RefuseFile(refusal);
         }
     return hr;
 }
@@ -229,6 +239,29 @@ void CGessoDoc::InvalidateAllViews()
         UpdateCheck(CRect());
     for (CView* view : GetViews())
         view->Invalidate(false);
+}
+
+void CGessoDoc::PaletteEdited(const CPaletteData* palette)
+{
+    SetModifiedFlag(true);
+    InvalidateAllViews();
+    CWinApp* app = AfxGetApp();
+    if (!app || !palette)
+        return;
+    POSITION tp = app->GetFirstDocTemplatePosition();
+    while (CDocTemplate* tmpl = app->GetNextDocTemplate(tp)) {
+        POSITION dp = tmpl->GetFirstDocPosition();
+        while (CDocument* other = tmpl->GetNextDoc(dp)) {
+            auto* doc = dynamic_cast<CGessoDoc*>(other);
+            if (!doc || doc == this)
+                continue;
+            for (CLayer* layer : doc->m_layers)
+                if (layer && layer->GetPalette() == palette) {
+                    doc->InvalidateAllViews();
+                    break;
+                }
+        }
+    }
 }
 
 void CGessoDoc::InvalidateLayerRect(int left, int top, int right, int bottom,

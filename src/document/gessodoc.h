@@ -14,6 +14,7 @@
 #include "model/documentkind.h"
 
 class CLayer;
+class CPaletteData;
 class CSystemCheck;
 class CSystemRecord;
 
@@ -56,6 +57,9 @@ public:
     CLayer* GetActiveLayer() const;
     // Repaints every view whole, without erasing.
     void InvalidateAllViews();
+    // After colours of palette (a palette this document's layers show) changed: this document
+    // modified, and every view of every open document whose layers show that palette repainted.
+    void PaletteEdited(const CPaletteData* palette);
     // Repaints in every view the rectangle in document pixels, widened by pads in screen pixels.
     void InvalidateLayerRect(int left, int top, int right, int bottom,
                              int padLeft, int padTop, int padRight, int padBottom);

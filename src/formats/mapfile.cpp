@@ -77,6 +77,7 @@ struct MapReader {
     int cellSize = 1;
     int blocksX = 1, blocksY = 1;
     int64_t cellsRead = 0;  // over all frames so far
+    bool kidsRead = false;  // only the first KIDS names the map's files
 
     // A refused map keeps none of the frames read so far.
     HRESULT Refuse(std::string_view reason)
@@ -105,6 +106,11 @@ struct MapReader {
 
     HRESULT Kids()
     {
+        // The map has one block set and one attribute set: a further KIDS would only read files
+        // again (a small file with thousands of them would take minutes) to replace what is there.
+        if (kidsRead)
+            return S_OK;
+        kidsRead = true;
         std::vector<uint8_t> body;
         if (!reader.ReadBody(body, kMaxKidsBytes))
             return Refuse("the KIDS chunk is too long for a list of files");

@@ -13,6 +13,7 @@
 #include "formats/rasterrows.h"
 #include "io/binaryfile.h"
 #include "model/limits.h"
+#include "model/loadcontext.h"
 #include "model/loaderror.h"
 #include "model/objectmap.h"
 
@@ -285,8 +286,10 @@ struct ObjectMapReader {
     bool Spend(uint64_t n)
     {
         objects += n;
-        if (objects <= kMaxObjects)
+        if (objects <= kMaxObjects) {
+            SpendOnLoad(int64_t(n));  // and the open's allowance, across every file it reads
             return true;
+        }
         SetFileErrorReason("the file holds more than " + std::to_string(kMaxObjects) + " objects");
         return false;
     }
@@ -576,6 +579,46 @@ HRESULT ReadImages(CIffReader& reader, size_t base, std::vector<CCharacter>& ima
     return S_OK;
 }
 
+// What one sprite file holds, read whole before anything is taken from it, so that a refused file
+// adds no images and no colours.
+struct CSpriteFile {
+    HRESULT result = S_OK;
+    std::string reason;  // left by a failed result
+    std::vector<CCharacter> images;
+    bool hasImages = false;
+    std::vector<uint32_t> colours;  // of the last CMAP
+    bool hasColours = false;
+    int copies = 0;  // sets that have taken the images so far
+};
+
+void ReadSpriteFile(const CFilePath& path, bool withColours, CSpriteFile& out)
+{
+    auto fail = [&](HRESULT hr) {
+        out.result = hr;
+        out.reason = FileErrorReason();
+        out.images.clear();
+    };
+    CIffForm form;
+    HRESULT hr = form.Open(path, kSpriteForm, "it is not a sprite file (an IFF FORM of type PXXP)");
+    if (FAILED(hr))
+        return fail(hr);
+    CIffReader& reader = form.Reader();
+    CIffChunk chunk;
+    while (reader.Next(chunk)) {
+        if (chunk.id == kBody) {
+            hr = ReadImages(reader, 0, out.images);
+            out.hasImages = true;
+        } else if (withColours && chunk.id == MakeId("CMAP")) {
+            CPaletteData colours;
+            hr = ReadCmapChunk(reader, colours);
+            out.colours.assign(colours.colours.get(), colours.colours.get() + std::max(colours.count, 0));
+            out.hasColours = true;
+        }
+        if (FAILED(hr))
+            return fail(hr);
+    }
+}
+
 }  // namespace
 
 HRESULT LoadBoxFile(CAnimation& animation, const CFilePath& path)
@@ -602,38 +645,34 @@ HRESULT LoadPxpFile(CCharSet& definitions, const CFilePath& path, CPaletteData* 
 {
     const size_t base = append ? definitions.characters.size() : 0;
     definitions.filePath = path;
-    CIffForm form;
-    HRESULT hr = form.Open(path, kSpriteForm, "it is not a sprite file (an IFF FORM of type PXXP)");
-    if (FAILED(hr))
-        return hr;
-    CIffReader& reader = form.Reader();
-
-    // Read whole before anything changes, so that a refused file adds no images and no colours.
-    std::vector<CCharacter> images;
-    bool hasImages = false;
-    CPaletteData colours;
-    bool hasColours = false;
-    CIffChunk chunk;
-    while (reader.Next(chunk)) {
-        if (chunk.id == kBody) {
-            hr = ReadImages(reader, base, images);
-            hasImages = true;
-        } else if (palette && chunk.id == MakeId("CMAP")) {
-            if (!hasColours)
-                colours = *palette;
-            hr = ReadCmapChunk(reader, colours);
-            hasColours = true;
+    return RunLoad(path, [&] {
+        // Read once in an open, however often its sprite files name it; the colours are read only
+        // for a caller that takes them, as a file whose colours are refused is refused.
+        const std::shared_ptr<CSpriteFile> sprites = SharedLoad<CSpriteFile>(
+            palette ? "pxp with colours" : "pxp", path, [&](CSpriteFile& f) { ReadSpriteFile(path, palette != nullptr, f); });
+        if (FAILED(sprites->result)) {
+            SetFileErrorReason(sprites->reason);
+            return sprites->result;
         }
-        if (FAILED(hr))
-            return hr;
-    }
-
-    if (hasImages) {
-        definitions.characters.resize(base);
-        for (CCharacter& c : images)
-            definitions.characters.push_back(std::move(c));
-    }
-    if (hasColours)
-        *palette = colours;
-    return S_OK;
+        if (sprites->hasImages) {
+            const std::vector<CCharacter>& images = sprites->images;
+            if (int64_t(base) + int64_t(images.size()) > kMaxCharacters) {
+                SetFileErrorReason("the sprite files hold more than " + std::to_string(kMaxCharacters) + " images");
+                return E_FAIL;
+            }
+            // The first set to take the images was counted when they were read; every further copy
+            // is counted against the open as the pixels it is.
+            if (sprites->copies++ > 0) {
+                int64_t pixels = 0;
+                for (const CCharacter& c : images)
+                    pixels += int64_t(c.PixelCount());
+                SpendOnLoad(pixels);
+            }
+            definitions.characters.resize(base);
+            definitions.characters.insert(definitions.characters.end(), images.begin(), images.end());
+        }
+        if (sprites->hasColours)
+            palette->SetColours(int(sprites->colours.size()), sprites->colours.data());
+        return S_OK;
+    });
 }

@@ -16,6 +16,7 @@
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
+#include "model/loadcontext.h"
 #include "model/loaderror.h"
 
 namespace {
@@ -244,7 +245,14 @@ HRESULT LoadPng(CBitmapData& bitmap, const CFilePath& path)
         return RefuseFile("there is not enough memory to read PNG files");
     }
     Decoded out;
-    bool decoded = Decode(png, info, io, out);
+    bool decoded = false;
+    try {
+        decoded = Decode(png, info, io, out);
+    } catch (...) {
+        // The open's allowance ran out where the raster was made: libpng's state still goes.
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw;
+    }
     png_destroy_read_struct(&png, &info, nullptr);
     if (!decoded)
         return RefuseFile(!out.refusal.empty() ? out.refusal : "the PNG data is damaged (" + io.error + ")");

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <iterator>
+#include <unordered_map>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -133,10 +134,32 @@ void ForgetTemp(const std::string& temp)
             p.used.store(false);
 }
 
+CFolderIndex* g_index = nullptr;  // the listings in force, or none
+
+// The entries of `dir` by their case-blind key, each key giving the first entry in byte order when
+// several share it, so that the choice does not depend on the directory's order.
+std::unordered_map<std::string, std::string> ReadListing(const std::string& dir)
+{
+    std::unordered_map<std::string, std::string> entries;
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
+        return entries;
+    while (dirent* e = readdir(d)) {
+        std::string entry = e->d_name;
+        auto [it, added] = entries.try_emplace(NameKey(entry), entry);
+        if (!added && entry < it->second)
+            it->second = std::move(entry);
+    }
+    closedir(d);
+    return entries;
+}
+
 // The entry of `dir` that equals `component` without regard to case (over Unicode); the first in
-// byte order when several do, so that the choice does not depend on the directory's order.
+// byte order when several do. With an index in force the folder is read only the first time.
 std::string FindCaseless(const std::string& dir, const std::string& component)
 {
+    if (g_index)
+        return g_index->Find(dir, component);
     std::string best;
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d)
@@ -223,6 +246,34 @@ std::string Locate(const std::string& name)
     if (!name.empty() && name.back() == '/' && (result.empty() || result.back() != '/'))
         result += '/';
     return result;
+}
+
+CFolderIndex::CFolderIndex()
+{
+    if (!g_index) {
+        g_index = this;
+        installed = true;
+    }
+}
+
+CFolderIndex::~CFolderIndex()
+{
+    if (installed)
+        g_index = nullptr;
+}
+
+std::string CFolderIndex::Find(const std::string& dir, const std::string& component)
+{
+    auto [it, added] = listings.try_emplace(dir);
+    if (added)
+        it->second = ReadListing(dir);
+    const auto entry = it->second.find(NameKey(component));
+    return entry == it->second.end() ? std::string() : entry->second;
+}
+
+size_t CFolderIndex::FoldersRead() const
+{
+    return g_index && g_index != this ? g_index->FoldersRead() : listings.size();
 }
 
 WString FindOnDisk(const WString& path)

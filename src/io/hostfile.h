@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "io/wstring.h"
 
@@ -18,6 +19,27 @@ std::string OsName(const WString& path);
 // (over Unicode: stored references are upper case, this file system is not). Components that match
 // nothing are kept as written, so a new file keeps its name.
 std::string Locate(const std::string& name);
+
+// Folder listings for Locate's case-blind lookups, kept while the object lives, so that a load that
+// looks up N names in a folder reads the folder once instead of N times. The first one made is in
+// force until it goes; one made while another lives leaves that one in force. A folder is listed
+// when first searched, so files made after that are not seen: it lasts one load, not longer.
+class CFolderIndex {
+public:
+    CFolderIndex();
+    ~CFolderIndex();
+    CFolderIndex(const CFolderIndex&) = delete;
+    CFolderIndex& operator=(const CFolderIndex&) = delete;
+
+    // The entry of `dir` that matches `component` without regard to case, or empty.
+    std::string Find(const std::string& dir, const std::string& component);
+    // How many folders the index in force has listed.
+    size_t FoldersRead() const;
+
+private:
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> listings;  // folder: key to entry
+    bool installed = false;
+};
 
 // The path as found on disk, in the program's form (one code unit per byte of the name).
 WString FindOnDisk(const WString& path);

@@ -7,6 +7,7 @@
 #include "formats/pixelrows.h"
 #include "io/hostfile.h"
 #include "model/limits.h"
+#include "model/loadcontext.h"
 #include "model/typeregistry.h"
 #include "xml/xmlreader.h"
 #include "xml/xmlwriter.h"
@@ -50,15 +51,18 @@ void CCharacter::Make(int w, int h, int planes, bool zero)
     numplanes = planes;
     m_bytes.reset();
     m_words.reset();
+    // Until the new pixels are there the raster is empty, so that a refusal leaves it whole.
+    sizex = sizey = 0;
     // Negative sides would multiply to a positive count; they and oversized rasters leave 0 x 0.
     if (!SizeWithinLimits(w, h) || w <= 0 || h <= 0) {
         sizex = SizeWithinLimits(w, h) ? w : 0;
         sizey = SizeWithinLimits(w, h) ? h : 0;
         return;
     }
+    const size_t n = size_t(w) * size_t(h);
+    SpendOnLoad(int64_t(n));
     sizex = w;
     sizey = h;
-    const size_t n = size_t(w) * size_t(h);
     const bool wide = planes >= kFirstColourPlanes;
     // The hint comes before anything touches the memory; new[] leaves it untouched.
     if (wide) {
@@ -256,21 +260,22 @@ HRESULT CCharacter::ReadXml(CXmlReader& r)
     int w = r.ReadInt("sizex", 0);
     int h = r.ReadInt("sizey", 0);
     int p = r.ReadInt("numplanes", 0);
-    Resize(w, h, p);
     offsetx = r.ReadInt("offsetx", 0);
     offsety = r.ReadInt("offsety", 0);
-    // A block longer than the raster belongs to some other size: the pixels then stay 0.
-    bool read = false;
-    if (p < kFirstColourPlanes) {
-        std::vector<uint8_t> bytes = r.ReadByteBlock("data1");
-        if (!bytes.empty() && bytes.size() <= PixelCount()) {
+    // The size is believed only as far as the data goes: a raster without its block gets no pixels,
+    // or a few bytes of file could ask for a gigabyte. A block shorter than the raster fills its first
+    // pixels; one longer belongs to some other size, and the pixels then stay 0. Below 9 planes the
+    // four-byte block stands in for the byte block: it keeps values that do not fit a byte.
+    std::vector<uint8_t> bytes;
+    if (p < kFirstColourPlanes)
+        bytes = r.ReadByteBlock("data1");
+    if (!bytes.empty()) {
+        Resize(w, h, p);
+        if (bytes.size() <= PixelCount())
             std::copy(bytes.begin(), bytes.end(), m_bytes.get());
-            read = true;
-        }
-        read = read || !bytes.empty();
-    }
-    if (!read) {
+    } else {
         std::vector<int32_t> values = r.ReadIntBlock("data4");
+        Resize(values.empty() ? 0 : w, values.empty() ? 0 : h, p);
         if (!values.empty() && values.size() <= PixelCount())
             SetValues(values);
     }

@@ -9,6 +9,7 @@
 #include "formats/objectmapfile.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
+#include "model/loaderror.h"
 #include "model/objectmap.h"
 #include "model/palette.h"
 #include "model/typeregistry.h"
@@ -92,6 +93,7 @@ HRESULT CCharSet::ReadXml(CXmlReader& r)
     characters.clear();
     // More characters than a set may hold leave it empty rather than building them all.
     if (n <= kMaxCharacters) {
+        SpendOnLoad(n);
         characters.resize(size_t(std::max(n, 0)));
         for (CCharacter& c : characters)
             c.ReadXml(r);
@@ -243,40 +245,168 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
     }
 }
 
+namespace {
+
+// The characters of `cut` after the first `base` of `set`, as LoadFromBitmap and LoadFromBox append
+// them. The first set to take them was counted when they were cut; every further copy is counted
+// against the open as the pixels it is.
+void TakeCharacters(CCharSet& set, size_t base, CCutSet& cut, size_t most)
+{
+    const std::vector<CCharacter>& from = cut.set.characters;
+    const size_t n = std::min(from.size(), most);
+    if (cut.copies++ > 0) {
+        int64_t pixels = 0;
+        for (size_t i = 0; i < n; ++i)
+            pixels += int64_t(from[i].PixelCount());
+        SpendOnLoad(pixels);
+    }
+    set.characters.resize(base);
+    set.characters.insert(set.characters.end(), from.begin(), from.begin() + ptrdiff_t(n));
+}
+
+// The picture with its pixels given back to the open once it is cut: the characters hold them now.
+struct CTemporaryPicture {
+    CBitmapData picture;
+    ~CTemporaryPicture() { RefundToLoad(int64_t(picture.image.PixelCount())); }
+};
+
+// LoadFromBox's characters of `path`: its first frame's boxes cut from the picture it names.
+void CutBoxFile(const CFilePath& path, CCutSet& cut)
+{
+    cut.set.filePath = path;
+    // A box file that names itself among its sprite files is stopped where sprite files are loaded.
+    CAnimation boxes;
+    LoadBoxFile(boxes, path);
+    if (boxes.background.name.empty() || !IsBitmapExtension(boxes.background))
+        return;
+    CTemporaryPicture temporary;
+    const CBitmapData& picture = temporary.picture;
+    temporary.picture.LoadFile(boxes.background);
+    cut.palette = picture.palette;
+    cut.pictureRead = true;
+
+    const std::vector<CBox> none;
+    const std::vector<CBox>& list = boxes.frames.empty() ? none : boxes.frames.front().boxes;
+    const size_t count = std::min(list.size(), size_t(kMaxCharacters));
+    std::vector<CCharacter>& characters = cut.set.characters;
+    characters.resize(count);
+
+    const CCharacter& image = picture.image;
+    const int64_t imageArea = int64_t(image.sizex) * image.sizey;
+    for (size_t i = 0; i < count; ++i) {
+        const CBox& box = list[i];
+        CCharacter& c = characters[i];
+        if (!SizeWithinLimits(box.sizex, box.sizey)) {
+            c.Resize(0, 0, image.numplanes);
+            continue;
+        }
+        // A box is its own size, the part off the picture 0, while it is no larger than its
+        // picture; a larger one is cut to the part on the picture, which keeps its place through
+        // the character's offset. So no character costs more than the picture it comes from.
+        int64_t left = box.x, top = box.y, right = int64_t(box.x) + box.sizex, bottom = int64_t(box.y) + box.sizey;
+        if (int64_t(box.sizex) * box.sizey > imageArea) {
+            left = std::max<int64_t>(left, 0);
+            top = std::max<int64_t>(top, 0);
+            right = std::min<int64_t>(right, image.sizex);
+            bottom = std::min<int64_t>(bottom, image.sizey);
+            if (right <= left || bottom <= top) {
+                c.Resize(0, 0, image.numplanes);
+                continue;
+            }
+            c.offsetx = int32_t(box.x - left);
+            c.offsety = int32_t(box.y - top);
+        }
+        c.Resize(int(right - left), int(bottom - top), image.numplanes);
+        // Only the part of the box that lies on the picture is copied; the rest stays 0.
+        const int64_t x0 = std::max<int64_t>(left, 0), x1 = std::min<int64_t>(right, image.sizex);
+        const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(bottom, image.sizey);
+        if (x0 < x1 && y0 < y1)
+            c.CopyBlock(image, int(x0), int(y0), int(x1 - x0), int(y1 - y0), int(x0 - left), int(y0 - top));
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<CCutSet> CutPictureFile(const CFilePath& path)
+{
+    return SharedLoad<CCutSet>("picture", path, [&](CCutSet& cut) {
+        cut.set.filePath = path;
+        CTemporaryPicture temporary;
+        const CBitmapData& picture = temporary.picture;
+        cut.result = temporary.picture.LoadFile(path);
+        if (FAILED(cut.result)) {
+            cut.reason = FileErrorReason();
+            return;
+        }
+        cut.palette = picture.palette;
+        cut.pictureRead = true;
+        const HRESULT hr = cut.set.CutPicture(picture, picture.gridx, picture.gridy, false);
+        if (FAILED(hr)) {
+            cut.result = hr;
+            cut.reason = FileErrorReason();
+        }
+    });
+}
+
 HRESULT CCharSet::LoadFromBitmap(const CFilePath& path, CPaletteData* palette, bool append)
 {
     filePath = path;
-    CBitmapData picture;
-    HRESULT hr = picture.LoadFile(path);
-    if (FAILED(hr))
-        return hr;
-    const HRESULT cut = LoadFromBitmap(picture, palette, append);
-    return FAILED(cut) ? cut : hr;
+    return RunLoad(path, [&] {
+        const std::shared_ptr<CCutSet> cut = CutPictureFile(path);
+        if (palette && cut->pictureRead)
+            *palette = cut->palette;
+        if (FAILED(cut->result)) {
+            SetFileErrorReason(cut->reason);
+            return cut->result;
+        }
+        const size_t base = append ? characters.size() : 0;
+        if (int64_t(base) + int64_t(cut->set.characters.size()) > kMaxCharacters) {
+            SetFileErrorReason("the set would hold more than " + std::to_string(kMaxCharacters) + " characters");
+            return E_FAIL;
+        }
+        TakeCharacters(*this, base, *cut, cut->set.characters.size());
+        grid2x = cut->set.grid2x;
+        grid2y = cut->set.grid2y;
+        return cut->result;
+    });
 }
 
 HRESULT CCharSet::LoadFromBitmap(const CBitmapData& picture, CPaletteData* palette, bool append)
 {
     if (palette)
         *palette = picture.palette;
+    return CutPicture(picture, picture.gridx, picture.gridy, append);
+}
 
-    const int64_t gx = picture.gridx, gy = picture.gridy;
-    if (gx < 1 || gy < 1)
-        return E_FAIL;
+HRESULT CCharSet::CutPicture(const CBitmapData& picture, int gx, int gy, bool append)
+{
     const CCharacter& image = picture.image;
+    const std::string grid = std::to_string(gx) + " x " + std::to_string(gy);
+    if (gx < 1 || gy < 1) {
+        SetFileErrorReason("a grid of " + grid + " pixels cuts no characters");
+        return E_FAIL;
+    }
     if (image.PixelCount() < size_t(std::max(image.sizex, 0)) * size_t(std::max(image.sizey, 0)))
         return E_FAIL;
     const int64_t cols = image.sizex / gx, rows = image.sizey / gy;
     const int64_t n = cols * rows;
     const size_t base = append ? characters.size() : 0;
-    if (n <= 0 || int64_t(base) + n > kMaxCharacters)
+    if (n <= 0) {
+        SetFileErrorReason("the picture holds no whole character of " + grid + " pixels");
         return E_FAIL;
+    }
+    if (int64_t(base) + n > kMaxCharacters) {
+        SetFileErrorReason("a grid of " + grid + " pixels cuts it into " + std::to_string(n) +
+                           " characters; a character set holds at most " + std::to_string(kMaxCharacters));
+        return E_FAIL;
+    }
 
     characters.resize(base + size_t(n));
-    grid2x = int32_t(gx);
-    grid2y = int32_t(gy);
+    grid2x = gx;
+    grid2y = gy;
     for (int64_t i = 0; i < n; ++i) {
         CCharacter& c = characters[base + size_t(i)];
-        c.Resize(int(gx), int(gy), image.numplanes);
+        c.Resize(gx, gy, image.numplanes);
         const int64_t x0 = (i % cols) * gx, y0 = (i / cols) * gy;
         c.CopyBlock(image, int(x0), int(y0), int(gx), int(gy), 0, 0);
     }
@@ -286,42 +416,17 @@ HRESULT CCharSet::LoadFromBitmap(const CBitmapData& picture, CPaletteData* palet
 HRESULT CCharSet::LoadFromBox(const CFilePath& path, CPaletteData* palette, bool append)
 {
     filePath = path;
-    const size_t base = append ? characters.size() : 0;
-    // A box file that names itself among its sprite files is stopped where sprite files are loaded.
-    CAnimation boxes;
-    LoadBoxFile(boxes, path);
-    if (boxes.background.name.empty() || !IsBitmapExtension(boxes.background))
+    return RunLoad(path, [&] {
+        const size_t base = append ? characters.size() : 0;
+        const std::shared_ptr<CCutSet> cut =
+            SharedLoad<CCutSet>("boxes", path, [&](CCutSet& boxes) { CutBoxFile(path, boxes); });
+        if (!cut->pictureRead)
+            return S_OK;  // no picture named: nothing is cut
+        if (palette)
+            *palette = cut->palette;
+        TakeCharacters(*this, base, *cut, size_t(std::max<int64_t>(kMaxCharacters - int64_t(base), 0)));
         return S_OK;
-    CBitmapData picture;
-    picture.LoadFile(boxes.background);
-    if (palette)
-        *palette = picture.palette;
-
-    const std::vector<CBox> none;
-    const std::vector<CBox>& list = boxes.frames.empty() ? none : boxes.frames.front().boxes;
-    const size_t count = std::min(list.size(), size_t(std::max<int64_t>(kMaxCharacters - int64_t(base), 0)));
-    characters.resize(base + count);
-
-    const CCharacter& image = picture.image;
-    // Boxes name their own sizes; all of them together get no more pixels than one picture may hold.
-    int64_t budget = kMaxElements;
-    for (size_t i = 0; i < count; ++i) {
-        const CBox& box = list[i];
-        CCharacter& c = characters[base + i];
-        const int64_t area = SizeWithinLimits(box.sizex, box.sizey) ? int64_t(box.sizex) * box.sizey : 0;
-        if (area > budget) {
-            c.Resize(0, 0, image.numplanes);
-            continue;
-        }
-        budget -= area;
-        c.Resize(box.sizex, box.sizey, image.numplanes);
-        // Only the part of the box that lies on the picture is copied; the rest stays 0.
-        const int64_t x0 = std::max<int64_t>(box.x, 0), x1 = std::min<int64_t>(int64_t(box.x) + c.sizex, image.sizex);
-        const int64_t y0 = std::max<int64_t>(box.y, 0), y1 = std::min<int64_t>(int64_t(box.y) + c.sizey, image.sizey);
-        if (x0 < x1 && y0 < y1)
-            c.CopyBlock(image, int(x0), int(y0), int(x1 - x0), int(y1 - y0), int(x0 - box.x), int(y0 - box.y));
-    }
-    return S_OK;
+    });
 }
 
 void CCharSet::MakeHexDigits()

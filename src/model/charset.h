@@ -1,14 +1,16 @@
 // A character set: numbered pixel images made for one target system.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "model/blocksource.h"
 #include "model/character.h"
 #include "model/fileformat.h"
+#include "model/palette.h"
 
 class CBitmapData;
-class CPaletteData;
 
 class CCharSet : public CBlockSource {
 public:
@@ -27,6 +29,10 @@ public:
     HRESULT LoadFromBitmap(const CBitmapData& picture, CPaletteData* palette, bool append);
     // Cuts characters along the boxes of an object map's first frame.
     HRESULT LoadFromBox(const CFilePath& path, CPaletteData* palette, bool append);
+    // Cuts a picture already loaded on a gx x gy grid, tiles left to right, then top to bottom. A grid
+    // below 1, a picture smaller than one tile or more tiles than a set holds give E_FAIL with the
+    // reason left and the characters as they were; nothing is made before the count is known.
+    HRESULT CutPicture(const CBitmapData& picture, int gx, int gy, bool append);
     // 256 characters of 8 x 8 that show their own numbers in hexadecimal.
     void MakeHexDigits();
 
@@ -76,6 +82,19 @@ private:
     CSource m_sets[2];          // the blocks, and the attributes or a null set
     std::vector<CRun> m_runs;   // one row's runs
 };
+
+// What cutting one file gives: the set, the picture's colours and the result, kept whole by an open
+// so that every name of the same file in it takes them from there.
+struct CCutSet {
+    CCharSet set;
+    CPaletteData palette;       // the picture's colours
+    bool pictureRead = false;   // the picture opened, so its colours are there to take
+    HRESULT result = S_OK;
+    std::string reason;         // left by a failed result
+    int copies = 0;             // sets that have copied the characters so far
+};
+// The set LoadFromBitmap makes of the picture at `path`, read once in an open.
+std::shared_ptr<CCutSet> CutPictureFile(const CFilePath& path);
 
 bool IsCharSetExtension(const CFilePath& path);
 // The formats a character set is loaded from and saved to, in the order their extensions are tested.

@@ -7,6 +7,7 @@
 
 #include "io/binaryfile.h"
 #include "io/identity.h"
+#include "model/loadcontext.h"
 #include "xml/xmlreader.h"
 #include "xml/xmlwriter.h"
 
@@ -138,13 +139,15 @@ HRESULT CDataObject::LoadXml(const CFilePath& path)
 
 HRESULT CDataObject::LoadXml(const WString& path)
 {
-    CBinaryFile file;
-    HRESULT hr = file.OpenRead(path, kXmlBufferSize);
-    if (FAILED(hr))
-        return hr;
-    ReadUtf8Token(file, ">", {});  // the declaration
-    CXmlReader reader(file);
-    ReadXml(reader);
-    file.Close();
-    return S_OK;
+    return RunLoad(CFilePath(path), [&] {
+        CBinaryFile file;
+        HRESULT hr = file.OpenRead(path, kXmlBufferSize);
+        if (FAILED(hr))
+            return hr;
+        ReadUtf8Token(file, ">", {});  // the declaration
+        CXmlReader reader(file);
+        ReadXml(reader);
+        file.Close();
+        return S_OK;
+    });
 }

@@ -1,10 +1,12 @@
 // One row of a model's table of file formats, and the load and save dispatch over such a table.
 #pragma once
 
+#include <new>
 #include <span>
 
 #include "io/filepath.h"
 #include "io/result.h"
+#include "model/loadcontext.h"
 
 // The rows are tested in order. A row matches by its extension, or, when it has none, by its test
 // (a group of extensions handled alike, such as every picture a character set can be cut from).
@@ -22,25 +24,32 @@ struct CFileFormat {
 };
 
 // Records the path, then calls the loader of the first matching row that reads; with none, the path
-// is emptied again and the answer is E_NOTIMPL.
+// is emptied again and the answer is E_NOTIMPL. The load is one of the open in force (RunLoad): a
+// file too large for the open's allowance, or for the memory there is, is refused, never thrown out.
 template <class T>
 HRESULT LoadByExtension(T& object, std::span<const CFileFormat<T>> formats, const CFilePath& path)
 {
     object.filePath = path;
     for (const CFileFormat<T>& row : formats)
         if (row.load && row.Matches(path))
-            return row.load(object, path);
+            return RunLoad(path, [&] { return row.load(object, path); });
     object.filePath.Clear();
     return E_NOTIMPL;
 }
 
+// A save that runs out of memory answers E_OUTOFMEMORY; the file it would replace stays as it was.
 template <class T>
 HRESULT SaveByExtension(T& object, std::span<const CFileFormat<T>> formats, const CFilePath& path)
 {
     object.filePath = path;
     for (const CFileFormat<T>& row : formats)
-        if (row.save && row.Matches(path))
-            return row.save(object, path);
+        if (row.save && row.Matches(path)) {
+            try {
+                return row.save(object, path);
+            } catch (const std::bad_alloc&) {
+                return E_OUTOFMEMORY;
+            }
+        }
     object.filePath.Clear();
     return E_NOTIMPL;
 }

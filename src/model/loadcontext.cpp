@@ -1,9 +1,13 @@
 // The load context: pictures that end early and referenced files that are not there.
 #include "model/loadcontext.h"
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "io/hostfile.h"
+#include "model/limits.h"
 #include "model/loaderror.h"
 #include "model/loadguard.h"
 
@@ -18,7 +22,10 @@ std::string Quoted(const CFilePath& file) { return "\"" + DisplayName(file) + "\
 
 }  // namespace
 
-CLoadContext::CLoadContext() : outer(g_current) { g_current = this; }
+CLoadContext::CLoadContext() : allowance(g_current ? g_current->allowance : kMaxElements), outer(g_current)
+{
+    g_current = this;
+}
 
 CLoadContext::~CLoadContext() { g_current = outer; }
 
@@ -73,9 +80,92 @@ bool NoteIfMissing(const CFilePath& file)
     CLoadContext* c = CLoadContext::Current();
     if (!c)
         return false;
-    for (const CFilePath& seen : c->missing)
-        if (SameFile(seen, file))
-            return false;
-    c->missing.push_back(file);
+    c->NoteMissing(file);
     return false;
+}
+
+void CLoadContext::NoteMissing(const CFilePath& file)
+{
+    // By key, so that a file naming thousands of missing files costs no more than thousands of looks.
+    if (missingKeys.insert(CLoadGuard::Key(file.Join())).second)
+        missing.push_back(file);
+}
+
+std::string CLoadContext::FileKey(std::string_view kind, const CFilePath& file)
+{
+    // Where the file is: the name found on disk, through its links, or the name itself when it is
+    // not there.
+    std::string place = hostfile::Locate(hostfile::OsName(file.Join()));
+    if (char* real = realpath(place.c_str(), nullptr)) {
+        place = real;
+        free(real);
+    } else {
+        place = std::filesystem::path(place).lexically_normal().string();
+    }
+    return std::string(kind) + '\n' + place;
+}
+
+void SpendOnLoad(int64_t n)
+{
+    // Counted only while a file is being read: what a program makes of a document after its open
+    // is no load's business.
+    CLoadContext* c = CLoadContext::Current();
+    if (!c || n <= 0 || c->reading.empty())
+        return;
+    if (!c->passed && n <= c->allowance - c->spent) {
+        c->spent += n;
+        return;
+    }
+    if (!c->passed) {
+        c->passed = true;
+        c->passedAt = c->Reading();
+    }
+    throw CLoadTooLarge();
+}
+
+void RefundToLoad(int64_t n)
+{
+    if (CLoadContext* c = CLoadContext::Current(); c && n > 0)
+        c->spent = std::max<int64_t>(c->spent - n, 0);
+}
+
+CFilePath CLoadContext::Reading() const
+{
+    return reading.empty() ? CFilePath() : reading.back();
+}
+
+CLoadScope::CLoadScope(const CFilePath& path) : file(path)
+{
+    context = CLoadContext::Current();
+    if (!context)
+        context = &own.emplace();
+    outermost = context->reading.empty();
+    if (outermost && context->first.Join().empty())
+        context->first = path;
+    context->reading.push_back(path);
+}
+
+CLoadScope::~CLoadScope()
+{
+    context->reading.pop_back();
+}
+
+HRESULT CLoadScope::RefuseTooLarge()
+{
+    const std::string most = std::to_string(context->allowance) + " pixels, cells and objects";
+    // Told against the file the user opened: an object map's background is one of the files it names.
+    const CFilePath& at = context->passedAt;
+    const CFilePath& opened = context->first.Join().empty() ? file : context->first;
+    if (at.Join().empty() || SameFile(at, opened))
+        SetFileErrorReason("it would take more than " + most);
+    else
+        SetFileErrorReason("with the files it names it would take more than " + most + " (passed while reading " +
+                           Quoted(at) + ")");
+    return E_FAIL;
+}
+
+HRESULT CLoadScope::RefuseOutOfMemory()
+{
+    ClearFileErrorReason();
+    return E_OUTOFMEMORY;
 }

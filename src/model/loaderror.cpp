@@ -189,6 +189,8 @@ std::string LoadErrorMessage(HRESULT hr, FileOperation op, const CFilePath& path
     const int saveError = hostfile::TakeWriteError();
     if (SUCCEEDED(hr))
         return {};
+    if (hr == E_OUTOFMEMORY)
+        return std::string("Not enough memory to ") + (op == FileOperation::Open ? "open " : "save ") + Quoted(path) + ".";
 
     // A file to open may be found without regard to case; a file to write is the one named.
     const std::string given = hostfile::OsName(path.Join());

@@ -70,6 +70,29 @@ SourceKind KindOf(const CFilePath& path)
     return SourceKind::None;
 }
 
+// The block source a file makes, shared by every name of it in the open: a map, a character set, or
+// a picture cut on its grid (whose colours go to pictureColours when it opens). None for a file of
+// no kind. A source whose file cannot be read is there all the same, empty, with the file's name.
+std::shared_ptr<CBlockSource> SourceOf(SourceKind kind, const CFilePath& file, CPaletteData* pictureColours)
+{
+    switch (kind) {
+    case SourceKind::Map:
+        return SharedLoad<CMapAnimation>("map", file, [&](CMapAnimation& m) { m.LoadFile(file); });
+    case SourceKind::CharSet:
+        return SharedLoad<CCharSet>("set", file, [&](CCharSet& set) { set.LoadFile(file); });
+    case SourceKind::Picture: {
+        // What the set's own loader does with a picture, for an ".xml" picture too.
+        std::shared_ptr<CCutSet> cut = CutPictureFile(file);
+        if (pictureColours && cut->pictureRead)
+            *pictureColours = cut->palette;
+        return std::shared_ptr<CBlockSource>(cut, &cut->set);
+    }
+    case SourceKind::None:
+        break;
+    }
+    return nullptr;
+}
+
 // Fills the model rectangle [x0, x1) x [y0, y1), zoomed, into the canvas that covers the view
 // rectangle from (left, top), clipped to that rectangle and to the canvas.
 void FillModelRect(CCanvas& canvas, int left, int top, int right, int bottom, int64_t x0, int64_t y0,
@@ -120,19 +143,21 @@ void CMapData::SetSize(int w, int h)
 {
     cells.clear();
     cells.shrink_to_fit();
-    if (!SizeWithinLimits(w, h)) {
-        sizex = sizey = 0;
+    // Until the new cells are there the map is empty, so that a refusal leaves it whole.
+    sizex = sizey = 0;
+    if (!SizeWithinLimits(w, h))
         return;
-    }
+    SpendOnLoad(int64_t(w) * h);
+    cells.resize(size_t(w) * size_t(h));
     sizex = w;
     sizey = h;
-    cells.resize(size_t(w) * size_t(h));
 }
 
 void CMapData::Resize(int w, int h)
 {
     if (!SizeWithinLimits(w, h))
         return;
+    SpendOnLoad(int64_t(w) * h);
     std::vector<CMapCell> fresh(size_t(w) * size_t(h));
     const int keepW = std::min(w, sizex), keepH = std::min(h, sizey);
     for (int r = 0; r < keepH; ++r)
@@ -165,10 +190,14 @@ HRESULT CMapData::ReadXml(CXmlReader& r)
     r.OpenElement("Map");
     int w = r.ReadInt("sizex", 0);
     int h = r.ReadInt("sizey", 0);
-    SetSize(w, h);
     int bytesPerCell = r.ReadInt("blockbytes", 0);
     std::vector<uint8_t> data = r.ReadByteBlock("Data");
-    if (bytesPerCell == kCellBytes && data.size() / kCellBytes >= cells.size()) {
+    // The size is believed only as far as the data goes: a map gets its cells only with data for all
+    // of them, or a hundred bytes of file could ask for gigabytes of cells (16 bytes each).
+    const bool whole = bytesPerCell == kCellBytes && SizeWithinLimits(w, h) &&
+                       uint64_t(data.size()) / kCellBytes >= uint64_t(w) * uint64_t(h);
+    SetSize(whole ? w : 0, whole ? h : 0);
+    if (whole) {
         const uint8_t* p = data.data();
         for (CMapCell& c : cells) {
             c.block = LittleEndian32(p);
@@ -218,6 +247,7 @@ HRESULT CMapAnimation::ReadXml(CXmlReader& r)
     // The count is the number of child elements, which the file itself bounds.
     int n = r.OpenList("Maps");
     maps.clear();
+    SpendOnLoad(n);
     for (int i = 0; i < n; ++i) {
         maps.emplace_back();
         maps.back().ReadXml(r);
@@ -251,61 +281,34 @@ HRESULT CMapAnimation::BuildFromFiles(const CFilePath& blockFile, const CFilePat
     // the file's name. A file that is not there is told to the user once the open is done.
     NoteIfMissing(blockFile);
     NoteIfMissing(attributeFile);
-    switch (KindOf(blockFile)) {
-    case SourceKind::Map: {
-        auto source = std::make_unique<CMapAnimation>();
-        source->LoadFile(blockFile);
-        blockSource = std::move(source);
-        break;
-    }
-    case SourceKind::CharSet: {
-        auto source = std::make_unique<CCharSet>();
-        source->LoadFile(blockFile);
-        blockSource = std::move(source);
-        break;
-    }
-    case SourceKind::Picture: {
-        // What the set's own loader does with a picture, for an ".xml" picture too.
-        auto source = std::make_unique<CCharSet>();
-        source->LoadFromBitmap(blockFile, nullptr, false);
-        blockSource = std::move(source);
-        break;
-    }
-    case SourceKind::None:
-        break;
-    }
-    if (blockSource && !blockFile.name.empty()) {
-        systemtype = blockSource->systemtype;
-        grid1x = blockSource->grid2x;
-        grid1y = blockSource->grid2y;
-        grid2x = ClampToInt(int64_t(blocksX) * grid1x);
-        grid2y = ClampToInt(int64_t(blocksY) * grid1y);
-    }
+    const HRESULT hr = RunLoad(filePath, [&] {
+        if (std::shared_ptr<CBlockSource> source = SourceOf(KindOf(blockFile), blockFile, nullptr))
+            blockSource = std::move(source);
+        if (blockSource && !blockFile.name.empty()) {
+            systemtype = blockSource->systemtype;
+            grid1x = blockSource->grid2x;
+            grid1y = blockSource->grid2y;
+            grid2x = ClampToInt(int64_t(blocksX) * grid1x);
+            grid2y = ClampToInt(int64_t(blocksY) * grid1y);
+        }
 
-    switch (KindOf(attributeFile)) {
-    case SourceKind::Map: {
-        auto source = std::make_unique<CMapAnimation>();
-        source->LoadFile(attributeFile);
-        attributePalette = source->palette;
-        attributeSource = std::move(source);
-        break;
-    }
-    case SourceKind::Picture: {
-        auto source = std::make_unique<CCharSet>();
-        source->LoadFromBitmap(attributeFile, &attributePalette, false);
-        attributeSource = std::move(source);
-        break;
-    }
-    case SourceKind::CharSet: {
-        auto source = std::make_unique<CCharSet>();
-        source->LoadFile(attributeFile);
-        attributeSource = std::move(source);
-        attributePalette = palette;
-        break;
-    }
-    case SourceKind::None:
-        break;
-    }
+        const SourceKind attributeKind = KindOf(attributeFile);
+        if (std::shared_ptr<CBlockSource> source = SourceOf(attributeKind, attributeFile, &attributePalette)) {
+            if (attributeKind == SourceKind::Map)
+                attributePalette = static_cast<CMapAnimation&>(*source).palette;
+            else if (attributeKind == SourceKind::CharSet)
+                attributePalette = palette;
+            attributeSource = std::move(source);
+        }
+        return S_OK;
+    });
+    // Also when the open refused the files: the map always has attribute blocks and colours.
+    FinishAttributes();
+    return hr;
+}
+
+void CMapAnimation::FinishAttributes()
+{
     if (!attributeSource) {
         auto source = std::make_unique<CCharSet>();
         source->MakeHexDigits();
@@ -313,7 +316,6 @@ HRESULT CMapAnimation::BuildFromFiles(const CFilePath& blockFile, const CFilePat
     }
     if (attributePalette.count == 0)
         attributePalette.SetColours(16, kAttributeColours);
-    return S_OK;
 }
 
 void CMapAnimation::DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,

@@ -48,14 +48,21 @@ public:
                    const CMapCell& cell, const CPaletteData& palette) const override;
     const CPaletteData* GetPalette() const override { return &palette; }
 
-    // Makes the block and attribute sources from their files; returns 0. An ".xml" file is taken
-    // by its root element: "MapAnimation" is a map, "Bitmap" a picture, anything else a "Font".
+    // Makes the block and attribute sources from their files; returns 0, or the refusal of an open
+    // that the files would take past its allowance. An ".xml" file is taken by its root element:
+    // "MapAnimation" is a map, "Bitmap" a picture, anything else a "Font".
     HRESULT BuildFromFiles(const CFilePath& blockFile, const CFilePath& attributeFile, int blocksX, int blocksY);
 
+private:
+    // The hexadecimal digits when no attribute source was made, and the default attribute colours.
+    void FinishAttributes();
+
+public:
     std::vector<CMapData> maps;                     // the frames
     CPaletteData palette;                           // colours of the blocks
-    std::unique_ptr<CBlockSource> blockSource;      // the blocks the cells show
-    std::unique_ptr<CBlockSource> attributeSource;  // the blocks that show the attributes
+    // Shared: a file named several times in one open is read once, and every map naming it shows it.
+    std::shared_ptr<CBlockSource> blockSource;      // the blocks the cells show
+    std::shared_ptr<CBlockSource> attributeSource;  // the blocks that show the attributes
     CPaletteData attributePalette;
     CFilePath extraFilePath;                        // only the map file formats use it
     double speed = 15.0;                            // playback rate in hertz

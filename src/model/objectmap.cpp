@@ -8,6 +8,7 @@
 #include "formats/objectmapfile.h"
 #include "model/bitmap.h"
 #include "model/loadcontext.h"
+#include "model/loadcontext.h"
 #include "model/loadguard.h"
 #include "model/typeregistry.h"
 #include "xml/xmlreader.h"
@@ -34,6 +35,7 @@ void ReadList(CXmlReader& r, std::string_view listName, std::vector<T>& items)
 {
     int n = r.OpenList(listName);
     items.clear();
+    SpendOnLoad(n);
     for (int i = 0; i < n; ++i) {
         items.emplace_back();
         items.back().ReadXml(r);
@@ -466,6 +468,9 @@ HRESULT CAnimation::LoadFile(const CFilePath& path)
 HRESULT CAnimation::LoadSpriteDefinitions()
 {
     definitions.characters.clear();
+    // One open for all the sprite files, so that together they are held to one allowance, and a
+    // file named many times is read once.
+    return RunLoad(filePath, [&] {
     for (size_t i = 0; i < spriteFiles.size(); ++i) {
         const CFilePath& file = spriteFiles[i];
         bool add = i > 0;
@@ -484,4 +489,5 @@ HRESULT CAnimation::LoadSpriteDefinitions()
             definitions.LoadFromBitmap(file, &palette, false);
     }
     return S_OK;  // a file that cannot be read only leaves fewer definitions
+    });
 }

@@ -1,8 +1,11 @@
 // The colours a target system can show: nearest colours by channel levels or from a fixed table.
 #include "model/systemcolours.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "model/palette.h"
 
 namespace {
 
@@ -85,3 +88,19 @@ uint32_t CColourSpace::Nearest(uint32_t colour) const
 std::span<const uint32_t> NesColours() { return kNes; }
 std::span<const uint32_t> Commodore64Colours() { return kCommodore64; }
 std::span<const uint32_t> GameboyGreys() { return kGameboy; }
+
+int ReduceToColourSpace(CPaletteData& palette, const CColourSpace& space)
+{
+    int changed = 0;
+    const int32_t n = std::min(palette.count, palette.capacity);
+    for (int32_t i = 0; i < n; ++i) {
+        // The byte above the colour (unused by the table's users) is kept as it was.
+        const uint32_t old = palette.colours[i];
+        const uint32_t nearest = (old & 0xFF000000u) | space.Nearest(old);
+        if (nearest != old) {
+            palette.colours[i] = nearest;
+            ++changed;
+        }
+    }
+    return changed;
+}

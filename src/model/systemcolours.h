@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+class CPaletteData;
+
 // A machine's colours: evenly spread levels per channel (its DAC's bits of red, green and blue),
 // or a fixed table of colours where the machine makes its colours itself.
 struct CColourSpace {
@@ -30,3 +32,7 @@ int ChannelLevel(int bits, int level);
 std::span<const uint32_t> NesColours();          // 64
 std::span<const uint32_t> Commodore64Colours();  // 16
 std::span<const uint32_t> GameboyGreys();        // 4
+
+// The palette edit "Reduce to System Colours": every colour in use moved to the nearest colour
+// of the space; the unused entries past the count stay. Returns the number of colours changed.
+int ReduceToColourSpace(CPaletteData& palette, const CColourSpace& space);

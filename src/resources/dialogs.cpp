@@ -393,6 +393,15 @@ constexpr DialogControl kCheckSystem[] = {
     DefaultButton(IDOK, "Close", 243, 168),
 };
 
+// The systems are the registry's; the rule line says how the chosen one picks its colours.
+constexpr DialogControl kReduceColours[] = {
+    Label("Target system:", 7, 7, 55),
+    DropList(IDC_REDUCE_SYSTEM, 65, 7, 120, {}),
+    Shown(IDC_REDUCE_RULE, 7, 24, 246),
+    DefaultButton(IDOK, "OK", 149, 42),
+    Button(IDCANCEL, "Cancel", 203, 42),
+};
+
 constexpr DialogControl kConvertToMap[] = {
     Label("Target system:", 7, 7, 55),
     DropList(IDC_CONV_SYSTEM, 65, 7, 120, {}),
@@ -451,6 +460,7 @@ constexpr DialogResource kDialogs[] = {
     Modal(IDD_GOTO_FRAME, "Goto Frame", 203, 45, kGotoFrame),
     Modal(IDD_ANIMATION_SPEED, "Set Animation Speed", 203, 45, kAnimationSpeed),
     Modal(IDD_CHECK_SYSTEM, "Check for System", 300, 189, kCheckSystem),
+    Modal(IDD_REDUCE_COLOURS, "Reduce to System Colours", 260, 61, kReduceColours),
 };
 
 }  // namespace

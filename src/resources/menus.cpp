@@ -133,6 +133,7 @@ constexpr MenuItem kEdit[] = {
     Popup("&Objects", kObjects),
     Separator(),
     Item(ID_EDIT_CHECK_SYSTEM, "Check for S&ystem..."),
+    Item(ID_EDIT_REDUCE_COLOURS, "R&educe to System Colours..."),
     Item(ID_EDIT_PROPERTIES, "P&roperties\tAlt+Enter"),
 };
 

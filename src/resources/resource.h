@@ -48,6 +48,7 @@
 #define IDD_GOTO_FRAME              145
 #define IDD_ANIMATION_SPEED         146
 #define IDD_CHECK_SYSTEM            150
+#define IDD_REDUCE_COLOURS          151
 
 // ---- Commands of the framework -------------------------------------------------------------------
 #define ID_SEPARATOR                0
@@ -153,6 +154,7 @@
 #define ID_FILE_CONVERT_PALETTE     1139
 #define ID_FILE_CREATE_INDEXMAP     1140
 #define ID_EDIT_CHECK_SYSTEM        1170
+#define ID_EDIT_REDUCE_COLOURS      1171
 
 // ---- Controls ------------------------------------------------------------------------------------
 // Pages reuse numbers for different fields, so several names share a value.
@@ -275,3 +277,6 @@
 #define IDC_CHECK_PROBLEMS          1181
 #define IDC_CHECK_BUDGET            1182
 #define IDC_CHECK_STOP              1183
+// Reduce to System Colours
+#define IDC_REDUCE_SYSTEM           1184
+#define IDC_REDUCE_RULE             1185

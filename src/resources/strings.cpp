@@ -56,6 +56,7 @@ constexpr StringEntry kStrings[] = {
     {ID_EDIT_DELETE, "Delete the selection\nDelete"},
     {ID_EDIT_SELECT_ALL, "Select all the objects\nSelect All"},
     {ID_EDIT_PROPERTIES, "Properties for the selected object\nProperties"},
+    {ID_EDIT_REDUCE_COLOURS, "Moves every colour of the palette to the nearest colour a target system can show\nReduce to system colours"},
     {ID_EDIT_CHECK_SYSTEM, "Checks the picture or map against what a target system can hold\nCheck for system"},
 
     // Draw modes and display options

@@ -1,6 +1,8 @@
 // Drawing a whole document into a true-colour picture through the view's repaint.
 #include "view/renderdocument.h"
 
+#include <vector>
+
 #include "canvas/canvas.h"
 #include "document/gessodoc.h"
 #include "layers/layer.h"

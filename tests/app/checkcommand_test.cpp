@@ -45,7 +45,7 @@ protected:
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
                     picture.image.SetPixel(i % 32 * 8 + x, i / 32 * 8 + y,
-                                           y == 0 ? (x == 0 ? 2 : 0) : (std::min(i, 199) >> ((y - 1) * 8 + x)) & 1);
+                                           y == 0 ? (x == 0 ? 2 : 0) : (y > 4 ? 0 : (std::min(i, 199) >> ((y - 1) * 8 + x)) & 1));
         CTileMapOptions options;
         options.systemtype = kSystemNES;
         CMapAnimation map;

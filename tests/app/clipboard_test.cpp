@@ -40,7 +40,7 @@ protected:
         picture.palette.SetColours(6, kPalette);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 8; ++x)
-                picture.image.Row(y)[x] = trueColour ? int32_t(kPalette[(x + y) % 6]) : (x + y) % 6;
+                picture.image.SetPixel(x, y, trueColour ? int32_t(kPalette[(x + y) % 6]) : (x + y) % 6);
         const std::string path = (dir / (trueColour ? "true.bmp" : "indexed.bmp")).string();
         CFilePath file;
         file.SetNarrow(path);
@@ -95,7 +95,7 @@ TEST_F(Clipboard, CtrlVMakesAnotherProgramsPictureTheBrushWithTheNearestPaletteC
     QGuiApplication::clipboard()->setImage(other);
     Press('V');
     ASSERT_EQ(layer->m_brush.sizex, 3);
-    EXPECT_EQ(layer->m_brush.pixels, (std::vector<int32_t>{2, 1, 5}));
+    EXPECT_EQ(layer->m_brush.Values(), (std::vector<int32_t>{2, 1, 5}));
     // The next click stamps it.
     Click({2, 4}, MouseEventKind::LButtonDown, MouseEventKind::LButtonUp, MK_LBUTTON);
     EXPECT_EQ(layer->m_bitmap.image.Pixel(2, 4), 2);
@@ -108,7 +108,7 @@ TEST_F(Clipboard, CtrlVMakesAnotherProgramsPictureTheBrushWithTheNearestPaletteC
     ASSERT_NE(colours, nullptr);
     QGuiApplication::clipboard()->setImage(other);
     Press('V');
-    EXPECT_EQ(colours->m_brush.pixels, (std::vector<int32_t>{0xB83028, 0xF0F0F0, 0xD0D010}));
+    EXPECT_EQ(colours->m_brush.Values(), (std::vector<int32_t>{0xB83028, 0xF0F0F0, 0xD0D010}));
 }
 
 TEST_F(Clipboard, NothingOnTheClipboardPastesNothingAndObjectMapsKeepTheirCopyAndPaste)

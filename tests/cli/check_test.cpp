@@ -55,7 +55,7 @@ CBitmapData Numbered(const CSystemRecord& system, int count)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 b.image.SetPixel(i % 32 * 8 + x, i / 32 * 8 + y,
-                                 y == 0 ? (x == 0 ? 2 : 0) : (std::min(i, count - 1) >> ((y - 1) * 8 + x)) & 1);
+                                 y == 0 ? (x == 0 ? 2 : 0) : (y > 4 ? 0 : (std::min(i, count - 1) >> ((y - 1) * 8 + x)) & 1));
     return b;
 }
 

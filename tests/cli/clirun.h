@@ -23,7 +23,8 @@ struct CliRun {
 };
 
 struct CliLimits {
-    rlim_t fileSize = RLIM_INFINITY;  // largest file it may write, in bytes
+    rlim_t fileSize = RLIM_INFINITY;      // largest file it may write, in bytes
+    rlim_t addressSpace = RLIM_INFINITY;  // most memory it may map, in bytes
 };
 
 inline CliRun RunCli(const CTempDir& dir, const std::vector<std::string>& args, CliLimits limits = {})
@@ -46,6 +47,10 @@ inline CliRun RunCli(const CTempDir& dir, const std::vector<std::string>& args, 
         getrlimit(RLIMIT_FSIZE, &fsize);
         fsize.rlim_cur = limits.fileSize;
         setrlimit(RLIMIT_FSIZE, &fsize);
+        rlimit as{};
+        getrlimit(RLIMIT_AS, &as);
+        as.rlim_cur = limits.addressSpace;
+        setrlimit(RLIMIT_AS, &as);
         std::vector<char*> raw;
         for (std::string& a : argv)
             raw.push_back(a.data());

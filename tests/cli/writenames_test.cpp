@@ -57,7 +57,8 @@ TEST(CliWriteNames, FileSizeLimitIsReportedAndLeavesTheOldFile)
     CliRun run = RunCli(dir, {"convert", dir.Name("big.bmp"), dir.Name("out.bmp")}, {.fileSize = 16 * 1024});
     EXPECT_EQ(run.signal, 0) << "ended by a signal instead of reporting";
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("out.bmp"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Cannot write \"" + dir.Name("out.bmp") + "\": the file would be larger than the system allows"),
+              std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(dir.Name("out.bmp")), old);
     EXPECT_EQ(FilesIn(dir), 2u) << "a temporary file was left";
 }

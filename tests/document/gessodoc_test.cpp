@@ -8,6 +8,7 @@
 
 #include "document/standin.h"
 #include "host/hostservices.h"
+#include "model/loadcontext.h"
 #include "model/map.h"
 #include "model/objectmap.h"
 #include "casename.h"
@@ -177,6 +178,19 @@ TEST_F(Document, BackgroundChainLeadingBackToAnOpenFileStopsThere)
     EXPECT_EQ(Stack(doc), (Names{"Default/0", "Animation/2", "Animation/3"}));
     ASSERT_TRUE(doc.OnOpenDocument((dir / "loop.xml").c_str()));
     EXPECT_EQ(Stack(doc), (Names{"Default/0", "Animation/3"}));
+}
+
+// The background is part of the open: one that takes it past its allowance refuses the document,
+// and the message names the background.
+TEST_F(Document, BackgroundPastTheOpensAllowanceRefusesTheDocument)
+{
+    const fs::path scene = ObjectMap("scene.xml", Bitmap("back.bmp", 64, 48));
+    CLoadContext outer;
+    outer.allowance = 1000;  // the background holds 3072 pixels
+    EXPECT_FALSE(doc.OnOpenDocument(scene.c_str()));
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    EXPECT_NE(services.m_strLastMessage.find("scene.xml"), std::string::npos) << services.m_strLastMessage;
+    EXPECT_NE(services.m_strLastMessage.find("back.bmp"), std::string::npos) << services.m_strLastMessage;
 }
 
 TEST_F(Document, FileThatOpensAsNothingIsReportedAndDiscarded)

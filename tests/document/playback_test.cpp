@@ -386,7 +386,7 @@ TEST_F(PlaybackFiles, ColourRangesTurnOneStepEverySixtiethWhileTheSavedPaletteSt
     CBitmapData picture;
     picture.image.Resize(4, 1, 8);
     for (int x = 0; x < 4; ++x)
-        picture.image.Row(0)[x] = x + 1;
+        picture.image.SetPixel(x, 0, x + 1);
     picture.palette.SetColours(7, colours);
     picture.palette.ranges = {{1, 4, 16384, 1}, {5, 6, 16384, 1 | kRangeReverse}, {0, 6, 16384, 0}};
     const fs::path opened = dir / "water.lbm";

@@ -548,6 +548,29 @@ TEST_F(BinaryFile, UpperCasedReferenceOpensTheFileOnDisk)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "Gfx" / "Tiles"), fs::directory_iterator()), 1);
 }
 
+// While an index lives, a folder is listed once for every case-blind lookup in it, and the answers
+// are those of a fresh look: the first match in byte order, or the name as given when none matches.
+TEST_F(BinaryFile, FolderIndexListsEachFolderOnceAndFindsTheSameFiles)
+{
+    for (const char* name : {"a.chr", "A.CHR", "b.Chr"})
+        WriteFile(dir / name, Bytes{1});
+    const std::string folder = dir.string() + "/";
+    const std::vector<std::string> asked = {"A.chr", "B.CHR", "c.chr", "b.Chr"};
+    std::vector<std::string> fresh;
+    for (const std::string& name : asked)
+        fresh.push_back(hostfile::Locate(folder + name));
+    EXPECT_EQ(fresh, (std::vector<std::string>{folder + "A.CHR", folder + "b.Chr", folder + "c.chr", folder + "b.Chr"}));
+
+    hostfile::CFolderIndex index;
+    for (int round = 0; round < 100; ++round)
+        for (size_t i = 0; i < asked.size(); ++i)
+            ASSERT_EQ(hostfile::Locate(folder + asked[i]), fresh[i]);
+    EXPECT_EQ(index.FoldersRead(), 1u);
+    hostfile::CFolderIndex inner;  // joins the one in force
+    EXPECT_EQ(hostfile::Locate(folder + "A.chr"), folder + "A.CHR");
+    EXPECT_EQ(inner.FoldersRead(), 1u);
+}
+
 // Names differing only in case are different files to write: "KEEP.BMP" beside "keep.bmp" and
 // "Keep.bmp" is a new file, and both old ones keep their bytes.
 TEST_F(BinaryFile, NameGivenForWritingIsExact)

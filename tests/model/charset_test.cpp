@@ -92,22 +92,27 @@ TEST(Character, ValuesThatDoNotFitAByteAreKeptBelowNinePlanes)
 
 TEST(Character, DataBlockFillsOnlyWhenItFits)
 {
-    // "AQID" is the bytes 1 2 3.
+    // "AQID" is the bytes 1 2 3. The size is believed only with a block of data: without one (or
+    // with only a block of the other kind) the character gets no pixels, however large it says it is.
     struct {
         const char* xml;
         std::vector<int32_t> pixels;
+        int sizex;
     } cases[] = {
         {"<Character><sizex>2</sizex><sizey>2</sizey><numplanes>8</numplanes><data1>AQID</data1></Character>",
-         {1, 2, 3, 0}},
+         {1, 2, 3, 0}, 2},
         {"<Character><sizex>1</sizex><sizey>2</sizey><numplanes>8</numplanes><data1>AQID</data1></Character>",
-         {0, 0}},
+         {0, 0}, 1},
         {"<Character><sizex>2</sizex><sizey>1</sizey><numplanes>32</numplanes><data1>AQID</data1></Character>",
-         {0, 0}},
+         {}, 0},
+        {"<Character><sizex>16384</sizex><sizey>16384</sizey><numplanes>8</numplanes></Character>", {}, 0},
+        {"<Character><sizex>16384</sizex><sizey>16384</sizey><numplanes>24</numplanes></Character>", {}, 0},
     };
     for (const auto& c : cases) {
         CCharacter ch;
         ReadXmlText(ch, c.xml);
         EXPECT_EQ(ch.Values(), c.pixels) << c.xml;
+        EXPECT_EQ(ch.sizex, c.sizex) << c.xml;
     }
 }
 

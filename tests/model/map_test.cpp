@@ -149,10 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SizeCase{"OneCell", "<Map><sizex>1</sizex><sizey>1</sizey><blockbytes>16</blockbytes>"
                             "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 1, 1, true},
-        SizeCase{"ShortDataKeepsTheSize", "<Map><sizex>2</sizex><sizey>1</sizey><blockbytes>16</blockbytes>"
-                                          "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 2, 1, false},
-        SizeCase{"OtherCellSize", "<Map><sizex>1</sizex><sizey>1</sizey><blockbytes>8</blockbytes>"
-                                  "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 1, 1, false},
+        // The size is believed only as far as the data goes: cells come only with data for all of them.
+        SizeCase{"ShortDataGivesNoCells", "<Map><sizex>2</sizex><sizey>1</sizey><blockbytes>16</blockbytes>"
+                                          "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 0, 0, false},
+        SizeCase{"OtherCellSizeGivesNoCells", "<Map><sizex>1</sizex><sizey>1</sizey><blockbytes>8</blockbytes>"
+                                              "<Data>AQAAAAAAAAAAAAAAAAAAAA==</Data></Map>", 0, 0, false},
+        SizeCase{"NoDataGivesNoCells", "<Map><sizex>16384</sizex><sizey>16384</sizey></Map>", 0, 0, false},
+        SizeCase{"LongerDataGivesTheFirstCells", "<Map><sizex>1</sizex><sizey>1</sizey><blockbytes>16</blockbytes>"
+                                                 "<Data>AQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=</Data></Map>", 1, 1, true},
         SizeCase{"NegativeSides", "<Map><sizex>-3</sizex><sizey>-2</sizey></Map>", 0, 0, false},
         SizeCase{"OneNegativeSide", "<Map><sizex>-3</sizex><sizey>2</sizey></Map>", 0, 0, false},
         SizeCase{"TooWide", "<Map><sizex>40000</sizex><sizey>1</sizey></Map>", 0, 0, false},

@@ -11,6 +11,7 @@
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/map.h"
+#include "model/palette.h"
 #include "model/tilemapconvert.h"
 #include "model/typeregistry.h"
 
@@ -56,6 +57,40 @@ TEST(SystemColours, NearestColourTable)
     EXPECT_GT(PerceptualDistance(0x000000, 0xFFFFFF), 700);
     // Green weighs more than blue, as the eye sees it.
     EXPECT_GT(PerceptualDistance(0x000000, 0x004000), PerceptualDistance(0x000000, 0x000040));
+}
+
+// The palette edit: every colour in use to its system's nearest, the unused entries untouched.
+TEST(SystemColours, ReduceAPaletteToEachSystem)
+{
+    const uint32_t in[] = {0x123456, 0xFA3A04, 0x6A382C, 0x808080, 0xFFFFFF};
+    const struct {
+        GUID system;
+        uint32_t out[5];
+    } cases[] = {
+        {kSystemAmiga, {0x113355, 0xFF3300, 0x663333, 0x888888, 0xFFFFFF}},
+        {kSystemMasterSystem, {0x005555, 0xFF5500, 0x555555, 0xAAAAAA, 0xFFFFFF}},
+        {kSystemAtariST, {0x002449, 0xFF4900, 0x6D4924, 0x929292, 0xFFFFFF}},
+        {kSystemSuperNES, {0x103152, 0xF73A00, 0x6B3A29, 0x848484, 0xFFFFFF}},
+        {kSystemNES, {0x004058, 0xF83800, 0x503000, 0x7C7C7C, 0xFCFCFC}},
+        {kSystemCommodore64, {0x352879, 0x9A6759, 0x68372B, 0x6C6C6C, 0xFFFFFF}},
+        {kSystemGameboy, {0x555555, 0x555555, 0x555555, 0xAAAAAA, 0xFFFFFF}},
+        {kSystemPC, {0x123456, 0xFA3A04, 0x6A382C, 0x808080, 0xFFFFFF}},
+    };
+    for (const auto& c : cases) {
+        const CSystemRecord& system = System(c.system);
+        CPaletteData palette;
+        palette.SetColours(5, in);
+        int changed = 0;
+        for (int i = 0; i < 5; ++i)
+            changed += c.out[i] != in[i];
+        EXPECT_EQ(ReduceToColourSpace(palette, system.limits.colours), changed) << system.name;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(palette.colours[i], c.out[i]) << system.name << " colour " << i;
+        EXPECT_EQ(palette.colours[5], CPaletteData::kUnsetColour) << system.name;
+        EXPECT_EQ(palette.count, 5);
+        // A reduced palette is the system's own: a second pass changes nothing.
+        EXPECT_EQ(ReduceToColourSpace(palette, system.limits.colours), 0) << system.name;
+    }
 }
 
 TEST(SystemLimits, EveryRowAgreesWithItsMasks)

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "inchild.h"
 #include "model/bitmap.h"
 #include "model/map.h"
 #include "model/palette.h"
@@ -26,45 +27,6 @@ CFilePath PathOf(const fs::path& p)
     CFilePath path;
     path.SetNarrow(p.string());
     return path;
-}
-
-// Resident memory of this process now, in kilobytes.
-long ResidentKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
-struct Outcome {
-    int exitCode = -1;      // -1: the child did not exit by itself
-    long extraKb = 0;       // its peak resident memory beyond what it started with
-    double seconds = 0;
-};
-
-// Runs load in a child, so that its memory peak is its own; the exit code is 1 when the load
-// failed, 0 when it succeeded.
-template <class Load>
-Outcome InChild(Load load)
-{
-    std::fflush(nullptr);
-    const long startKb = ResidentKb();
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(FAILED(load()) ? 1 : 0);
-    int status = 0;
-    rusage usage{};
-    Outcome outcome;
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
-        return outcome;
-    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.extraKb = usage.ru_maxrss - startKb;
-    return outcome;
 }
 
 class HugeFile : public ::testing::Test {

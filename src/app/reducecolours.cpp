@@ -1,0 +1,113 @@
+// Reduce to System Colours: the command, its dialog and the one palette edit it makes.
+#include "app/reducecolours.h"
+
+#include <string>
+
+#include "app/gessoapp.h"
+#include "document/gessodoc.h"
+#include "host/frame.h"
+#include "layers/layer.h"
+#include "model/palette.h"
+#include "model/systemcolours.h"
+#include "model/typeregistry.h"
+#include "resources/resource.h"
+#include "view/gessoview.h"
+
+namespace {
+
+GUID g_lastReduceSystem = kSystemUnknown;
+
+CGessoView* ActiveGessoView()
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CFrameWnd* active = frame ? frame->GetActiveFrame() : nullptr;
+    return active ? dynamic_cast<CGessoView*>(active->GetActiveView()) : nullptr;
+}
+
+int IndexOf(const CSystemRecord* system)
+{
+    const auto& systems = TypeRegistry().Systems();
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i] == system)
+            return int(i);
+    return 0;
+}
+
+}  // namespace
+
+std::string ColourRuleText(const CSystemRecord& system)
+{
+    const CColourSpace& space = system.limits.colours;
+    if (space.IsFixed())
+        return "The nearest of the " + system.name + "'s " + std::to_string(space.fixed.size()) +
+               " colours by the redmean perceptual distance.";
+    const int* b = space.bits;
+    if (b[0] >= 8 && b[1] >= 8 && b[2] >= 8)
+        return "Any colour: " + system.name + " shows 8 bits a channel.";
+    auto levels = [](int bits) { return std::to_string(1 << bits) + " levels (" + std::to_string(bits) + " bit" + (bits == 1 ? ")" : "s)"); };
+    if (b[0] == b[1] && b[1] == b[2])
+        return "Each channel to the nearest of " + levels(b[0]) + ".";
+    return "Red to the nearest of " + levels(b[0]) + ", green of " + levels(b[1]) + ", blue of " + levels(b[2]) + ".";
+}
+
+BEGIN_MESSAGE_MAP(CReduceColoursDlg, CDialog)
+    ON_CBN_SELCHANGE(IDC_REDUCE_SYSTEM, OnSystemChange)
+END_MESSAGE_MAP()
+
+CReduceColoursDlg::CReduceColoursDlg(const CSystemRecord* suggested) : CDialog(IDD_REDUCE_COLOURS)
+{
+    if (!suggested && g_lastReduceSystem != kSystemUnknown)
+        suggested = TypeRegistry().FindSystem(g_lastReduceSystem);
+    m_nSystem = IndexOf(suggested);
+}
+
+bool CReduceColoursDlg::OnInitDialog()
+{
+    ResetItemStrings(IDC_REDUCE_SYSTEM);
+    for (const CSystemRecord* system : TypeRegistry().Systems())
+        AddItemString(IDC_REDUCE_SYSTEM, system->name.c_str());
+    CDialog::OnInitDialog();
+    ShowRule();
+    return true;
+}
+
+void CReduceColoursDlg::DoDataExchange(CDataExchange* dx)
+{
+    DDX_CBIndex(dx, IDC_REDUCE_SYSTEM, m_nSystem);
+}
+
+const CSystemRecord* CReduceColoursDlg::System() const
+{
+    const auto& systems = TypeRegistry().Systems();
+    return m_nSystem >= 0 && size_t(m_nSystem) < systems.size() ? systems[size_t(m_nSystem)] : nullptr;
+}
+
+void CReduceColoursDlg::OnSystemChange()
+{
+    m_nSystem = GetItemSel(IDC_REDUCE_SYSTEM);
+    ShowRule();
+}
+
+void CReduceColoursDlg::ShowRule()
+{
+    const CSystemRecord* system = System();
+    SetItemText(IDC_REDUCE_RULE, system ? ColourRuleText(*system).c_str() : "");
+}
+
+void CGessoApp::OnEditReduceColours()
+{
+    CGessoView* view = ActiveGessoView();
+    CGessoDoc* doc = view ? view->GetDocument() : nullptr;
+    CLayer* layer = view ? view->FindActiveLayer() : nullptr;
+    CPaletteData* palette = layer ? layer->GetPalette() : nullptr;
+    if (!doc || !palette)
+        return;
+    CReduceColoursDlg dlg(doc->SuggestedCheckSystem());
+    if (dlg.DoModal() != IDOK || !dlg.System())
+        return;
+    g_lastReduceSystem = dlg.System()->guid;
+    if (ReduceToColourSpace(*palette, dlg.System()->limits.colours) > 0)
+        doc->PaletteEdited(palette);
+}
+
+void CGessoApp::OnUpdateEditReduceColours(CCmdUI* cmdUI) { cmdUI->Enable(ActiveLayerPalette() != nullptr); }

@@ -1,0 +1,83 @@
+// gesso-cli on small files that stand for huge pictures: drawing and cutting them take no more memory
+// than the picture needs, and what cannot be done is said.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "clirun.h"
+#include "model/bitmap.h"
+#include "tempdir.h"
+
+namespace {
+
+std::string L16(uint32_t v) { return {char(v), char(v >> 8)}; }
+std::string L32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+
+// An 8-bit run-length BMP of w x h pixels holding only its end mark: every pixel 0, a few bytes.
+std::string BlankRleBmp(int w, int h)
+{
+    const std::string palette = L32(0) + L32(0xFFFFFF);
+    const std::string data = {0, 1};
+    const uint32_t offset = 14 + 40 + uint32_t(palette.size());
+    return "BM" + L32(offset + 2) + L32(0) + L32(offset) + L32(40) + L32(uint32_t(w)) + L32(uint32_t(h)) + L16(1) +
+           L16(8) + L32(1) + L32(2) + L32(0) + L32(0) + L32(2) + L32(0) + palette + data;
+}
+
+constexpr long kPictureKb = 8192L * 8192 * 4 / 1024;  // the 8192 x 8192 picture in memory
+constexpr long kToolKb = 48 * 1024;                   // the tool itself, beside what it opens
+
+// The grid and the labels are drawn into the picture that is written: the picture opened and the
+// one drawn, and no third copy.
+TEST(CliBoundedWork, RenderDrawsIntoThePictureItWrites)
+{
+    CTempDir dir;
+    dir.Write("big.bmp", BlankRleBmp(8192, 8192));
+    CliRun run = RunCli(dir, {"render", "--grid", "--text", dir.Name("big.bmp"), dir.Name("out.bmp")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.peakKb, 2 * kPictureKb + kToolKb);
+    CBitmapData back;
+    ASSERT_EQ(back.LoadFile(dir.Path("out.bmp")), S_OK);
+    EXPECT_EQ(back.image.sizex, 8192);
+}
+
+// A grid that would cut a picture into more characters than a set holds is refused as that, before
+// any character is made.
+TEST(CliBoundedWork, GridThatCutsTooManyCharactersSaysSo)
+{
+    CTempDir dir;
+    dir.Write("big.bmp", BlankRleBmp(8192, 8192));
+    CliRun run = RunCli(dir, {"convert", "--charset", "--grid", "1,1", dir.Name("big.bmp"), dir.Name("out.chr")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("a grid of 1 x 1 pixels cuts it into 67108864 characters; a character set holds at most 65536"),
+              std::string::npos) << run.err;
+    EXPECT_LT(run.peakKb, kPictureKb + kToolKb);
+    EXPECT_LT(run.seconds, 10.0);
+}
+
+// A picture in XML without its pixel data gets no pixels, however large it says it is.
+TEST(CliBoundedWork, XmlPictureWithoutDataConvertsToAnEmptyOne)
+{
+    CTempDir dir;
+    dir.Write("nodata.xml", "<?xml version=\"1.0\" ?><Bitmap><gridx>8</gridx><gridy>8</gridy><Character>"
+                            "<sizex>16384</sizex><sizey>16384</sizey><numplanes>8</numplanes></Character></Bitmap>");
+    CliRun run = RunCli(dir, {"convert", dir.Name("nodata.xml"), dir.Name("out.xml")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.peakKb, kToolKb);
+    EXPECT_LT(run.seconds, 2.0);
+}
+
+// Without the memory a picture needs, the tool says so and names the file; it is not aborted.
+TEST(CliBoundedWork, NotEnoughMemoryIsReported)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#endif
+    CTempDir dir;
+    dir.Write("huge.bmp", BlankRleBmp(16384, 16384));  // 256 MB of pixels at a byte each
+    CliRun run = RunCli(dir, {"info", dir.Name("huge.bmp")}, {.addressSpace = rlim_t(192) << 20});
+    EXPECT_EQ(run.signal, 0) << "aborted";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "gesso-cli: Not enough memory to open \"" + dir.Name("huge.bmp") + "\".\n");
+}
+
+}  // namespace
