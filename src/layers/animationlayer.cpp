@@ -30,60 +30,6 @@ constexpr int kLabelBelow = 5;
 // Model values come from files unchecked: sums are formed in 64 bits and held to an int.
 int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
-// A number changed by amount, never below 0; a value already below 0 rises to 0.
-int32_t StepNumber(int32_t value, int amount) { return static_cast<int32_t>(std::max<int64_t>(0, int64_t(value) + amount)); }
-
-// Mirrors v about the axis whose doubled position is e, wrapping as stored 32-bit values do.
-int32_t Reflect(int64_t e, int64_t v) { return static_cast<int32_t>(e - v); }
-
-const CCharacter* SpriteImage(const CAnimation& map, const CSprite& s)
-{
-    const auto& chars = map.definitions.characters;
-    if (s.objdefn < 0 || static_cast<size_t>(s.objdefn) >= chars.size())
-        return nullptr;
-    return &chars[static_cast<size_t>(s.objdefn)];
-}
-
-CRect SpriteRect(const CSprite& s, const CCharacter& c)
-{
-    const int64_t left = int64_t(s.x) - c.offsetx, top = int64_t(s.y) - c.offsety;
-    return {Clamp32(left), Clamp32(top), Clamp32(left + c.sizex), Clamp32(top + c.sizey)};
-}
-
-CRect BoxRect(const CBox& b)
-{
-    return {b.x, b.y, Clamp32(int64_t(b.x) + b.sizex), Clamp32(int64_t(b.y) + b.sizey)};
-}
-
-// Smallest and largest x and y of the points, both included; false without points.
-bool PointBounds(const CPath& p, CRect* bounds)
-{
-    if (p.points.empty())
-        return false;
-    CRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (const CPathPoint& pt : p.points) {
-        r.left = std::min(r.left, pt.x);
-        r.top = std::min(r.top, pt.y);
-        r.right = std::max(r.right, pt.x);
-        r.bottom = std::max(r.bottom, pt.y);
-    }
-    *bounds = r;
-    return true;
-}
-
-bool Inside(const CRect& inner, const CRect& outer)
-{
-    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top && inner.bottom <= outer.bottom;
-}
-
-template <class T>
-bool EraseSelected(std::vector<T>& list)
-{
-    const size_t before = list.size();
-    std::erase_if(list, [](const T& o) { return o.selected; });
-    return list.size() != before;
-}
-
 }  // namespace
 
 uint32_t CAnimationLayer::LineColour(int32_t type) { return kLineColours[type & 7]; }
@@ -120,7 +66,7 @@ void CAnimationLayer::Draw(CCanvas& canvas, int left, int top, int right, int bo
 
     const CPaletteData& palette = DrawingPalette(m_animation.palette);
     for (const CSprite& s : frame->sprites) {
-        const CCharacter* image = SpriteImage(m_animation, s);
+        const CCharacter* image = SpriteImage(m_animation.definitions, s);
         if (!image)
             continue;
         const CRect r = SpriteRect(s, *image);
@@ -155,7 +101,7 @@ void CAnimationLayer::Draw(CCanvas& canvas, int left, int top, int right, int bo
 
     if (m_nDisplayFlags & DisplayOption::ShowText) {
         for (const CSprite& s : frame->sprites)
-            if (const CCharacter* image = SpriteImage(m_animation, s); image && !s.script.empty()) {
+            if (const CCharacter* image = SpriteImage(m_animation.definitions, s); image && !s.script.empty()) {
                 const CRect r = SpriteRect(s, *image);
                 canvas.DrawString(r.left, Clamp32(int64_t(r.bottom) + kLabelDrop), kLabelSize, kLabelColour, s.script);
             }
@@ -232,7 +178,7 @@ void CAnimationLayer::RepaintSelection()
         return;
     const bool labels = (m_nDisplayFlags & DisplayOption::ShowText) != 0;
     for (const CSprite& s : frame->sprites) {
-        const CCharacter* image = SpriteImage(m_animation, s);
+        const CCharacter* image = SpriteImage(m_animation.definitions, s);
         if (!s.selected || !image)
             continue;
         const CRect r = SpriteRect(s, *image);
@@ -561,11 +507,11 @@ void CAnimationLayer::DoCommand(UINT commandBit)
         }
         break;
     case EditCommand::Mirror:
-        MirrorSelection();
+        MirrorSelection(Axis::LeftRight);
         m_spriteTemplate.special ^= CMapCell::kHFlip;
         break;
     case EditCommand::Flip:
-        FlipSelection();
+        MirrorSelection(Axis::TopBottom);
         m_spriteTemplate.special ^= CMapCell::kVFlip;
         break;
     case EditCommand::Increment:
@@ -583,18 +529,15 @@ void CAnimationLayer::DoCommand(UINT commandBit)
     case EditCommand::InsertFrame:
         // An object map whose last frame was deleted gets a first frame again, or it could
         // never be edited any more.
-        if (CurrentFrame() || m_animation.frames.empty()) {
-            m_nFrame = CurrentFrame() ? m_nFrame : 0;
-            m_animation.frames.insert(m_animation.frames.begin() + m_nFrame, CFrame());
+        if (int at = m_animation.InsertFrame(m_animation.frames.empty() ? 0 : m_nFrame); at >= 0) {
+            m_nFrame = at;
             if (m_pDocument)
                 m_pDocument->UpdateFrameStatus();
         }
         break;
     case EditCommand::DeleteFrame:
-        if (CurrentFrame()) {
-            m_animation.frames.erase(m_animation.frames.begin() + m_nFrame);
-            if (m_nFrame > 0 && static_cast<size_t>(m_nFrame) >= m_animation.frames.size())
-                --m_nFrame;
+        if (int current = m_animation.DeleteFrame(m_nFrame); current >= 0) {
+            m_nFrame = current;
             if (m_pDocument)
                 m_pDocument->UpdateFrameStatus();
         }
@@ -618,18 +561,8 @@ void CAnimationLayer::DoCommand(UINT commandBit)
 
 void CAnimationLayer::SelectInRect(const CRect& r)
 {
-    CFrame* frame = CurrentFrame();
-    if (!frame)
-        return;
-    for (CSprite& s : frame->sprites)
-        if (const CCharacter* image = SpriteImage(m_animation, s); image && Inside(SpriteRect(s, *image), r))
-            s.selected = true;
-    for (CBox& b : frame->boxes)
-        if (Inside(BoxRect(b), r))
-            b.selected = true;
-    for (CPath& p : frame->paths)
-        if (CRect bounds; PointBounds(p, &bounds) && Inside(bounds, r))
-            p.selected = true;
+    if (CFrame* frame = CurrentFrame())
+        frame->SelectInRect(m_animation.definitions, r);
 }
 
 void CAnimationLayer::MoveSelection(int dx, int dy)
@@ -638,24 +571,9 @@ void CAnimationLayer::MoveSelection(int dx, int dy)
     if (!frame || (dx == 0 && dy == 0))
         return;
     RepaintSelection();
-    bool changed = false;
-    auto move = [&](int32_t& x, int32_t& y) {
-        x = static_cast<int32_t>(int64_t(x) + dx);
-        y = static_cast<int32_t>(int64_t(y) + dy);
-        changed = true;
-    };
-    for (CSprite& s : frame->sprites)
-        if (s.selected)
-            move(s.x, s.y);
-    for (CBox& b : frame->boxes)
-        if (b.selected)
-            move(b.x, b.y);
-    for (CPath& p : frame->paths)
-        if (p.selected)
-            for (CPathPoint& pt : p.points)
-                move(pt.x, pt.y);
+    const CRect changed = frame->MoveSelection(m_animation.definitions, dx, dy);
     RepaintSelection();
-    if (changed)
+    if (!changed.IsRectEmpty())
         Modified();
 }
 
@@ -664,71 +582,30 @@ void CAnimationLayer::DeleteSelection()
     CFrame* frame = CurrentFrame();
     if (!frame)
         return;
+    auto points = [&] {
+        size_t n = 0;
+        for (const CPath& p : frame->paths)
+            n += p.points.size();
+        return n;
+    };
+    const size_t pointsBefore = points();
     RepaintSelection();
-    bool changed = EraseSelected(frame->sprites);
-    changed |= EraseSelected(frame->boxes);
-    changed |= EraseSelected(frame->paths);
-    bool pointsRemoved = false;
-    for (CPath& p : frame->paths)
-        pointsRemoved |= EraseSelected(p.points);
+    const CRect changed = frame->DeleteSelection(m_animation.definitions);
     RepaintSelection();
     // A path that is not selected has no area of its own to repaint.
-    if (pointsRemoved && m_pDocument)
+    if (points() != pointsBefore && m_pDocument)
         m_pDocument->InvalidateAllViews();
-    changed |= pointsRemoved;
-    if (changed)
+    if (!changed.IsRectEmpty())
         Modified();
 }
 
-void CAnimationLayer::MirrorSelection()
-{
-    CFrame* frame = CurrentFrame();
-    // The bounds of an empty selection mean nothing: there is nothing to mirror.
-    if (!frame || !frame->FirstSelected())
-        return;
-    const CRect bounds = frame->SelectionBounds();
-    const int64_t e = int64_t(bounds.left) + bounds.right;
-    RepaintSelection();
-    for (CSprite& s : frame->sprites)
-        if (s.selected) {
-            s.x = Reflect(e, s.x);
-            s.special ^= CMapCell::kHFlip;
-        }
-    for (CBox& b : frame->boxes)
-        if (b.selected) {
-            b.x = Reflect(e, int64_t(b.x) + b.sizex);
-            b.offsetx = Reflect(b.sizex, b.offsetx);
-        }
-    for (CPath& p : frame->paths)
-        if (p.selected)
-            for (CPathPoint& pt : p.points)
-                pt.x = Reflect(e, pt.x);
-    RepaintSelection();
-    Modified();
-}
-
-void CAnimationLayer::FlipSelection()
+void CAnimationLayer::MirrorSelection(Axis axis)
 {
     CFrame* frame = CurrentFrame();
     if (!frame || !frame->FirstSelected())
         return;
-    const CRect bounds = frame->SelectionBounds();
-    const int64_t e = int64_t(bounds.top) + bounds.bottom;
     RepaintSelection();
-    for (CSprite& s : frame->sprites)
-        if (s.selected) {
-            s.y = Reflect(e, s.y);
-            s.special ^= CMapCell::kVFlip;
-        }
-    for (CBox& b : frame->boxes)
-        if (b.selected) {
-            b.y = Reflect(e, int64_t(b.y) + b.sizey);
-            b.offsety = Reflect(b.sizey, b.offsety);
-        }
-    for (CPath& p : frame->paths)
-        if (p.selected)
-            for (CPathPoint& pt : p.points)
-                pt.y = Reflect(e, pt.y);
+    frame->MirrorSelection(m_animation.definitions, axis);
     RepaintSelection();
     Modified();
 }
@@ -748,23 +625,9 @@ void CAnimationLayer::StepNumbers(int amount)
     if (!frame)
         return;
     RepaintSelection();
-    bool changed = false;
-    auto step = [&](int32_t& number) {
-        const int32_t stepped = StepNumber(number, amount);
-        changed |= stepped != number;
-        number = stepped;
-    };
-    for (CSprite& s : frame->sprites)
-        if (s.selected)
-            step(s.objdefn);
-    for (CBox& b : frame->boxes)
-        if (b.selected)
-            step(b.type);
-    for (CPath& p : frame->paths)
-        if (p.selected)
-            step(p.type);
+    const CRect changed = frame->StepSelectedNumbers(m_animation.definitions, amount);
     RepaintSelection();
-    if (changed)
+    if (!changed.IsRectEmpty())
         Modified();
 }
 
@@ -774,12 +637,10 @@ void CAnimationLayer::CreateSprite(int x, int y)
     if (!frame)
         return;
     RepaintSelection();
-    frame->SetSelection(false, false, false);
     CSprite s;
     s.comment = m_spriteTemplate.comment;
     s.script = m_spriteTemplate.script;
     s.changedSinceSave = true;
-    s.selected = true;
     s.x = x;
     s.y = y;
     s.z = m_spriteTemplate.z;
@@ -787,7 +648,7 @@ void CAnimationLayer::CreateSprite(int x, int y)
     s.paletteoffset = m_spriteTemplate.paletteoffset;
     s.special = m_spriteTemplate.special;
     s.attribute = m_spriteTemplate.attribute;
-    frame->sprites.push_back(std::move(s));
+    frame->AddSprite(m_animation.definitions, std::move(s));
     RepaintSelection();
     Modified();
 }
@@ -798,12 +659,10 @@ void CAnimationLayer::CreateBox(const CRect& r)
     if (!frame)
         return;
     RepaintSelection();
-    frame->SetSelection(false, false, false);
     CBox b;
     b.comment = m_boxTemplate.comment;
     b.script = m_boxTemplate.script;
     b.changedSinceSave = true;
-    b.selected = true;
     b.x = r.left;
     b.y = r.top;
     b.sizex = static_cast<int32_t>(int64_t(r.right) - r.left);
@@ -812,7 +671,7 @@ void CAnimationLayer::CreateBox(const CRect& r)
     b.sizez = m_boxTemplate.sizez;
     b.type = m_boxTemplate.type;
     b.shape = m_boxTemplate.shape;
-    frame->boxes.push_back(std::move(b));
+    frame->AddBox(m_animation.definitions, std::move(b));
     RepaintSelection();
     Modified();
 }

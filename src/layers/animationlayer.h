@@ -59,8 +59,7 @@ public:
     void DeleteSelection();
     // About the selection's reference points: sprites also toggle their flip bit, boxes keep
     // their reference point's place.
-    void MirrorSelection();
-    void FlipSelection();
+    void MirrorSelection(Axis axis);
     // The current mode's template number, then the selection's numbers, changed by amount,
     // never below 0.
     void StepNumbers(int amount);

@@ -2,6 +2,7 @@
 #include "model/objectmap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <limits>
 
@@ -10,6 +11,7 @@
 #include "model/loadcontext.h"
 #include "model/loadcontext.h"
 #include "model/loadguard.h"
+#include "model/mapcell.h"
 #include "model/typeregistry.h"
 #include "xml/xmlreader.h"
 #include "xml/xmlwriter.h"
@@ -412,6 +414,283 @@ CRect CFrame::SelectionBounds() const
             for (const CPathPoint& pt : p.points)
                 add(pt.x, pt.y);
     return any ? CRect(left, top, right, bottom) : CRect();
+}
+
+// ---- Edits of a frame's selection. ----
+
+namespace {
+
+int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// Mirrors v about the axis whose doubled position is e, wrapping as stored 32-bit values do.
+int32_t Reflect(int64_t e, int64_t v) { return static_cast<int32_t>(e - v); }
+
+bool Inside(const CRect& inner, const CRect& outer)
+{
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top && inner.bottom <= outer.bottom;
+}
+
+// Grows area to take in r; an empty r adds nothing.
+void Include(CRect& area, const CRect& r)
+{
+    if (r.IsRectEmpty())
+        return;
+    if (area.IsRectEmpty()) {
+        area = r;
+        return;
+    }
+    area.SetRect(std::min(area.left, r.left), std::min(area.top, r.top), std::max(area.right, r.right),
+                 std::max(area.bottom, r.bottom));
+}
+
+template <class T>
+bool EraseSelected(std::vector<T>& list)
+{
+    const size_t before = list.size();
+    std::erase_if(list, [](const T& o) { return o.selected; });
+    return list.size() != before;
+}
+
+}  // namespace
+
+int32_t StepNumber(int32_t value, int amount) { return static_cast<int32_t>(std::max<int64_t>(0, int64_t(value) + amount)); }
+
+const CCharacter* SpriteImage(const CCharSet& definitions, const CSprite& s)
+{
+    const auto& chars = definitions.characters;
+    if (s.objdefn < 0 || static_cast<size_t>(s.objdefn) >= chars.size())
+        return nullptr;
+    return &chars[static_cast<size_t>(s.objdefn)];
+}
+
+CRect SpriteRect(const CSprite& s, const CCharacter& c)
+{
+    const int64_t left = int64_t(s.x) - c.offsetx, top = int64_t(s.y) - c.offsety;
+    return {Clamp32(left), Clamp32(top), Clamp32(left + c.sizex), Clamp32(top + c.sizey)};
+}
+
+CRect BoxRect(const CBox& b) { return {b.x, b.y, Clamp32(int64_t(b.x) + b.sizex), Clamp32(int64_t(b.y) + b.sizey)}; }
+
+bool PointBounds(const CPath& p, CRect* bounds)
+{
+    if (p.points.empty())
+        return false;
+    CRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (const CPathPoint& pt : p.points) {
+        r.left = std::min(r.left, pt.x);
+        r.top = std::min(r.top, pt.y);
+        r.right = std::max(r.right, pt.x);
+        r.bottom = std::max(r.bottom, pt.y);
+    }
+    *bounds = r;
+    return true;
+}
+
+namespace {
+
+// What an object covers on the map, right and bottom excluded and never empty: a sprite without
+// an image is its reference point, a box takes in its edges, a path its points' bounds.
+CRect Area(const CCharSet& definitions, const CSprite& s)
+{
+    if (const CCharacter* image = SpriteImage(definitions, s))
+        if (CRect r = SpriteRect(s, *image); !r.IsRectEmpty())
+            return r;
+    return {s.x, s.y, Clamp32(int64_t(s.x) + 1), Clamp32(int64_t(s.y) + 1)};
+}
+
+CRect Area(const CBox& b)
+{
+    CRect r = BoxRect(b);
+    r.NormalizeRect();
+    return {r.left, r.top, Clamp32(int64_t(r.right) + 1), Clamp32(int64_t(r.bottom) + 1)};
+}
+
+CRect Area(const CPath& p)
+{
+    CRect r;
+    if (!PointBounds(p, &r))
+        return {0, 0, 1, 1};   // a path without points stands at the origin
+    return {r.left, r.top, Clamp32(int64_t(r.right) + 1), Clamp32(int64_t(r.bottom) + 1)};
+}
+
+}  // namespace
+
+CRect CFrame::SelectedArea(const CCharSet& definitions) const
+{
+    CRect area;
+    for (const CSprite& s : sprites)
+        if (s.selected)
+            Include(area, Area(definitions, s));
+    for (const CBox& b : boxes)
+        if (b.selected)
+            Include(area, Area(b));
+    for (const CPath& p : paths)
+        if (p.selected)
+            Include(area, Area(p));
+    return area;
+}
+
+CRect CFrame::SelectInRect(const CCharSet& definitions, const CRect& r)
+{
+    CRect area;
+    for (CSprite& s : sprites)
+        if (const CCharacter* image = SpriteImage(definitions, s); image && !s.selected && Inside(SpriteRect(s, *image), r)) {
+            s.selected = true;
+            Include(area, Area(definitions, s));
+        }
+    for (CBox& b : boxes)
+        if (!b.selected && Inside(BoxRect(b), r)) {
+            b.selected = true;
+            Include(area, Area(b));
+        }
+    for (CPath& p : paths)
+        if (CRect bounds; !p.selected && PointBounds(p, &bounds) && Inside(bounds, r)) {
+            p.selected = true;
+            Include(area, Area(p));
+        }
+    return area;
+}
+
+CRect CFrame::MoveSelection(const CCharSet& definitions, int dx, int dy)
+{
+    CRect area;
+    if (dx == 0 && dy == 0)
+        return area;
+    auto move = [&](int32_t& x, int32_t& y) {
+        x = static_cast<int32_t>(int64_t(x) + dx);
+        y = static_cast<int32_t>(int64_t(y) + dy);
+    };
+    for (CSprite& s : sprites)
+        if (s.selected) {
+            Include(area, Area(definitions, s));
+            move(s.x, s.y);
+            Include(area, Area(definitions, s));
+        }
+    for (CBox& b : boxes)
+        if (b.selected) {
+            Include(area, Area(b));
+            move(b.x, b.y);
+            Include(area, Area(b));
+        }
+    for (CPath& p : paths)
+        if (p.selected && !p.points.empty()) {
+            Include(area, Area(p));
+            for (CPathPoint& pt : p.points)
+                move(pt.x, pt.y);
+            Include(area, Area(p));
+        }
+    return area;
+}
+
+CRect CFrame::DeleteSelection(const CCharSet& definitions)
+{
+    CRect area = SelectedArea(definitions);
+    // A point selected on its own takes its path's bounds with it.
+    for (const CPath& p : paths)
+        if (!p.selected && std::any_of(p.points.begin(), p.points.end(), [](const CPathPoint& pt) { return pt.selected; }))
+            Include(area, Area(p));
+    EraseSelected(sprites);
+    EraseSelected(boxes);
+    EraseSelected(paths);
+    for (CPath& p : paths)
+        EraseSelected(p.points);
+    return area;
+}
+
+CRect CFrame::MirrorSelection(const CCharSet& definitions, Axis axis)
+{
+    // The bounds of an empty selection mean nothing: there is nothing to mirror.
+    if (!FirstSelected())
+        return {};
+    const bool across = axis == Axis::LeftRight;
+    const CRect bounds = SelectionBounds();
+    const int64_t e = across ? int64_t(bounds.left) + bounds.right : int64_t(bounds.top) + bounds.bottom;
+    CRect area = SelectedArea(definitions);
+    for (CSprite& s : sprites)
+        if (s.selected) {
+            (across ? s.x : s.y) = Reflect(e, across ? s.x : s.y);
+            s.special ^= across ? CMapCell::kHFlip : CMapCell::kVFlip;
+        }
+    for (CBox& b : boxes)
+        if (b.selected) {
+            if (across) {
+                b.x = Reflect(e, int64_t(b.x) + b.sizex);
+                b.offsetx = Reflect(b.sizex, b.offsetx);
+            } else {
+                b.y = Reflect(e, int64_t(b.y) + b.sizey);
+                b.offsety = Reflect(b.sizey, b.offsety);
+            }
+        }
+    for (CPath& p : paths)
+        if (p.selected)
+            for (CPathPoint& pt : p.points)
+                (across ? pt.x : pt.y) = Reflect(e, across ? pt.x : pt.y);
+    Include(area, SelectedArea(definitions));
+    return area;
+}
+
+CRect CFrame::StepSelectedNumbers(const CCharSet& definitions, int amount)
+{
+    CRect area;
+    for (CSprite& s : sprites)
+        if (s.selected) {
+            const int32_t stepped = StepNumber(s.objdefn, amount);
+            if (stepped == s.objdefn)
+                continue;
+            Include(area, Area(definitions, s));   // the image before and after
+            s.objdefn = stepped;
+            Include(area, Area(definitions, s));
+        }
+    for (CBox& b : boxes)
+        if (b.selected && StepNumber(b.type, amount) != b.type) {
+            b.type = StepNumber(b.type, amount);
+            Include(area, Area(b));
+        }
+    for (CPath& p : paths)
+        if (p.selected && StepNumber(p.type, amount) != p.type) {
+            p.type = StepNumber(p.type, amount);
+            Include(area, Area(p));
+        }
+    return area;
+}
+
+CRect CFrame::AddSprite(const CCharSet& definitions, CSprite sprite)
+{
+    CRect area = SelectedArea(definitions);
+    SetSelection(false, false, false);
+    sprite.selected = true;
+    Include(area, Area(definitions, sprite));
+    sprites.push_back(std::move(sprite));
+    return area;
+}
+
+CRect CFrame::AddBox(const CCharSet& definitions, CBox box)
+{
+    CRect area = SelectedArea(definitions);
+    SetSelection(false, false, false);
+    box.selected = true;
+    Include(area, Area(box));
+    boxes.push_back(std::move(box));
+    return area;
+}
+
+int CAnimation::InsertFrame(int at)
+{
+    // An object map whose last frame was deleted gets a first frame again, or it could never be
+    // edited any more.
+    const int count = int(frames.size());
+    if (at < 0 || at > count || (at == count && count > 0))
+        return -1;
+    frames.insert(frames.begin() + at, CFrame());
+    return at;
+}
+
+int CAnimation::DeleteFrame(int at)
+{
+    if (at < 0 || at >= int(frames.size()))
+        return -1;
+    frames.erase(frames.begin() + at);
+    return at > 0 && at >= int(frames.size()) ? at - 1 : at;
 }
 
 // Animations.

@@ -52,6 +52,8 @@ public:
     int32_t shape = 0;  // 0 Normal, 1 Oblique, 2 Isometric
 };
 
+enum class Axis { LeftRight, TopBottom };
+
 class CFrame : public CDataObject {
 public:
     CFrame();
@@ -66,6 +68,24 @@ public:
     CDataObject* HitTest(const CCharSet& definitions, int x, int y, bool boxesOnly);
     // Right and bottom included; empty when nothing is selected.
     CRect SelectionBounds() const;
+
+    // The edits of the frame. Each returns the area of the map it changed, before and after,
+    // right and bottom excluded; empty when it changed nothing. Sprites are measured by their
+    // images among the definitions.
+    CRect SelectedArea(const CCharSet& definitions) const;
+    // Selects every object that lies wholly inside r.
+    CRect SelectInRect(const CCharSet& definitions, const CRect& r);
+    CRect MoveSelection(const CCharSet& definitions, int dx, int dy);
+    // Removes the selected objects and the selected points of paths.
+    CRect DeleteSelection(const CCharSet& definitions);
+    // Mirrors (LeftRight) or flips (TopBottom) the selection within its bounds; sprites change
+    // their flip bit, boxes their reference point.
+    CRect MirrorSelection(const CCharSet& definitions, Axis axis);
+    // Adds amount to the selected sprites' definitions and the boxes' and paths' types, never below 0.
+    CRect StepSelectedNumbers(const CCharSet& definitions, int amount);
+    // Adds the object as the only one selected.
+    CRect AddSprite(const CCharSet& definitions, CSprite sprite);
+    CRect AddBox(const CCharSet& definitions, CBox box);
 
     std::vector<CSprite> sprites;
     std::vector<CBox> boxes;
@@ -85,6 +105,11 @@ public:
 
     // Rebuilds the definitions and their palette from the sprite files; returns 0.
     HRESULT LoadSpriteDefinitions();
+    // A new empty frame at index at (0 in a map without frames); returns its index, or -1 when at
+    // names no frame.
+    int InsertFrame(int at);
+    // Removes frame at; returns the frame that is current after it, or -1 when at names none.
+    int DeleteFrame(int at);
 
     std::vector<CFrame> frames;
     CCharSet definitions;     // definition n is character n
@@ -95,6 +120,15 @@ public:
     std::vector<CFilePath> spriteFiles;
     double speed = 6.0;
 };
+
+// A sprite's image among the definitions (null when its number names none) and the area it covers.
+const CCharacter* SpriteImage(const CCharSet& definitions, const CSprite& s);
+CRect SpriteRect(const CSprite& s, const CCharacter& image);
+CRect BoxRect(const CBox& b);
+// Smallest and largest x and y of the points, both included; false without points.
+bool PointBounds(const CPath& p, CRect* bounds);
+// A number changed by amount, never below 0; a value already below 0 rises to 0.
+int32_t StepNumber(int32_t value, int amount);
 
 // The object map's file formats in the order LoadFile and SaveFile test them.
 std::span<const CFileFormat<CAnimation>> AnimationFormats();

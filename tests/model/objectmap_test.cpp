@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "formats/objectmapfile.h"
 #include "model/bitmap.h"
 #include "model/loadguard.h"
+#include "model/mapcell.h"
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
 #include "raster.h"
@@ -486,6 +488,164 @@ TEST(FrameSelection, BoundsHoldEverySelectedPointInclusive)
     EXPECT_EQ(f.SelectionBounds(), CRect(3, 4, 12, 23));
     f.paths[0].selected = true;
     EXPECT_EQ(f.SelectionBounds(), CRect(-1, 4, 12, 30));
+}
+
+TEST(FrameEdits, MoveGivesTheAreaBeforeAndAfter)
+{
+    const CCharSet defs = OneDefinition();  // a sprite at (10, 20) covers (9, 19) to (13, 21)
+    CFrame f;
+    CSprite s;
+    s.x = 10;
+    s.y = 20;
+    f.sprites = {s};
+    EXPECT_TRUE(f.MoveSelection(defs, 5, 0).IsRectEmpty()) << "nothing selected";
+    f.sprites[0].selected = true;
+    EXPECT_TRUE(f.MoveSelection(defs, 0, 0).IsRectEmpty());
+    EXPECT_EQ(f.MoveSelection(defs, 5, 0), CRect(9, 19, 18, 21));
+    EXPECT_EQ(f.sprites[0].x, 15);
+    // A box takes in its edges, which are drawn.
+    f.boxes = {MakeBox(0, 0, 4, 4)};
+    f.boxes[0].selected = true;
+    f.sprites[0].selected = false;
+    EXPECT_EQ(f.MoveSelection(defs, 0, -2), CRect(0, -2, 5, 5));
+    EXPECT_EQ(f.boxes[0].y, -2);
+}
+
+TEST(FrameEdits, MirrorAndFlipAreOneEditWithAnAxis)
+{
+    struct Case {
+        Axis axis;
+        int spriteX, spriteY, special;   // the sprite after
+        int boxX, boxY, offsetX, offsetY;  // the box after
+    };
+    // Selection bounds (10, 20) to (32, 21): the sprite's point and the box's reference point.
+    const Case cases[] = {
+        {Axis::LeftRight, 32, 20, CMapCell::kHFlip, 2, 20, 8, 1},
+        {Axis::TopBottom, 10, 21, CMapCell::kVFlip, 30, 16, 2, 4},
+    };
+    const CCharSet defs = OneDefinition();
+    for (const Case& c : cases) {
+        CFrame f;
+        CSprite s;
+        s.x = 10;
+        s.y = 20;
+        f.sprites = {s};
+        CBox b = MakeBox(30, 20, 10, 5);
+        b.offsetx = 2;
+        b.offsety = 1;
+        f.boxes = {b};
+        EXPECT_TRUE(f.MirrorSelection(defs, c.axis).IsRectEmpty()) << "nothing selected, nothing mirrored";
+        EXPECT_EQ(f.sprites[0].x, 10);
+        f.SetSelection(true, true, true);
+        const CRect area = f.MirrorSelection(defs, c.axis);
+        EXPECT_FALSE(area.IsRectEmpty());
+        EXPECT_EQ(f.sprites[0].x, c.spriteX);
+        EXPECT_EQ(f.sprites[0].y, c.spriteY);
+        EXPECT_EQ(f.sprites[0].special, c.special);
+        EXPECT_EQ(f.boxes[0].x, c.boxX);
+        EXPECT_EQ(f.boxes[0].y, c.boxY);
+        EXPECT_EQ(f.boxes[0].offsetx, c.offsetX);
+        EXPECT_EQ(f.boxes[0].offsety, c.offsetY);
+        // The area takes in where the objects were and where they are.
+        EXPECT_LE(area.left, std::min(9, c.spriteX - 1));
+        EXPECT_GE(area.right, 41);
+        // Twice gives the frame back.
+        f.MirrorSelection(defs, c.axis);
+        EXPECT_EQ(f.sprites[0].x, 10);
+        EXPECT_EQ(f.sprites[0].special, 0);
+        EXPECT_EQ(f.boxes[0].offsetx, 2);
+    }
+}
+
+TEST(FrameEdits, DeleteRemovesSelectedObjectsAndSelectedPoints)
+{
+    const CCharSet defs = OneDefinition();
+    CFrame f;
+    f.boxes = {MakeBox(0, 0, 2, 2), MakeBox(100, 100, 2, 2)};
+    CPath p;
+    p.points.resize(3);
+    for (int i = 0; i < 3; ++i) {
+        p.points[size_t(i)].x = 50 + i;
+        p.points[size_t(i)].y = 60;
+    }
+    f.paths = {p};
+    EXPECT_TRUE(f.DeleteSelection(defs).IsRectEmpty());
+    f.boxes[0].selected = true;
+    f.paths[0].points[1].selected = true;   // a point alone, its path not selected
+    EXPECT_EQ(f.DeleteSelection(defs), CRect(0, 0, 53, 61));
+    ASSERT_EQ(f.boxes.size(), 1u);
+    EXPECT_EQ(f.boxes[0].x, 100);
+    ASSERT_EQ(f.paths.size(), 1u);
+    EXPECT_EQ(f.paths[0].points.size(), 2u);
+}
+
+TEST(FrameEdits, NumbersStepNeverBelowZeroAndOnlyChangesCount)
+{
+    const CCharSet defs = OneDefinition();
+    CFrame f;
+    f.boxes = {MakeBox(0, 0, 2, 2)};
+    f.boxes[0].selected = true;
+    EXPECT_TRUE(f.StepSelectedNumbers(defs, -1).IsRectEmpty()) << "type 0 stays 0";
+    EXPECT_EQ(f.StepSelectedNumbers(defs, 3), CRect(0, 0, 3, 3));
+    EXPECT_EQ(f.boxes[0].type, 3);
+    CSprite s;
+    s.x = 10;
+    s.y = 20;
+    s.selected = true;
+    f.sprites = {s};
+    f.boxes[0].selected = false;
+    // Definition 1 does not exist: the sprite shrinks to its point, and both areas count.
+    EXPECT_EQ(f.StepSelectedNumbers(defs, 1), CRect(9, 19, 13, 21));
+    EXPECT_EQ(f.sprites[0].objdefn, 1);
+}
+
+TEST(FrameEdits, SelectInRectAndAddingObjects)
+{
+    const CCharSet defs = OneDefinition();
+    CFrame f;
+    f.boxes = {MakeBox(0, 0, 4, 4), MakeBox(2, 2, 10, 10)};
+    EXPECT_EQ(f.SelectInRect(defs, CRect(0, 0, 5, 5)), CRect(0, 0, 5, 5));
+    EXPECT_TRUE(f.boxes[0].selected);
+    EXPECT_FALSE(f.boxes[1].selected) << "only what lies wholly inside";
+    EXPECT_TRUE(f.SelectInRect(defs, CRect(0, 0, 5, 5)).IsRectEmpty()) << "already selected";
+
+    CSprite s;
+    s.x = 10;
+    s.y = 20;
+    EXPECT_EQ(f.AddSprite(defs, s), CRect(0, 0, 13, 21)) << "the old selection and the new sprite";
+    ASSERT_EQ(f.sprites.size(), 1u);
+    EXPECT_TRUE(f.sprites[0].selected);
+    EXPECT_FALSE(f.boxes[0].selected);
+    EXPECT_EQ(f.AddBox(defs, MakeBox(40, 40, 1, 1)), CRect(9, 19, 42, 42));
+    EXPECT_TRUE(f.boxes[2].selected);
+    EXPECT_FALSE(f.sprites[0].selected);
+}
+
+TEST(FrameEdits, FramesAreInsertedAndDeletedWhereTheyExist)
+{
+    struct Case {
+        int frames;
+        bool insert;
+        int at;
+        int answer;  // the index given back
+        int after;   // frames afterwards
+    };
+    const Case cases[] = {
+        {0, true, 0, 0, 1},    // a map without frames gets a first one
+        {2, true, 1, 1, 3},
+        {2, true, 2, -1, 2},   // past the last frame
+        {2, true, -1, -1, 2},
+        {3, false, 2, 1, 2},   // the last frame: the one before becomes current
+        {3, false, 0, 0, 2},
+        {1, false, 0, 0, 0},
+        {0, false, 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        CAnimation a;
+        a.frames.resize(size_t(c.frames));
+        EXPECT_EQ(c.insert ? a.InsertFrame(c.at) : a.DeleteFrame(c.at), c.answer) << c.frames << " at " << c.at;
+        EXPECT_EQ(int(a.frames.size()), c.after);
+    }
 }
 
 }  // namespace
