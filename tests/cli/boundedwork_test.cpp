@@ -23,8 +23,14 @@ std::string BlankRleBmp(int w, int h)
            L16(8) + L32(1) + L32(2) + L32(0) + L32(0) + L32(2) + L32(0) + palette + data;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's shadow and quarantine add an eighth and more to every allocation.
+constexpr long kPictureKb = 8192L * 8192 * 4 / 1024 * 3 / 2;
+constexpr long kToolKb = 160 * 1024;
+#else
 constexpr long kPictureKb = 8192L * 8192 * 4 / 1024;  // the 8192 x 8192 picture in memory
 constexpr long kToolKb = 48 * 1024;                   // the tool itself, beside what it opens
+#endif
 
 // The grid and the labels are drawn into the picture that is written: the picture opened and the
 // one drawn, and no third copy.
