@@ -356,8 +356,10 @@ bool CPropDlgPalette::OnInitDialog()
         m_listRanges.SetItemText(row, 4, Number(r.rate).c_str());
     }
     // Colour 0 says when the document's system shows what lies behind it instead.
-    if (colours > 0 && Sheet())
-        if (const CSystemRecord* system = Sheet()->GetDocument().SuggestedCheckSystem(); system && system->limits.colour0Transparent)
+    // (The page may sit in a sheet of the framework's own, which knows no document.)
+    auto* sheet = dynamic_cast<CGessoSheet*>(GetSheet());
+    if (colours > 0 && sheet)
+        if (const CSystemRecord* system = sheet->GetDocument().SuggestedCheckSystem(); system && system->limits.colour0Transparent)
             m_listColours.SetItemText(0, 0, ("0 (transparent on " + system->name + ")").c_str());
     m_listColours.m_onDoubleClick = [this](int row) { OnColourDoubleClick(row); };
     FillColours();
@@ -367,7 +369,8 @@ bool CPropDlgPalette::OnInitDialog()
 
 void CPropDlgPalette::OnColourDoubleClick(int row)
 {
-    if (Sheet() && Sheet()->GetDocument().EditPaletteColour(m_palette, row))
+    auto* sheet = dynamic_cast<CGessoSheet*>(GetSheet());
+    if (sheet && sheet->GetDocument().EditPaletteColour(m_palette, row))
         FillColours();
 }
 
