@@ -2,6 +2,7 @@
 #include "document/gessodoc.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "document/animationdialogs.h"
@@ -18,6 +19,7 @@
 #include "model/palette.h"
 #include "model/savewarnings.h"
 #include "model/systemcheck.h"
+#include "model/typeregistry.h"
 #include "resources/resource.h"
 #include "view/gessoview.h"
 
@@ -262,6 +264,30 @@ void CGessoDoc::PaletteEdited(const CPaletteData* palette)
                 }
         }
     }
+}
+
+bool CGessoDoc::EditPaletteColour(CPaletteData& palette, int index)
+{
+    if (index < 0 || index >= std::min(palette.count, palette.capacity))
+        return false;
+    std::function<uint32_t(uint32_t)> snap;
+    std::string title = "Colour " + std::to_string(index);
+    if (m_pCheck) {
+        const CSystemRecord& system = m_pCheck->System();
+        snap = [&system](uint32_t c) { return system.limits.colours.Nearest(c); };
+        title += " (" + system.name + " colours)";
+    }
+    const uint32_t old = palette.colours[index];
+    uint32_t colour = old & 0xFFFFFFu;
+    if (!AfxGetHostServices()->ChooseColour(title.c_str(), colour, snap))
+        return false;
+    // The byte above the colour is kept as it was.
+    const uint32_t now = (old & 0xFF000000u) | (colour & 0xFFFFFFu);
+    if (now == old)
+        return false;
+    palette.colours[index] = now;
+    PaletteEdited(&palette);
+    return true;
 }
 
 void CGessoDoc::InvalidateLayerRect(int left, int top, int right, int bottom,

@@ -60,6 +60,10 @@ public:
     // After colours of palette (a palette this document's layers show) changed: this document
     // modified, and every view of every open document whose layers show that palette repainted.
     void PaletteEdited(const CPaletteData* palette);
+    // Colour index of palette through the framework's colour dialog, snapped to the colours of
+    // the system being checked while a check is on; OK writes it (PaletteEdited). True when the
+    // colour changed.
+    bool EditPaletteColour(CPaletteData& palette, int index);
     // Repaints in every view the rectangle in document pixels, widened by pads in screen pixels.
     void InvalidateLayerRect(int left, int top, int right, int bottom,
                              int padLeft, int padTop, int padRight, int padBottom);

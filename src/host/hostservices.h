@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ public:
         return true;
     }
 
+    // The framework's colour dialog, starting at colour (0x00RRGGBB); the chosen colour on OK,
+    // false on Cancel. With snap, every colour picked is shown and returned as snap(colour).
+    virtual bool ChooseColour(const char* title, uint32_t& colour, const std::function<uint32_t(uint32_t)>& snap)
+    {
+        (void)title, (void)colour, (void)snap;
+        return false;
+    }
+
 private:
     CClipboardImage m_clipboard;   // without a platform, the program's own
 };
@@ -71,8 +80,23 @@ public:
     void PrintView(CView*, bool, bool) override {}
     void PrintSetup() override {}
     void ShowHelp(const char*) override {}
+    // Answers with m_nColourAnswer (snapped), or cancels while it is negative.
+    bool ChooseColour(const char* title, uint32_t& colour, const std::function<uint32_t(uint32_t)>& snap) override
+    {
+        ++m_nColourDialogs;
+        m_strColourTitle = title ? title : "";
+        m_uColourShown = colour;
+        if (m_nColourAnswer < 0)
+            return false;
+        colour = snap ? snap(uint32_t(m_nColourAnswer)) : uint32_t(m_nColourAnswer);
+        return true;
+    }
 
     int m_nAnswer = 0;               // answer of every message box; 0 gives the default
+    int64_t m_nColourAnswer = -1;    // the colour dialog's answer; negative cancels
+    int m_nColourDialogs = 0;        // colour dialogs shown
+    std::string m_strColourTitle;    // title of the last one
+    uint32_t m_uColourShown = 0;     // the colour it started at
     int m_nMessageCount = 0;         // message boxes shown
     std::string m_strLastMessage;    // text of the last one
     UINT m_nLastType = 0;

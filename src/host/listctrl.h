@@ -2,6 +2,7 @@
 // here; the platform's widget shows them.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "host/wnd.h"
@@ -33,6 +34,13 @@ public:
     bool DeleteAllItems();
     // While off, changes are kept but not shown; turning it back on shows them all at once.
     void SetRedraw(bool redraw);
+    // A row was double-clicked (the platform calls it): runs m_onDoubleClick.
+    void DoubleClickItem(int item)
+    {
+        if (m_onDoubleClick && item >= 0 && item < GetItemCount())
+            m_onDoubleClick(item);
+    }
+    std::function<void(int item)> m_onDoubleClick;
 
 protected:
     void PostNcDestroy() override {}

@@ -44,6 +44,15 @@ void CPaletteBarLayer::Draw(CCanvas& canvas, int left, int top, int right, int b
     }
 }
 
+bool CPaletteBarLayer::OnLButtonDblClk(CGessoView*, UINT, int, int y)
+{
+    // One document pixel of height per colour.
+    if (!m_pDocument || y < 0 || y >= std::min(m_palette.count, m_palette.capacity))
+        return false;
+    m_pDocument->EditPaletteColour(m_palette, y);
+    return true;
+}
+
 void CPaletteBarLayer::DoCommand(UINT commandBit)
 {
     if (commandBit == static_cast<UINT>(EditCommand::LayerProperties) && m_pDocument) {

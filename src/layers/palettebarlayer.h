@@ -17,6 +17,8 @@ public:
     // No width of its own, one pixel of height per colour.
     CSize GetSize() override;
     CPaletteData* GetPalette() override;
+    // A double-click on a bar edits that colour through the colour dialog.
+    bool OnLButtonDblClk(CGessoView* view, UINT flags, int x, int y) override;
     // Layer Properties opens the "Palette Bar Properties" sheet; any other bit says it is not there.
     void DoCommand(UINT commandBit) override;
 

@@ -306,7 +306,7 @@ BEGIN_MESSAGE_MAP(CPropDlgPalette, CGessoPage)
     ON_CBN_EDITCHANGE(IDC_NUMFORMAT, OnFormatChange)
 END_MESSAGE_MAP()
 
-CPropDlgPalette::CPropDlgPalette(const CPaletteData& palette) : CGessoPage(IDD_PROP_PALETTE), m_palette(palette) {}
+CPropDlgPalette::CPropDlgPalette(CPaletteData& palette) : CGessoPage(IDD_PROP_PALETTE), m_palette(palette) {}
 
 void CPropDlgPalette::Load()
 {
@@ -355,9 +355,23 @@ bool CPropDlgPalette::OnInitDialog()
         m_listRanges.SetItemText(row, 3, Number(r.active).c_str());
         m_listRanges.SetItemText(row, 4, Number(r.rate).c_str());
     }
+    // Colour 0 says when the document's system shows what lies behind it instead.
+    // (The page may sit in a sheet of the framework's own, which knows no document.)
+    auto* sheet = dynamic_cast<CGessoSheet*>(GetSheet());
+    if (colours > 0 && sheet)
+        if (const CSystemRecord* system = sheet->GetDocument().SuggestedCheckSystem(); system && system->limits.colour0Transparent)
+            m_listColours.SetItemText(0, 0, ("0 (transparent on " + system->name + ")").c_str());
+    m_listColours.m_onDoubleClick = [this](int row) { OnColourDoubleClick(row); };
     FillColours();
     m_listRanges.SetRedraw(true);
     return true;
+}
+
+void CPropDlgPalette::OnColourDoubleClick(int row)
+{
+    auto* sheet = dynamic_cast<CGessoSheet*>(GetSheet());
+    if (sheet && sheet->GetDocument().EditPaletteColour(m_palette, row))
+        FillColours();
 }
 
 CString CPropDlgPalette::FormatComponent(int component, int format)

@@ -139,7 +139,7 @@ class CPropDlgPalette : public CGessoPage {
 public:
     enum Format { Decimal = 0, Hex = 1, Percent = 2 };
 
-    explicit CPropDlgPalette(const CPaletteData& palette);
+    explicit CPropDlgPalette(CPaletteData& palette);
     void Load();
     void Store() {}
     bool OnInitDialog() override;
@@ -157,10 +157,12 @@ public:
 
 protected:
     void OnFormatChange();
+    // A colour row double-clicked: the colour dialog edits that colour in place.
+    void OnColourDoubleClick(int row);
     DECLARE_MESSAGE_MAP()
 
 private:
-    const CPaletteData& m_palette;
+    CPaletteData& m_palette;
 };
 
 class CPropDlgFrame : public CGessoPage {

@@ -676,6 +676,34 @@ INSTANTIATE_TEST_SUITE_P(Formats, PaletteFormat, ::testing::Values(
     FormatCase{"HexRed", 1, 1, "0xff"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
+// A double-clicked colour row opens the colour dialog at that colour; OK writes the answer into
+// the palette at once, shows it in the row, marks the document modified and repaints; Cancel
+// leaves everything as it was.
+TEST_F(PalettePage, DoubleClickedRowEditsItsColourThroughTheColourDialog)
+{
+    for (int64_t answer : {int64_t(-1), int64_t(0xABCDEF)}) {
+        SCOPED_TRACE(answer < 0 ? "Cancel" : "OK");
+        services.m_nColourAnswer = answer;
+        services.m_nColourDialogs = 0;
+        d.doc->SetModifiedFlag(false);
+        Open([&](CPropDlgPalette& page) {
+            Doc::Peer(d.view).m_calls.clear();
+            page.m_listColours.DoubleClickItem(2);
+            EXPECT_EQ(services.m_nColourDialogs, 1);
+            EXPECT_EQ(services.m_uColourShown, 0x123456u);
+            EXPECT_EQ(services.m_strColourTitle, "Colour 2");
+            EXPECT_EQ(page.m_listColours.GetItemText(2, 1), answer < 0 ? "18" : "171");
+            page.m_listColours.DoubleClickItem(7);   // no such row: no dialog
+            EXPECT_EQ(services.m_nColourDialogs, 1);
+        });
+        CPaletteData* palette = d.doc->GetActiveLayer()->GetPalette();
+        EXPECT_EQ(palette->colours[2], answer < 0 ? 0x123456u : 0xABCDEFu);
+        EXPECT_EQ(d.doc->IsModified(), answer >= 0);
+        EXPECT_EQ(d.Repainted(), answer >= 0);
+        d.doc->DeleteLayers();
+    }
+}
+
 TEST_F(PalettePage, ListsColoursAndRangesUnderTheirColumns)
 {
     Open([](CPropDlgPalette& page) {
@@ -708,7 +736,8 @@ TEST_F(PalettePage, ListsColoursAndRangesUnderTheirColumns)
 
 TEST(PropertyPages, CountsThatAreNotStoredAreReadOnly)
 {
-    CPropDlgPalette palette{CPaletteData()};
+    CPaletteData colours;
+    CPropDlgPalette palette{colours};
     CBitmapLayer layer(nullptr);
     CPropDlgBitmap bitmap(layer, layer.m_bitmap);
     const std::pair<CDialog*, UINT> shownOnly[] = {

@@ -34,6 +34,9 @@ class QtListPeer : public QtWndPeer {
 public:
     QtListPeer(CListCtrl* list, QTreeWidget* tree) : QtWndPeer(list, tree, tree, false), m_list(list), m_tree(tree)
     {
+        QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [list, tree](QTreeWidgetItem* item, int) {
+            list->DoubleClickItem(tree->indexOfTopLevelItem(item));
+        });
         ContentChanged();
     }
     void ContentChanged() override

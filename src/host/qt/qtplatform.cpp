@@ -2,6 +2,7 @@
 // the help window, and input sent to windows for tests.
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QPainter>
 #include <QCoreApplication>
 #include <QCursor>
@@ -209,6 +210,25 @@ public:
                 row[x] = 0xFF000000u | (image.pixels[static_cast<size_t>(y) * image.width + x] & 0xFFFFFF);
         }
         QGuiApplication::clipboard()->setImage(picture);
+    }
+
+    bool ChooseColour(const char* title, uint32_t& colour, const std::function<uint32_t(uint32_t)>& snap) override
+    {
+        QColorDialog dlg(QColor::fromRgb(QRgb(colour & 0xFFFFFFu)), QApplication::activeWindow());
+        dlg.setWindowTitle(QString::fromUtf8(title));
+        auto snapped = [&snap](const QColor& c) { return snap ? snap(uint32_t(c.rgb()) & 0xFFFFFFu) : uint32_t(c.rgb()) & 0xFFFFFFu; };
+        if (snap)
+            // Every colour picked jumps to the nearest the system shows; the nearest of a nearest
+            // is itself, so the change stops there.
+            QObject::connect(&dlg, &QColorDialog::currentColorChanged, &dlg, [&dlg, &snapped](const QColor& c) {
+                const uint32_t s = snapped(c);
+                if (s != (uint32_t(c.rgb()) & 0xFFFFFFu))
+                    dlg.setCurrentColor(QColor::fromRgb(QRgb(s)));
+            });
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        colour = snapped(dlg.selectedColor());
+        return true;
     }
 
     bool GetClipboardImage(CClipboardImage& image) override
