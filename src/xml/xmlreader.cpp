@@ -19,6 +19,13 @@ bool IsSpaceByte(int c)
     return c == ' ' || (c >= 9 && c <= 13);
 }
 
+// The bytes a block's text is made of: base64's characters, its padding and line ends.
+bool IsBlockByte(uint8_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+           c == '=' || c == '\r' || c == '\n';
+}
+
 char16_t Upper(char16_t c)
 {
     return c >= 'a' && c <= 'z' ? char16_t(c - 'a' + 'A') : c;
@@ -184,6 +191,8 @@ void CXmlReader::Parse()
         CXmlElement& e = *open.back();
         if (c != '<') {
             c = binary ? ReadContent(*binary, e.content, c) : ReadContent(file, e.content, c);
+            if (e.block || e.content.size() > kDecodeAbove)
+                DecodeLargeContent(e);
             continue;
         }
         c = file.GetByte();
@@ -202,6 +211,20 @@ void CXmlReader::Parse()
         }
         c = file.GetByte();
     }
+}
+
+void CXmlReader::DecodeLargeContent(CXmlElement& e)
+{
+    if (!e.block) {
+        // Only text that can be nothing but a block: any other byte keeps it as text.
+        for (char ch : e.content)
+            if (!IsBlockByte(uint8_t(ch)))
+                return;
+        e.block = std::make_unique<CBase64Decoder>();
+        e.block->bytes.reserve(e.content.size() / 4 * 3 + 3);
+    }
+    e.block->Feed(e.content);
+    std::string().swap(e.content);
 }
 
 CXmlElement* CXmlReader::TakeChild(CXmlElement& parent, std::string_view name, size_t* index)
@@ -311,8 +334,16 @@ GUID CXmlReader::ReadGuid(std::string_view name)
 
 std::vector<uint8_t> CXmlReader::ReadByteBlock(std::string_view name)
 {
-    const std::string* content = TakeValue(name);
-    return content ? XmlBase64Value(*content) : std::vector<uint8_t>{};
+    CXmlElement* e = current ? TakeChild(*current, name, nullptr) : nullptr;
+    if (!e)
+        return {};
+    if (!e->block)
+        return XmlBase64Value(e->content);
+    // Taken once: the bytes leave the tree, which holds no second copy of them.
+    e->block->Feed(e->content);
+    std::vector<uint8_t> bytes = std::move(e->block->bytes);
+    e->block.reset();
+    return bytes;
 }
 
 std::vector<int16_t> CXmlReader::ReadShortBlock(std::string_view name)
@@ -443,19 +474,21 @@ constexpr std::array<int8_t, 256> kBase64Values = [] {
 
 }  // namespace
 
-std::vector<uint8_t> XmlBase64Value(std::string_view content)
+void CBase64Decoder::Feed(std::string_view text)
 {
+    if (ended || text.empty())
+        return;
     // Every four characters give at most three bytes.
-    std::vector<uint8_t> bytes(content.size() / 4 * 3 + 3);
+    size_t n = bytes.size();
+    bytes.resize(n + text.size() / 4 * 3 + 3);
     uint8_t* out = bytes.data();
-    size_t n = 0;
-    uint32_t bits = 0;
-    int pending = 0;  // bits waiting in `bits`
-    for (char ch : content) {
+    for (char ch : text) {
         const int v = kBase64Values[uint8_t(ch)];
         if (v < 0) {
-            if (v == -2)
+            if (v == -2) {
+                ended = true;
                 break;
+            }
             continue;
         }
         bits = ((bits << 6) | uint32_t(v)) & 0xFFFFFF;
@@ -466,7 +499,13 @@ std::vector<uint8_t> XmlBase64Value(std::string_view content)
         }
     }
     bytes.resize(n);
-    return bytes;
+}
+
+std::vector<uint8_t> XmlBase64Value(std::string_view content)
+{
+    CBase64Decoder decoder;
+    decoder.Feed(content);
+    return std::move(decoder.bytes);
 }
 
 WString UnescapeXmlText(const WString& text)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,11 +12,23 @@
 #include "io/guid.h"
 #include "io/wstring.h"
 
+// Base64 decoded a piece at a time: the bits of a group not yet whole, and whether "=" ended it.
+struct CBase64Decoder {
+    std::vector<uint8_t> bytes;
+    uint32_t bits = 0;
+    int pending = 0;
+    bool ended = false;
+    void Feed(std::string_view text);
+};
+
 // One element of the tree. Attributes are parsed over and not kept.
 struct CXmlElement {
     bool read = false;                  // opened, or its value taken
     WString name;                       // as it stood in the start tag
     std::string content;                // the bytes outside child elements, undecoded
+    // Content of more than kDecodeAbove bytes made only of base64's characters and line ends (a
+    // block of pixels or cells) is decoded as it is read, and its text not kept.
+    std::unique_ptr<CBase64Decoder> block;
     std::vector<CXmlElement> children;  // in file order
 
     // For each name looked up here (upper case), the index from which its next unread child is
@@ -31,6 +44,7 @@ public:
     // ended there.
     static constexpr int kMaxDepth = 256;
     static constexpr int kMaxElements = 1 << 22;
+    static constexpr size_t kDecodeAbove = 64 * 1024;
 
     // Builds the tree from the stream's next "<" if the stream is open for reading.
     explicit CXmlReader(CByteStream& file);
@@ -59,6 +73,7 @@ public:
 private:
     void Parse();
     CXmlElement* TakeChild(CXmlElement& parent, std::string_view name, size_t* index);
+    static void DecodeLargeContent(CXmlElement& e);
     const std::string* TakeValue(std::string_view name);
 
     CByteStream& file;

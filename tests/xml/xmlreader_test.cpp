@@ -286,3 +286,32 @@ TEST(XmlReader, StreamNotOpenGivesAnEmptyTree)
 }
 
 }  // namespace
+
+// Blocks far past the size at which they are decoded while read come back exactly, whether they
+// arrive in one piece or around a child; long text that is no block stays text.
+TEST(XmlReader, LargeBlocksAreDecodedAsTheyAreReadAndLongTextIsKept)
+{
+    std::vector<uint8_t> bytes(300000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 131 + i / 977);
+    CMemoryStream out;
+    CXmlWriter w(out);
+    w.BeginElement("Object");
+    w.WriteByteBlock("data", int(bytes.size()), bytes.data());
+    w.WriteByteBlock("odd", int(bytes.size() - 1), bytes.data());
+    w.WriteString("text", std::string(100000, 'a') + " and then some words");
+    w.EndElement("Object");
+    // The same block cut in two by a child element: the pieces decode as one.
+    const std::string text = out.bytes;
+    const size_t at = text.find("<data>") + 6 + 120001;
+    const std::string split = text.substr(0, at) + "<Child>1</Child>" + text.substr(at);
+    for (const std::string& file : {text, split}) {
+        Reader x(file);
+        x.r.OpenElement("Object");
+        EXPECT_EQ(x.r.ReadByteBlock("data"), bytes);
+        EXPECT_EQ(x.r.ReadByteBlock("odd"), std::vector<uint8_t>(bytes.begin(), bytes.end() - 1));
+        EXPECT_EQ(x.r.ReadWString("text", u"?"), Widen(std::string(100000, 'a') + " and then some words"));
+        // A block is taken once, as any value: it is not kept a second time in the tree.
+        EXPECT_TRUE(x.r.ReadByteBlock("data").empty());
+    }
+}
