@@ -1,6 +1,7 @@
 // Opening files for gesso-cli through the same model code as the editor.
 #include "cli/open.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -47,8 +48,11 @@ int ReportOpened(const CLoadContext& context, const CFilePath& in, bool partial)
                      e.reason.c_str());
     if (!context.missing.empty()) {
         std::string names;
-        for (const CFilePath& file : context.missing)
-            names += (names.empty() ? "\"" : ", \"") + DisplayName(file) + "\"";
+        const size_t named = std::min(context.missing.size(), CLoadContext::kMissingNamed);
+        for (size_t i = 0; i < named; ++i)
+            names += (names.empty() ? "\"" : ", \"") + DisplayName(context.missing[i]) + "\"";
+        if (context.missing.size() > named)
+            names += " and " + std::to_string(context.missing.size() - named) + " more";
         std::fprintf(stderr, "gesso-cli: warning: \"%s\" names %s not found: %s.\n", DisplayName(in).c_str(),
                      context.missing.size() == 1 ? "a file that is" : "files that are", names.c_str());
     }

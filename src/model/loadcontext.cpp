@@ -49,8 +49,10 @@ std::string CLoadContext::Message(const CFilePath& opened) const
             message += "\n\n";
         message += Quoted(opened) + (missing.size() == 1 ? " names a file that is not found; it opens without it:"
                                                           : " names files that are not found; it opens without them:");
-        for (const CFilePath& file : missing)
-            message += "\n" + DisplayName(file);
+        for (size_t i = 0; i < missing.size() && i < kMissingNamed; ++i)
+            message += "\n" + DisplayName(missing[i]);
+        if (missing.size() > kMissingNamed)
+            message += "\nand " + std::to_string(missing.size() - kMissingNamed) + " more";
     }
     return message;
 }

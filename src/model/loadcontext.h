@@ -41,6 +41,8 @@ public:
     std::vector<CEndsEarly> endsEarly;
     // Files named inside the files read that are not on disk, each once, in the order met.
     std::vector<CFilePath> missing;
+    // How many of `missing` a message names; the rest are counted, so thousands make one short message.
+    static constexpr size_t kMissingNamed = 10;
 
     // The reason `file` ends early, or empty when it does not.
     std::string EndsEarlyReason(const CFilePath& file) const;

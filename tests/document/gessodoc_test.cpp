@@ -1,6 +1,7 @@
 // The document: the stack a file opens as, the failures it reports, saving, frames and status texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -126,6 +127,22 @@ TEST_F(Document, MissingBackgroundAndSpriteFilesAreToldOnceWhenTheObjectMapOpens
     // The references come back upper-cased: the disk has no file to give their spelling.
     EXPECT_EQ(services.m_strLastMessage, "\"" + d + "/scene.frk\" names files that are not found; it opens without them:\n" +
                                              d + "/MEN.PXP\n" + d + "/WOMEN.PXP\n" + d + "/MISSING.BMP");
+}
+
+// A file naming thousands of missing files gives a message of a few lines: the first names and a count.
+TEST_F(Document, ManyMissingFilesAreNamedFirstAndThenCounted)
+{
+    CAnimation map;
+    for (int i = 0; i < 25; ++i)
+        map.spriteFiles.push_back(PathOf(dir / ("s" + std::to_string(100 + i) + ".pxp")));
+    ASSERT_EQ(map.SaveFile(PathOf(dir / "many.frk")), S_OK);
+    ASSERT_TRUE(doc.OnOpenDocument((dir / "many.frk").c_str()));
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    const std::string& m = services.m_strLastMessage;
+    EXPECT_EQ(std::count(m.begin(), m.end(), '\n'), 11) << m;
+    EXPECT_NE(m.find("/S100.PXP\n"), std::string::npos) << m;
+    EXPECT_EQ(m.find("S110.PXP"), std::string::npos) << m;
+    EXPECT_TRUE(m.ends_with("\nand 15 more")) << m;
 }
 
 // A picture whose file ends early opens with the rows it holds; one message says so.
