@@ -85,11 +85,52 @@ CRect FloodFill(CCharacter& image, int x, int y, const CCharacter& pattern)
 {
     if (!HasRaster(image) || !HasRaster(pattern) || x < 0 || y < 0 || x >= image.sizex || y >= image.sizey)
         return {};
-    const int32_t target = image.Pixel(x, y);
+    // First the area as a mask, read straight from the storage, then the pattern over it.
+    const int w = image.sizex;
+    std::vector<uint8_t> area(size_t(w) * size_t(image.sizey), 0);
+    uint8_t* const mask = area.data();
+    CRect changed;
+    if (image.IsCompact()) {
+        const uint8_t target = image.Row8(y)[x];
+        const uint8_t* const base = image.Row8(0);
+        changed = ScanFill(
+            w, image.sizey, x, y, [=](int i, int j) { return base[size_t(j) * size_t(w) + size_t(i)] == target; },
+            [=](int i, int j) { mask[size_t(j) * size_t(w) + size_t(i)] = 1; });
+    } else {
+        const int32_t target = image.Row32(y)[x];
+        const int32_t* const base = image.Row32(0);
+        changed = ScanFill(
+            w, image.sizey, x, y, [=](int i, int j) { return base[size_t(j) * size_t(w) + size_t(i)] == target; },
+            [=](int i, int j) { mask[size_t(j) * size_t(w) + size_t(i)] = 1; });
+    }
     const int pw = pattern.sizex, ph = pattern.sizey;
-    return ScanFill(
-        image.sizex, image.sizey, x, y, [&](int i, int j) { return image.Pixel(i, j) == target; },
-        [&](int i, int j) { image.SetPixel(i, j, pattern.Pixel(i % pw, j % ph)); });
+    const size_t patternWidth = size_t(pw);
+    std::vector<int32_t> values(patternWidth);
+    bool fits = true;
+    for (int j = 0; j < ph; ++j) {
+        pattern.ReadRow(j, values.data());
+        for (const int32_t v : values)
+            fits = fits && CCharacter::FitsByte(v);
+    }
+    if (!fits)
+        image.Widen();   // a pattern value past a byte is never cut
+    for (int j = changed.top; j < changed.bottom; ++j) {
+        pattern.ReadRow(j % ph, values.data());
+        const uint8_t* const m = mask + size_t(j) * size_t(w);
+        int p = changed.left % pw;
+        if (image.IsCompact()) {
+            uint8_t* const row = image.Row8(j);
+            for (int i = changed.left; i < changed.right; ++i, p = p + 1 == pw ? 0 : p + 1)
+                if (m[i])
+                    row[i] = uint8_t(values[size_t(p)]);
+        } else {
+            int32_t* const row = image.Row32(j);
+            for (int i = changed.left; i < changed.right; ++i, p = p + 1 == pw ? 0 : p + 1)
+                if (m[i])
+                    row[i] = values[size_t(p)];
+        }
+    }
+    return changed;
 }
 
 CRect ReplaceAll(CCharacter& image, int x, int y, int32_t value)

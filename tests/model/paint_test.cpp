@@ -50,10 +50,13 @@ class Fill : public ::testing::TestWithParam<FillCase> {};
 TEST_P(Fill, FillsExactlyTheConnectedAreaWithThePatternFromTheOrigin)
 {
     const FillCase& c = GetParam();
-    CCharacter image = Picture(c.before);
-    const CRect r = FloodFill(image, c.x, c.y, Picture(c.pattern));
-    EXPECT_EQ(Rows(image), c.after);
-    EXPECT_EQ(r, c.changed);
+    // One byte a pixel and four.
+    for (const int planes : {8, 24}) {
+        CCharacter image = Picture(c.before, planes);
+        const CRect r = FloodFill(image, c.x, c.y, Picture(c.pattern));
+        EXPECT_EQ(Rows(image), c.after) << planes;
+        EXPECT_EQ(r, c.changed) << planes;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
