@@ -9,12 +9,12 @@ namespace {
 // is asked only of positions not yet painted, so a pattern holding the area's own value cannot
 // make the fill run again over what it painted. An explicit stack keeps deep areas off the
 // call stack.
+// done (w x h, all 0 at first) ends as the mask of the area.
 template <class Same, class Paint>
-CRect ScanFill(int w, int h, int x, int y, Same same, Paint paint)
+CRect ScanFill(int w, int h, int x, int y, std::vector<uint8_t>& done, Same same, Paint paint)
 {
     if (x < 0 || y < 0 || x >= w || y >= h)
         return {};
-    std::vector<uint8_t> done(size_t(w) * size_t(h), 0);
     auto open = [&](int i, int j) { return !done[size_t(j) * size_t(w) + size_t(i)] && same(i, j); };
     CRect changed(x, y, x + 1, y + 1);
     struct Seed { int x, y; };
@@ -94,14 +94,14 @@ CRect FloodFill(CCharacter& image, int x, int y, const CCharacter& pattern)
         const uint8_t target = image.Row8(y)[x];
         const uint8_t* const base = image.Row8(0);
         changed = ScanFill(
-            w, image.sizey, x, y, [=](int i, int j) { return base[size_t(j) * size_t(w) + size_t(i)] == target; },
-            [=](int i, int j) { mask[size_t(j) * size_t(w) + size_t(i)] = 1; });
+            w, image.sizey, x, y, area, [=](int i, int j) { return base[size_t(j) * size_t(w) + size_t(i)] == target; },
+            [](int, int) {});
     } else {
         const int32_t target = image.Row32(y)[x];
         const int32_t* const base = image.Row32(0);
         changed = ScanFill(
-            w, image.sizey, x, y, [=](int i, int j) { return base[size_t(j) * size_t(w) + size_t(i)] == target; },
-            [=](int i, int j) { mask[size_t(j) * size_t(w) + size_t(i)] = 1; });
+            w, image.sizey, x, y, area, [=](int i, int j) { return base[size_t(j) * size_t(w) + size_t(i)] == target; },
+            [](int, int) {});
     }
     const int pw = pattern.sizex, ph = pattern.sizey;
     const size_t patternWidth = size_t(pw);
@@ -155,8 +155,9 @@ CRect FloodFill(CMapData& map, int x, int y, const CMapData& pattern, bool attri
         return {};
     const CMapCell target = map.At(x, y);
     const int pw = pattern.sizex, ph = pattern.sizey;
+    std::vector<uint8_t> done(size_t(map.sizex) * size_t(map.sizey), 0);
     return ScanFill(
-        map.sizex, map.sizey, x, y, [&](int i, int j) { return SameCell(map.At(i, j), target, attributes); },
+        map.sizex, map.sizey, x, y, done, [&](int i, int j) { return SameCell(map.At(i, j), target, attributes); },
         [&](int i, int j) { PutCell(map.At(i, j), pattern.At(i % pw, j % ph), attributes); });
 }
 
