@@ -12,6 +12,7 @@
 #include "canvas/canvas.h"
 #include "document/gessodoc.h"
 #include "host/hostservices.h"
+#include "model/paint.h"
 #include "propsheets/sheets.h"
 #include "resources/resource.h"
 #include "view/gessoview.h"
@@ -119,7 +120,7 @@ CBitmapLayer::CBitmapLayer(CGessoDoc* doc) : CLayer(doc)
     m_strName = "Bitmap";
     m_pDataObject = &m_bitmap;
     m_pCyclePalette = &m_bitmap.palette;
-    m_nDrawModes = DrawMode::Select | DrawMode::Draw | DrawMode::Rectangle;
+    m_nDrawModes = DrawMode::Select | DrawMode::Draw | DrawMode::Rectangle | DrawMode::Fill | DrawMode::ReplaceAll;
     m_nDrawMode = DrawMode::Select;
     m_nDisplayOptions = DisplayOption::Grid;
     // Copy and Paste carry the brush to and from other programs through the system clipboard.
@@ -275,6 +276,13 @@ bool CBitmapLayer::OnLButtonDown(CGessoView* view, UINT, int x, int y)
     case DrawMode::Rectangle:
         m_ptAnchor = s.pos;
         return true;
+    case DrawMode::Fill:
+        // The clicked pixel itself decides the area, not the grid cell it snaps to.
+        FillArea(x, y);
+        return true;
+    case DrawMode::ReplaceAll:
+        ReplaceAllLike(x, y);
+        return true;
     default:
         return false;
     }
@@ -294,6 +302,8 @@ bool CBitmapLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
     if (flags & MK_LBUTTON) {
         if (!tool)
             return false;
+        if (m_nDrawMode == DrawMode::Fill || m_nDrawMode == DrawMode::ReplaceAll)
+            return true;   // the click did the edit; dragging adds nothing
         if (m_nDrawMode != DrawMode::Draw)
             return DragArea(view, s, x, y);
         if (view)
@@ -330,6 +340,8 @@ bool CBitmapLayer::OnLButtonUp(CGessoView* view, UINT, int x, int y)
         PickUpBrush(r.left, r.top, r.right, r.bottom);
         return true;
     case DrawMode::Draw:
+    case DrawMode::Fill:
+    case DrawMode::ReplaceAll:
         return true;
     case DrawMode::Rectangle:
         FillWithBrush(r.left, r.top, r.right, r.bottom);
@@ -490,6 +502,22 @@ void CBitmapLayer::FillWithBrush(int x1, int y1, int x2, int y2)
         m_pDocument->SetModifiedFlag(true);
         m_pDocument->InvalidateLayerRect(x1, y1, x2, y2, 0, 0, 0, 0);
     }
+}
+
+void CBitmapLayer::Repaint(const CRect& r)
+{
+    if (r.IsRectEmpty() || !m_pDocument)
+        return;
+    m_pDocument->SetModifiedFlag(true);
+    m_pDocument->InvalidateLayerRect(r.left, r.top, r.right, r.bottom, 0, 0, 0, 0);
+}
+
+void CBitmapLayer::FillArea(int x, int y) { Repaint(FloodFill(m_bitmap.image, x, y, m_brush)); }
+
+void CBitmapLayer::ReplaceAllLike(int x, int y)
+{
+    if (HasRaster(m_brush))
+        Repaint(ReplaceAll(m_bitmap.image, x, y, m_brush.Pixel(0, 0)));
 }
 
 void CBitmapLayer::PickUpBrush(int x1, int y1, int x2, int y2)

@@ -36,6 +36,10 @@ public:
     void StampBrush(int x, int y);
     // The brush repeated over the rectangle, the pattern anchored at the picture's origin.
     void FillWithBrush(int x1, int y1, int x2, int y2);
+    // The 4-connected area of the pixel at (x, y) filled with the brush, anchored as above.
+    void FillArea(int x, int y);
+    // Every pixel equal to the one at (x, y) becomes the brush's top-left value.
+    void ReplaceAllLike(int x, int y);
     // The brush becomes a copy of the rectangle; outside the picture it becomes empty.
     void PickUpBrush(int x1, int y1, int x2, int y2);
     // Adds amount to every brush value: to an index, limited to 0..255, or to each of a
@@ -62,6 +66,8 @@ private:
     void Select(CGessoView* view, const CRect& r);
     void SetPositionText(CPoint p);
     void SetAreaText(const CRect& r);
+    // Marks the document modified and repaints r, when an edit changed anything.
+    void Repaint(const CRect& r);
     // Anchor, selection and area text at the start of a drag that picks up or fills.
     bool BeginArea(CGessoView* view, const CSnap& s);
     bool DragArea(CGessoView* view, const CSnap& s, int x, int y);

@@ -19,7 +19,7 @@ constexpr CCommandBit kDrawModeCommands[] = {
     {ID_DRAW_RECTANGLE, DrawMode::Rectangle},   {ID_DRAW_REPLACEALL, DrawMode::ReplaceAll},
     {ID_DRAW_SPRITE, DrawMode::Sprite},         {ID_DRAW_BOX, DrawMode::Box},
     {ID_DRAW_BOXOFFSETS, DrawMode::BoxOffsets}, {ID_DRAW_LASSO, DrawMode::Lasso},
-    {ID_DRAW_PATH, DrawMode::Path},
+    {ID_DRAW_PATH, DrawMode::Path},         {ID_DRAW_FILL, DrawMode::Fill},
 };
 
 constexpr CCommandBit kDisplayOptionCommands[] = {

@@ -27,6 +27,7 @@ constexpr int Sprite = 64;
 constexpr int Box = 128;
 constexpr int BoxOffsets = 256;
 constexpr int Path = 512;
+constexpr int Fill = 1024;
 }  // namespace DrawMode
 
 // Display options: m_nDisplayFlags holds those switched on, m_nDisplayOptions those supported.

@@ -9,6 +9,7 @@
 
 #include "document/gessodoc.h"
 #include "model/charset.h"
+#include "model/paint.h"
 #include "propsheets/sheets.h"
 #include "view/gessoview.h"
 
@@ -48,7 +49,7 @@ CMapLayer::CMapLayer(CGessoDoc* doc) : CLayer(doc)
     m_strName = "Map";
     m_pDataObject = &m_map;
     m_pCyclePalette = &m_map.palette;
-    m_nDrawModes = DrawMode::Select | DrawMode::Draw | DrawMode::Rectangle;
+    m_nDrawModes = DrawMode::Select | DrawMode::Draw | DrawMode::Rectangle | DrawMode::Fill | DrawMode::ReplaceAll;
     m_nDisplayOptions = DisplayOption::Grid | DisplayOption::Attributes;
     m_nCommands = EditCommand::Mirror | EditCommand::Flip | EditCommand::Increment | EditCommand::Decrement |
                   EditCommand::InsertFrame | EditCommand::DeleteFrame | EditCommand::LayerProperties;
@@ -218,7 +219,8 @@ namespace {
 
 bool IsToolMode(int mode)
 {
-    return mode == DrawMode::Select || mode == DrawMode::Draw || mode == DrawMode::Rectangle;
+    return mode == DrawMode::Select || mode == DrawMode::Draw || mode == DrawMode::Rectangle ||
+           mode == DrawMode::Fill || mode == DrawMode::ReplaceAll;
 }
 
 }  // namespace
@@ -247,6 +249,13 @@ bool CMapLayer::OnLButtonDown(CGessoView* view, UINT, int x, int y)
     case DrawMode::Rectangle:
         m_ptAnchor = s.cell;
         return true;
+    case DrawMode::Fill:
+    case DrawMode::ReplaceAll: {
+        // The clicked cell itself decides, not the grid cell it snaps to.
+        const CSize block = BlockSize();
+        FillOrReplace(x / block.cx, y / block.cy);
+        return true;
+    }
     default:
         return false;
     }
@@ -263,6 +272,8 @@ bool CMapLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
     if (flags & (MK_LBUTTON | MK_RBUTTON)) {
         if (!IsToolMode(m_nDrawMode))
             return false;
+        if ((flags & MK_LBUTTON) && (m_nDrawMode == DrawMode::Fill || m_nDrawMode == DrawMode::ReplaceAll))
+            return true;   // the click did the edit; dragging adds nothing
         if (view)
             view->UpdateAutoScroll(x, y);
         if ((flags & MK_LBUTTON) && m_nDrawMode == DrawMode::Draw) {
@@ -300,6 +311,8 @@ bool CMapLayer::OnLButtonUp(CGessoView* view, UINT, int x, int y)
         PickUpBrush(area.left, area.top, area.right, area.bottom);
         return true;
     case DrawMode::Draw:
+    case DrawMode::Fill:
+    case DrawMode::ReplaceAll:
         return true;
     case DrawMode::Rectangle:
         FillWithBrush(area.left, area.top, area.right, area.bottom);
@@ -407,6 +420,17 @@ void CMapLayer::FillWithBrush(int x1, int y1, int x2, int y2)
                 to = from;
         }
     Changed({x1, y1, x2, y2});
+}
+
+void CMapLayer::FillOrReplace(int cx, int cy)
+{
+    CMapData* map = CurrentMap();
+    if (!map || m_brush.sizex < 1 || m_brush.sizey < 1 || cx < 0 || cy < 0)
+        return;
+    const CRect r = m_nDrawMode == DrawMode::Fill ? FloodFill(*map, cx, cy, m_brush, IsAttributes())
+                                                  : ReplaceAll(*map, cx, cy, m_brush.At(0, 0), IsAttributes());
+    if (!r.IsRectEmpty())
+        Changed(r);
 }
 
 void CMapLayer::PickUpBrush(int x1, int y1, int x2, int y2)

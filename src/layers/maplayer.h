@@ -43,6 +43,9 @@ public:
     void StampBrush(int cx, int cy);
     // The brush repeated over the rectangle, the pattern anchored at the map's origin.
     void FillWithBrush(int x1, int y1, int x2, int y2);
+    // In the current frame, Fill mode fills the connected cells like the one at (cx, cy) with
+    // the brush, anchored as above; Replace All gives every such cell the brush's top-left cell.
+    void FillOrReplace(int cx, int cy);
     // The brush becomes a copy of the cells, all four fields; outside the map it becomes empty.
     void PickUpBrush(int x1, int y1, int x2, int y2);
     // Adds amount to every brush cell's attribute (Attributes on) or block, no lower than 0.

@@ -79,6 +79,7 @@ constexpr MenuItem kDrawMode[] = {
     Item(ID_DRAW_SELECT, "&Select"),
     Item(ID_DRAW_DRAW, "&Draw"),
     Item(ID_DRAW_RECTANGLE, "&Rectangle"),
+    Item(ID_DRAW_FILL, "&Fill"),
     Item(ID_DRAW_REPLACEALL, "R&eplace All"),
     Item(ID_DRAW_SPRITE, "Spri&te"),
     Item(ID_DRAW_BOX, "&Box"),

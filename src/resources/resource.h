@@ -144,6 +144,7 @@
 #define ID_FILE_SAVE_AS_BITMAP      1119
 #define ID_DRAW_REPLACEALL          1120
 #define ID_DRAW_LASSO               1121
+#define ID_DRAW_FILL                1131
 #define ID_VIEW_ANIMTOOLBAR         1132
 #define ID_FILE_NEW_BITMAP          1133
 #define ID_FILE_NEW_MAP             1134

@@ -63,6 +63,7 @@ constexpr StringEntry kStrings[] = {
     {ID_DRAW_SELECT, "Select an object\nSelect"},
     {ID_DRAW_DRAW, "Draw using the current brush\nDraw"},
     {ID_DRAW_RECTANGLE, "Draw a rectangle using the current brush\nRectangle"},
+    {ID_DRAW_FILL, "Fill the connected area of the clicked colour with the brush\nFill"},
     {ID_DRAW_SPRITE, "Create a sprite\nSprite"},
     {ID_DRAW_BOX, "Create a box\nBox"},
     {ID_DRAW_BOXOFFSETS, "Adjust box offsets\nBox Offsets"},

@@ -17,7 +17,7 @@ constexpr int kMainButtons[] = {
 };
 
 constexpr int kDrawButtons[] = {
-    ID_DRAW_SELECT, ID_DRAW_DRAW, ID_DRAW_RECTANGLE, ID_DRAW_REPLACEALL, ID_DRAW_LASSO,
+    ID_DRAW_SELECT, ID_DRAW_DRAW, ID_DRAW_RECTANGLE, ID_DRAW_FILL, ID_DRAW_REPLACEALL, ID_DRAW_LASSO,
     ID_DRAW_SPRITE, ID_DRAW_BOX, ID_DRAW_BOXOFFSETS, ID_DRAW_PATH, 0,
     ID_DISPLAY_ATTRIBUTES, ID_DISPLAY_TEXT, ID_DISPLAY_GRID,
 };
@@ -214,6 +214,22 @@ constexpr ButtonArt kArt[] = {
         ".k............k.",
         ".k............k.",
         ".kkkkkkkkkkkkkk.",
+        "................",
+        "................"}},
+    {ID_DRAW_FILL, {
+        "................",
+        "......k.........",
+        ".....kwk........",
+        "....kwwwk.......",
+        "...kwwwwwk......",
+        "..kwwwwwwwk.....",
+        ".kwwwwwwwwwkb...",
+        "..kwwwwwwwk.bb..",
+        "...kwwwwwk..bbb.",
+        "....kwwwk...bbb.",
+        ".....kwk....bbb.",
+        "......k......b..",
+        "................",
         "................",
         "................"}},
     {ID_DRAW_REPLACEALL, {

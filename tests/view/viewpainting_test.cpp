@@ -104,6 +104,53 @@ TEST_F(Painting, RightDragPicksUpABrushThatAClickStampsAtThePointClicked)
     KeepScreenshot(pixels, w, h, "brush-stamped-at-0-1.png");
 }
 
+// A 6 x 5 picture of index 1 with a wall of index 2 down column 3; the brush is one pixel of 5,
+// picked up from (0, 4). A left click in the named mode at (1, 1), through the view at 400 %.
+struct ClickCase {
+    const char* name;
+    UINT command;
+    bool right;   // whether the right of the wall changes too
+};
+
+class ClickPainting : public Painting, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickPainting, ClickChangesThePixelsLikeTheClickedOneAndNothingElse)
+{
+    const ClickCase& c = GetParam();
+    ASSERT_TRUE(Open());
+    auto* layer = new CBitmapLayer(doc);
+    CCharacter& image = layer->m_bitmap.image;
+    image.Resize(6, 5, 8);
+    image.Fill(1);
+    for (int y = 0; y < 5; ++y)
+        image.SetPixel(3, y, 2);
+    image.SetPixel(0, 4, 5);
+    Stack({new CLayer(doc), layer});
+    constexpr int z = 4;
+    ASSERT_TRUE(main->SendCommand(ID_ZOOM_400));
+    PickUp({0, 4}, {0, 4}, z);
+    doc->SetModifiedFlag(false);
+
+    ASSERT_TRUE(main->SendCommand(c.command));
+    EXPECT_TRUE(Item(c.command).checked);
+    Mouse(MouseEventKind::LButtonDown, Cell(1, 1, z), MK_LBUTTON);
+    Mouse(MouseEventKind::MouseMove, Cell(4, 3, z), MK_LBUTTON);   // a drag adds nothing
+    Mouse(MouseEventKind::LButtonUp, Cell(4, 3, z));
+    EXPECT_TRUE(doc->IsModified());
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            int want = x == 3 ? 2 : (x > 3 && !c.right) ? 1 : 5;
+            if (x == 0 && y == 4)
+                want = 5;
+            EXPECT_EQ(image.Pixel(x, y), want) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ClickPainting,
+                         ::testing::Values(ClickCase{"Fill", ID_DRAW_FILL, false},
+                                           ClickCase{"ReplaceAll", ID_DRAW_REPLACEALL, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Painting, BmpFromImageMagickPaintedAndSavedAsPcxReopensWithThePaint)
 {
     const std::string convert = interop::ImageMagick();
