@@ -2,6 +2,7 @@
 #include "app/checkcommand.h"
 
 #include "app/gessoapp.h"
+#include "app/systemlist.h"
 #include "document/gessodoc.h"
 #include "host/frame.h"
 #include "model/typeregistry.h"
@@ -20,15 +21,6 @@ CGessoDoc* ActiveDocument()
     return view ? view->GetDocument() : nullptr;
 }
 
-int IndexOf(const CSystemRecord* system)
-{
-    const auto& systems = TypeRegistry().Systems();
-    for (size_t i = 0; i < systems.size(); ++i)
-        if (systems[i] == system)
-            return int(i);
-    return 0;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCheckSystemDlg, CDialog)
@@ -39,14 +31,12 @@ END_MESSAGE_MAP()
 
 CCheckSystemDlg::CCheckSystemDlg(CGessoDoc& doc) : CDialog(IDD_CHECK_SYSTEM), m_doc(doc)
 {
-    m_nSystem = IndexOf(doc.SuggestedCheckSystem());
+    m_nSystem = SystemIndex(doc.SuggestedCheckSystem());
 }
 
 bool CCheckSystemDlg::OnInitDialog()
 {
-    ResetItemStrings(IDC_CHECK_SYSTEM);
-    for (const CSystemRecord* system : TypeRegistry().Systems())
-        AddItemString(IDC_CHECK_SYSTEM, system->name.c_str());
+    ListSystems(*this, IDC_CHECK_SYSTEM);
     CDialog::OnInitDialog();
     Run();
     return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/gessoapp.h"
+#include "app/systemlist.h"
 #include "document/gessodoc.h"
 #include "host/frame.h"
 #include "host/hostservices.h"
@@ -152,9 +153,7 @@ CTileMapOptions CConvertToMapDlg::Options() const
 
 bool CConvertToMapDlg::OnInitDialog()
 {
-    ResetItemStrings(IDC_CONV_SYSTEM);
-    for (const CSystemRecord* system : TypeRegistry().Systems())
-        AddItemString(IDC_CONV_SYSTEM, system->name.c_str());
+    ListSystems(*this, IDC_CONV_SYSTEM);
     CDialog::OnInitDialog();
     OfferFlips(System(), false);
     return true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/gessoapp.h"
+#include "app/systemlist.h"
 #include "document/gessodoc.h"
 #include "host/frame.h"
 #include "layers/layer.h"
@@ -22,15 +23,6 @@ CGessoView* ActiveGessoView()
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     CFrameWnd* active = frame ? frame->GetActiveFrame() : nullptr;
     return active ? dynamic_cast<CGessoView*>(active->GetActiveView()) : nullptr;
-}
-
-int IndexOf(const CSystemRecord* system)
-{
-    const auto& systems = TypeRegistry().Systems();
-    for (size_t i = 0; i < systems.size(); ++i)
-        if (systems[i] == system)
-            return int(i);
-    return 0;
 }
 
 }  // namespace
@@ -58,14 +50,12 @@ CReduceColoursDlg::CReduceColoursDlg(const CSystemRecord* suggested) : CDialog(I
 {
     if (!suggested && g_lastReduceSystem != kSystemUnknown)
         suggested = TypeRegistry().FindSystem(g_lastReduceSystem);
-    m_nSystem = IndexOf(suggested);
+    m_nSystem = SystemIndex(suggested);
 }
 
 bool CReduceColoursDlg::OnInitDialog()
 {
-    ResetItemStrings(IDC_REDUCE_SYSTEM);
-    for (const CSystemRecord* system : TypeRegistry().Systems())
-        AddItemString(IDC_REDUCE_SYSTEM, system->name.c_str());
+    ListSystems(*this, IDC_REDUCE_SYSTEM);
     CDialog::OnInitDialog();
     ShowRule();
     return true;
