@@ -20,7 +20,7 @@
 #include "layers/bitmaplayer.h"
 #include "layers/maplayer.h"
 #include "layers/palettebarlayer.h"
-#include "casename.h"
+#include "support/casename.h"
 
 namespace {
 

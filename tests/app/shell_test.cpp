@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/childfrm.h"
-#include "cli/tempdir.h"
+#include "support/scratchdir.h"
 #include "app/gessoapp.h"
 #include "app/mainfrm.h"
 #include "document/gessodoc.h"
@@ -126,7 +126,7 @@ TEST_F(Shell, WithNothingOnTheCommandLineNoDocumentOpens)
 // own, a relative name from the working folder; a file of no kind gets the usual message.
 TEST_F(Shell, FilesNamedOnTheCommandLineOpenEachInItsWindow)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CBitmapData picture;
     picture.image.Resize(8, 8, 8);
     ASSERT_EQ(picture.SaveFile(dir.Path("b.bmp")), S_OK);
@@ -155,7 +155,7 @@ TEST_F(Shell, FilesNamedOnTheCommandLineOpenEachInItsWindow)
 TEST_F(Shell, FilesDroppedOnTheMainWindowOpen)
 {
     ASSERT_TRUE(Start());
-    CTempDir dir;
+    ScratchDir dir;
     CBitmapData picture;
     picture.image.Resize(8, 8, 8);
     ASSERT_EQ(picture.SaveFile(dir.Path("one.bmp")), S_OK);

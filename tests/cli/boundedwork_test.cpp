@@ -6,7 +6,7 @@
 
 #include "clirun.h"
 #include "model/bitmap.h"
-#include "tempdir.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ constexpr long kToolKb = 48 * 1024;                   // the tool itself, beside
 // one drawn, and no third copy.
 TEST(CliBoundedWork, RenderDrawsIntoThePictureItWrites)
 {
-    CTempDir dir;
+    ScratchDir dir;
     dir.Write("big.bmp", BlankRleBmp(8192, 8192));
     CliRun run = RunCli(dir, {"render", "--grid", "--text", dir.Name("big.bmp"), dir.Name("out.bmp")});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -50,7 +50,7 @@ TEST(CliBoundedWork, RenderDrawsIntoThePictureItWrites)
 // any character is made.
 TEST(CliBoundedWork, GridThatCutsTooManyCharactersSaysSo)
 {
-    CTempDir dir;
+    ScratchDir dir;
     dir.Write("big.bmp", BlankRleBmp(8192, 8192));
     CliRun run = RunCli(dir, {"convert", "--charset", "--grid", "1,1", dir.Name("big.bmp"), dir.Name("out.chr")});
     EXPECT_EQ(run.status, 1);
@@ -63,7 +63,7 @@ TEST(CliBoundedWork, GridThatCutsTooManyCharactersSaysSo)
 // A picture in XML without its pixel data gets no pixels, however large it says it is.
 TEST(CliBoundedWork, XmlPictureWithoutDataConvertsToAnEmptyOne)
 {
-    CTempDir dir;
+    ScratchDir dir;
     dir.Write("nodata.xml", "<?xml version=\"1.0\" ?><Bitmap><gridx>8</gridx><gridy>8</gridy><Character>"
                             "<sizex>16384</sizex><sizey>16384</sizey><numplanes>8</numplanes></Character></Bitmap>");
     CliRun run = RunCli(dir, {"convert", dir.Name("nodata.xml"), dir.Name("out.xml")});
@@ -78,7 +78,7 @@ TEST(CliBoundedWork, NotEnoughMemoryIsReported)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
 #endif
-    CTempDir dir;
+    ScratchDir dir;
     dir.Write("huge.bmp", BlankRleBmp(16384, 16384));  // 256 MB of pixels at a byte each
     CliRun run = RunCli(dir, {"info", dir.Name("huge.bmp")}, {.addressSpace = rlim_t(192) << 20});
     EXPECT_EQ(run.signal, 0) << "aborted";

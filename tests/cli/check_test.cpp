@@ -14,7 +14,7 @@
 #include "model/objectmap.h"
 #include "model/tilemapconvert.h"
 #include "model/typeregistry.h"
-#include "tempdir.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct CliResult {
     std::string out, err;
 };
 
-CliResult CliIn(const CTempDir& dir, const std::vector<std::string>& args)
+CliResult CliIn(const ScratchDir& dir, const std::vector<std::string>& args)
 {
     std::string command = "cd '" + dir.Name("") + "' && '" + std::string(GESSO_BINARY_DIR) + "/gesso-cli'";
     for (const std::string& a : args)
@@ -75,7 +75,7 @@ TEST_P(Check, PrintsTheFindingsAsJson)
     const CheckCase& c = GetParam();
     const CSystemRecord& system = System(c.system);
     const int n = int(system.Characters());
-    CTempDir dir;
+    ScratchDir dir;
     std::vector<std::string> args = {"check", "in.bmp", "--system", system.name};
     if (c.fault == Fault::FlippedCell) {
         // A map of the system, one of its cells flipped across.
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Systems, Check, testing::ValuesIn(Cases()), CaseName);
 
 TEST(Check, WrongCommandLines)
 {
-    CTempDir dir;
+    ScratchDir dir;
     ASSERT_EQ(Numbered(System(kSystemNES), 4).SaveFile(dir.Path("in.bmp")), S_OK);
     const struct {
         std::vector<std::string> args;
@@ -184,7 +184,7 @@ TEST(Check, WrongCommandLines)
 
 TEST(TileMapCheck, PictureThatCannotFitIsRefusedWithItsPlaces)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CBitmapData picture = Numbered(System(kSystemNES), 40);
     picture.image.SetPixel(37, 11, 4);   // character (4, 1) over two sub-palettes
     picture.image.SetPixel(65, 9, 9);    // character (8, 1) too
@@ -200,7 +200,7 @@ TEST(TileMapCheck, PictureThatCannotFitIsRefusedWithItsPlaces)
 
 TEST(ConvertWarnings, SaidBeforeWritingAndRefusedWhenStrict)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CAnimation plain;
     plain.frames.resize(1);
     plain.frames[0].sprites.resize(2);

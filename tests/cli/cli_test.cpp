@@ -14,15 +14,15 @@
 #include "model/palette.h"
 #include "model/typeregistry.h"
 #include "clirun.h"
-#include "tempdir.h"
-#include "raster.h"
+#include "support/scratchdir.h"
+#include "support/raster.h"
 
 namespace {
 
 // Each maker saves one small document as XML in the folder and returns its name there.
-using Maker = std::function<std::string(const CTempDir&)>;
+using Maker = std::function<std::string(const ScratchDir&)>;
 
-std::string MakePalette(const CTempDir& dir)
+std::string MakePalette(const ScratchDir& dir)
 {
     CPaletteData p;
     const uint32_t colours[] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456};
@@ -32,7 +32,7 @@ std::string MakePalette(const CTempDir& dir)
     return "palette.xml";
 }
 
-std::string MakeBitmap(const CTempDir& dir)
+std::string MakeBitmap(const ScratchDir& dir)
 {
     CBitmapData b;
     b.palette.MakeDefault();
@@ -45,7 +45,7 @@ std::string MakeBitmap(const CTempDir& dir)
     return "bitmap.xml";
 }
 
-std::string MakeFont(const CTempDir& dir)
+std::string MakeFont(const ScratchDir& dir)
 {
     CCharSet set;
     set.MakeHexDigits();
@@ -53,7 +53,7 @@ std::string MakeFont(const CTempDir& dir)
     return "font.xml";
 }
 
-std::string MakeMap(const CTempDir& dir)
+std::string MakeMap(const ScratchDir& dir)
 {
     MakeFont(dir);
     CMapAnimation m;
@@ -69,7 +69,7 @@ std::string MakeMap(const CTempDir& dir)
     return "map.xml";
 }
 
-std::string MakeObjectMap(const CTempDir& dir)
+std::string MakeObjectMap(const ScratchDir& dir)
 {
     CAnimation a;
     a.palette.MakeDefault();
@@ -103,7 +103,7 @@ class Convert : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(Convert, XmlToXmlIsByteIdentical)
 {
-    CTempDir dir;
+    ScratchDir dir;
     std::string in = dir.Name(GetParam().make(dir));
     std::vector<std::string> args = {"convert"};
     args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
@@ -117,7 +117,7 @@ TEST_P(Convert, XmlToXmlIsByteIdentical)
 
 TEST_P(Convert, InfoReportsTheDocument)
 {
-    CTempDir dir;
+    ScratchDir dir;
     std::string in = dir.Name(GetParam().make(dir));
     std::vector<std::string> args = {"info"};
     args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Cli, GridCutsAPictureIntoCharacters)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CBitmapData picture;
     picture.palette.MakeDefault();
     picture.image.Resize(32, 24, 8);
@@ -177,7 +177,7 @@ TEST(Cli, GridCutsAPictureIntoCharacters)
 
 TEST(Cli, FileThatOpensAsNoDocumentIsDescribedAsNone)
 {
-    CTempDir dir;
+    ScratchDir dir;
     dir.Write("notes.txt", "hello");
     CliRun run = RunCli(dir, {"info", dir.Name("notes.txt")});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -186,7 +186,7 @@ TEST(Cli, FileThatOpensAsNoDocumentIsDescribedAsNone)
 
 TEST(Cli, InfoEscapesTheFileName)
 {
-    CTempDir dir;
+    ScratchDir dir;
     MakePalette(dir);
     // A backslash would be a folder separator here; a quote, a tab and a byte that is not UTF-8 are not.
     const std::string name = "a \"q\"\tb\xFF\xC3\xA9.xml";
@@ -199,7 +199,7 @@ TEST(Cli, InfoEscapesTheFileName)
 // A map whose block file is gone converts and is described as before, with one warning line.
 TEST(Cli, MissingReferencesAreAWarningLineAndExitZero)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CMapAnimation map;
     map.maps.resize(1);
     map.maps[0].SetSize(2, 2);
@@ -234,7 +234,7 @@ TEST(Cli, PictureThatEndsEarlyIsRefusedUnlessPartial)
         {"pcx/truncated-rows.pcx", "the file ends before its pixels do; rows 1 to 2 are blank"},
         {"iff/body-cut-short.lbm", "the file ends before its pixels do; rows 1 to 2 are blank"},
     };
-    CTempDir dir;
+    ScratchDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string in = std::string(GESSO_FIXTURES) + "/" + c.file;
@@ -278,7 +278,7 @@ class Failure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(Failure, ExitsWithOneClearLine)
 {
-    CTempDir dir;
+    ScratchDir dir;
     MakePalette(dir);
     MakeFont(dir);
     dir.Write("notes.txt", "hello");
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The help is built from the models' tables: every extension they test shows in it.
 TEST(Cli, HelpListsTheCommandsAndEveryExtensionOfTheTables)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CliRun run = RunCli(dir, {"--help"});
     ASSERT_EQ(run.status, 0);
     for (const char* command : {"convert", "info"})

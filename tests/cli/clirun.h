@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tempdir.h"
+#include "support/scratchdir.h"
 
 struct CliRun {
     int status = -1;       // the exit code; -1 when a signal ended the tool
@@ -27,7 +27,7 @@ struct CliLimits {
     rlim_t addressSpace = RLIM_INFINITY;  // most memory it may map, in bytes
 };
 
-inline CliRun RunCli(const CTempDir& dir, const std::vector<std::string>& args, CliLimits limits = {})
+inline CliRun RunCli(const ScratchDir& dir, const std::vector<std::string>& args, CliLimits limits = {})
 {
     const std::string tool = std::string(GESSO_BINARY_DIR) + "/gesso-cli";
     std::vector<std::string> argv = {tool};

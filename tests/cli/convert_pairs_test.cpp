@@ -11,7 +11,7 @@
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/map.h"
-#include "tempdir.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct CliResult {
     std::string out, err;
 };
 
-CliResult Cli(const CTempDir& dir, const std::vector<std::string>& args)
+CliResult Cli(const ScratchDir& dir, const std::vector<std::string>& args)
 {
     std::string command = "cd '" + dir.Name("") + "' && '" + std::string(GESSO_BINARY_DIR) + "/gesso-cli'";
     for (const std::string& a : args)
@@ -92,7 +92,7 @@ class ConvertPair : public testing::TestWithParam<PairCase> {};
 TEST_P(ConvertPair, KeepsEveryShownColour)
 {
     const PairCase& c = GetParam();
-    CTempDir dir;
+    ScratchDir dir;
     CBitmapData picture = Picture(c.trueColour);
     ASSERT_EQ(picture.SaveFile(dir.Path("in" + c.from)), S_OK);
     CliResult run = Cli(dir, {"convert", "in" + c.from, "out" + c.to});
@@ -121,7 +121,7 @@ class ConvertToCharSet : public testing::TestWithParam<CharSetCase> {};
 TEST_P(ConvertToCharSet, CutsThePictureIntoCharactersOfTheFormat)
 {
     const CharSetCase& c = GetParam();
-    CTempDir dir;
+    ScratchDir dir;
     CBitmapData picture;
     picture.palette.MakeDefault();
     picture.image.Resize(16, 8, 8);
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ConvertToCharSet,
 // lower case, and the map must still find them.
 TEST(ConvertMap, UpperCasedRelativeBlockReferenceFindsTheLowerCaseFile)
 {
-    CTempDir dir;
+    ScratchDir dir;
     std::filesystem::create_directory(dir.Name("gfx"));
     CCharSet blocks;
     blocks.characters.resize(3);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tempdir.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class RootKind : public testing::TestWithParam<RootCase> {};
 
 TEST_P(RootKind, XmlOpensByItsRootElement)
 {
-    CTempDir dir;
+    ScratchDir dir;
     dir.Write("doc.xml", GetParam().text);
     EXPECT_EQ(ChooseDocumentKind(dir.Path("doc.xml")), GetParam().kind) << GetParam().text;
 }
@@ -66,14 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DocumentKind, UpperCaseXmlExtensionReadsTheRoot)
 {
-    CTempDir dir;
+    ScratchDir dir;
     dir.Write("DOC.XML", "<?xml version=\"1.0\" ?><Palette></Palette>");
     EXPECT_EQ(ChooseDocumentKind(dir.Path("DOC.XML")), DocumentKind::Palette);
 }
 
 TEST(DocumentKind, XmlThatCannotBeReadOpensAsNone)
 {
-    CTempDir dir;
+    ScratchDir dir;
     EXPECT_EQ(ReadRootElementName(dir.Path("missing.xml")), WString());
     EXPECT_EQ(ChooseDocumentKind(dir.Path("missing.xml")), DocumentKind::None);
     EXPECT_EQ(ChooseDocumentKind(dir.Path("")), DocumentKind::None);  // the folder itself

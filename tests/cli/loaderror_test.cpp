@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tempdir.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class Message : public testing::TestWithParam<MessageCase> {};
 TEST_P(Message, NamesTheFileAndWhatWentWrong)
 {
     const MessageCase& c = GetParam();
-    CTempDir dir;
+    ScratchDir dir;
     dir.Write("there.bmp", "BM");
     std::filesystem::create_directory(dir.Name("sub.bmp"));
     ClearFileErrorReason();
@@ -64,7 +64,7 @@ TEST(Message, SuccessHasNoSentenceAndDropsAStaleReason)
 
 TEST(FileErrorScope, StartsEmptyAndGivesTheEnclosingReasonBack)
 {
-    CTempDir dir;
+    ScratchDir dir;
     dir.Write("level.map", "FORM");
     SetFileErrorReason("left by an earlier file");
     {

@@ -11,7 +11,7 @@
 #include "model/charset.h"
 #include "model/map.h"
 #include "model/objectmap.h"
-#include "tempdir.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct CliResult {
     std::string err;
 };
 
-CliResult Render(const CTempDir& dir, const std::vector<std::string>& args,
+CliResult Render(const ScratchDir& dir, const std::vector<std::string>& args,
                  const std::string& tool = std::string(GESSO_BINARY_DIR) + "/gesso-cli")
 {
     std::string command = "cd '" + dir.Name("") + "' && '" + tool + "' render";
@@ -44,7 +44,7 @@ struct Shown {
     uint32_t At(int x, int y) const { return colours[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-Shown ReadShown(const CTempDir& dir, const std::string& file)
+Shown ReadShown(const ScratchDir& dir, const std::string& file)
 {
     CBitmapData b;
     Shown s;
@@ -89,7 +89,7 @@ class RenderBitmap : public testing::TestWithParam<BitmapCase> {};
 TEST_P(RenderBitmap, ShowsEachDocumentPixelUnderTheZoomAndGreyBeyond)
 {
     const BitmapCase& c = GetParam();
-    CTempDir dir;
+    ScratchDir dir;
     const CBitmapData picture = Picture();
     ASSERT_EQ(CBitmapData(picture).SaveFile(dir.Path("in.bmp")), S_OK);
     for (const char* out : {"out.png", "out.bmp"}) {
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Render, PaletteAtFourHundredPercentShowsColourKInRowsFourK)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CPaletteData palette;
     palette.SetColours(6, kColours);
     ASSERT_EQ(palette.SaveXml(dir.Path("palette.xml")), S_OK);
@@ -156,7 +156,7 @@ class RenderMap : public testing::TestWithParam<bool> {};
 TEST_P(RenderMap, DrawsBlocksThroughTheMapPaletteAndAttributesOnRequest)
 {
     const bool attributes = GetParam();
-    CTempDir dir;
+    ScratchDir dir;
     std::vector<std::pair<int, int>> all;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Attributes, RenderMap, testing::Bool(),
 // labelled "Hi" (its pixel (5, 5) is colour 0, transparent) and a green box; in frame 1 the sprite alone at (40, 24).
 class ObjectMapScene {
 public:
-    CTempDir dir;
+    ScratchDir dir;
 
     ObjectMapScene()
     {
@@ -295,7 +295,7 @@ TEST(Render, WithoutTheTextModuleLabelsAreLeftOutWithOneWarning)
 
 TEST(Render, FileThatCannotBeReadExitsOneAndWritesNothing)
 {
-    CTempDir dir;
+    ScratchDir dir;
     dir.Write("broken.bmp", "BM not really a picture");
     CliResult run = Render(dir, {"broken.bmp", "out.png"});
     EXPECT_EQ(run.status, 1);

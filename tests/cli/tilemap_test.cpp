@@ -10,7 +10,7 @@
 #include "model/charset.h"
 #include "model/map.h"
 #include "model/typeregistry.h"
-#include "tempdir.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct CliResult {
 };
 
 // Runs in the scratch folder, so that the files are named as a build script names them.
-CliResult CliIn(const CTempDir& dir, std::vector<std::string> args)
+CliResult CliIn(const ScratchDir& dir, std::vector<std::string> args)
 {
     std::string command = "cd '" + dir.Name("") + "' && '" + std::string(GESSO_BINARY_DIR) + "/gesso-cli'";
     for (const std::string& a : args)
@@ -57,7 +57,7 @@ CBitmapData Picture(const std::vector<bool>& mirrored, int columns)
 
 TEST(TileMap, NesMapBesideItsSetReopensAndRendersAsThePicture)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CBitmapData picture = Picture({false, true, false, true, true, false, false, true}, 4);
     ASSERT_EQ(picture.SaveFile(dir.Path("level.bmp")), S_OK);
 
@@ -100,7 +100,7 @@ class Options : public testing::TestWithParam<OptionCase> {};
 
 TEST_P(Options, PrintCharactersCellsAndMirrored)
 {
-    CTempDir dir;
+    ScratchDir dir;
     // Four characters in Megadrive's first sub-palette of 16, two of them mirrored.
     CBitmapData picture = Picture({false, false, true, true}, 4);
     std::vector<int32_t> values = picture.image.Values();
@@ -141,7 +141,7 @@ class Refusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusal, WritesNothingAndSaysWhy)
 {
-    CTempDir dir;
+    ScratchDir dir;
     ASSERT_EQ(Picture({false, true}, 2).SaveFile(dir.Path("in.bmp")), S_OK);
     // 257 different characters: one more than NES cells can number.
     CBitmapData many;

@@ -6,11 +6,11 @@
 
 #include "clirun.h"
 #include "model/bitmap.h"
-#include "tempdir.h"
+#include "support/scratchdir.h"
 
 namespace {
 
-void Picture(const CTempDir& dir, const std::string& name, int w, int h)
+void Picture(const ScratchDir& dir, const std::string& name, int w, int h)
 {
     CBitmapData b;
     b.palette.MakeDefault();
@@ -20,7 +20,7 @@ void Picture(const CTempDir& dir, const std::string& name, int w, int h)
     ASSERT_EQ(b.SaveFile(dir.Path(name)), S_OK);
 }
 
-size_t FilesIn(const CTempDir& dir)
+size_t FilesIn(const ScratchDir& dir)
 {
     size_t n = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.Name("")))
@@ -32,7 +32,7 @@ size_t FilesIn(const CTempDir& dir)
 // "KEEP.BMP" beside "keep.bmp" and "Keep.bmp" is a file of its own; the others keep their bytes.
 TEST(CliWriteNames, OutputNameIsTakenAsGiven)
 {
-    CTempDir dir;
+    ScratchDir dir;
     Picture(dir, "new.bmp", 9, 7);
     Picture(dir, "keep.bmp", 4, 4);
     Picture(dir, "Keep.bmp", 5, 5);
@@ -49,7 +49,7 @@ TEST(CliWriteNames, OutputNameIsTakenAsGiven)
 // temporary file is left.
 TEST(CliWriteNames, FileSizeLimitIsReportedAndLeavesTheOldFile)
 {
-    CTempDir dir;
+    ScratchDir dir;
     Picture(dir, "big.bmp", 256, 256);
     Picture(dir, "out.bmp", 2, 2);
     const std::string old = ReadBytes(dir.Name("out.bmp"));

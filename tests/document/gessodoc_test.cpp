@@ -12,18 +12,12 @@
 #include "model/loadcontext.h"
 #include "model/map.h"
 #include "model/objectmap.h"
-#include "casename.h"
+#include "support/casename.h"
+#include "support/scratchdir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-CFilePath PathOf(const fs::path& p)
-{
-    CFilePath path;
-    path.SetNarrow(p.string());
-    return path;
-}
 
 class Document : public ::testing::Test {
 protected:

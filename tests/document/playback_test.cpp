@@ -15,6 +15,7 @@
 #include "model/map.h"
 #include "model/objectmap.h"
 #include "resources/resource.h"
+#include "support/scratchdir.h"
 
 namespace fs = std::filesystem;
 
@@ -312,12 +313,6 @@ protected:
     {
         fs::remove_all(dir);
         Playback::TearDown();
-    }
-    static CFilePath PathOf(const fs::path& p)
-    {
-        CFilePath path;
-        path.SetNarrow(p.string());
-        return path;
     }
     // Opens path in the test's document, sets the rate through the dialog, saves as saveAs and
     // returns the rate a fresh document reads back from it; -1 when a step failed.

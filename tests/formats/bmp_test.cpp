@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "formats/bmp.h"
-#include "interop.h"
+#include "support/interop.h"
 #include "model/bitmap.h"
 #include "model/loaderror.h"
-#include "raster.h"
+#include "support/raster.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using interop::TempDir;
 
 void Put16(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
 void Put32(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
@@ -79,12 +78,12 @@ class BmpTest : public ::testing::Test {
 protected:
     CFilePath Write(const Bytes& bytes, const std::string& name = "pic.bmp")
     {
-        interop::WriteBytes(dir / name, bytes);
+        WriteBytes(dir / name, bytes);
         return Path(name);
     }
     CFilePath Path(const std::string& name) { return CFilePath(Widen((dir / name).string())); }
 
-    TempDir dir;
+    ScratchDir dir;
 };
 
 // The colours of palette entries, for cases given as index grids.
@@ -277,7 +276,7 @@ struct RefusedCase {
     const char* reason;  // part of the reason left for the message, or "" for none in particular
 };
 
-Bytes ReadFixture(const char* name) { return interop::ReadBytes(std::string(GESSO_FIXTURES "/bmp/") + name); }
+Bytes ReadFixture(const char* name) { return ReadBytes<Bytes>(std::string(GESSO_FIXTURES "/bmp/") + name); }
 
 Bytes WithByte(Bytes b, size_t at, uint8_t v)
 {
@@ -354,7 +353,7 @@ TEST_F(BmpTest, TrueColourRowsArePaddedAndStoredBottomRowFirst)
     CFilePath path = Path("out.bmp");
     ASSERT_EQ(SaveBmp(bitmap, path), S_OK);
 
-    Bytes b = interop::ReadBytes(dir / "out.bmp");
+    Bytes b = ReadBytes<Bytes>(dir / "out.bmp");
     ASSERT_EQ(b.size(), 54u + 24u);
     EXPECT_EQ(b[10], 54);  // pixel offset
     EXPECT_EQ(b[14], 40);  // header size
@@ -380,7 +379,7 @@ TEST_F(BmpTest, IndexedImageWritesEightBitsWithItsWholePalette)
     CFilePath path = Path("out.bmp");
     ASSERT_EQ(SaveBmp(bitmap, path), S_OK);
 
-    Bytes b = interop::ReadBytes(dir / "out.bmp");
+    Bytes b = ReadBytes<Bytes>(dir / "out.bmp");
     EXPECT_EQ(b[28], 8);
     EXPECT_EQ(b[46], 16);  // colours used
     EXPECT_EQ(b.size(), 54u + 16 * 4 + 3 * 8);
@@ -404,7 +403,7 @@ TEST_F(BmpTest, WrittenPaletteCoversEveryIndexAndAtMost256)
         bitmap.image.Resize(2, 1, 8);
         bitmap.image.SetValues(std::vector<int32_t>{0, c.highest});
         ASSERT_EQ(SaveBmp(bitmap, Path("out.bmp")), S_OK);
-        Bytes b = interop::ReadBytes(dir / "out.bmp");
+        Bytes b = ReadBytes<Bytes>(dir / "out.bmp");
         EXPECT_EQ(b[46] | b[47] << 8, c.written ? c.written : 256) << c.paletteSize;
     }
 }
@@ -462,7 +461,7 @@ TEST_P(BmpFromTools, ReadWithTheirPixels)
         ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "pic.bmp") + " -depth 8 " + interop::Quote(dir / "theirs.pam")), 0);
         ASSERT_TRUE(interop::ReadPnm(dir / "theirs.pam", theirs));
     }
-    Bytes file = interop::ReadBytes(dir / "pic.bmp");
+    Bytes file = ReadBytes<Bytes>(dir / "pic.bmp");
     ASSERT_GT(file.size(), 34u);
     ASSERT_EQ(file[28], c.bpp) << "the tool wrote another depth";
     ASSERT_EQ(file[30], c.compression);
@@ -501,7 +500,7 @@ TEST_F(BmpTest, MagickVersionFiveHeaderReads)
         p |= 0xFF000000u;
     interop::WritePam(dir / "src.pam", w, h, argb);
     ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "src.pam") + " " + interop::Quote(dir / "pic.bmp")), 0);
-    Bytes file = interop::ReadBytes(dir / "pic.bmp");
+    Bytes file = ReadBytes<Bytes>(dir / "pic.bmp");
     ASSERT_GT(file.size(), 54u);
     ASSERT_EQ(file[14], 124);
     ASSERT_EQ(file[30], 3);

@@ -6,14 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "ifftestfile.h"
+#include "support/bytes.h"
+#include "support/scratchdir.h"
 #include "model/charset.h"
 #include "model/limits.h"
 #include "model/typeregistry.h"
-#include "casename.h"
-#include "raster.h"
+#include "support/casename.h"
+#include "support/raster.h"
 
-using namespace ifftest;
+using namespace testbytes;
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_P(CharSetLayout, ReadsTheBitsAndWritesTheSameBytesBack)
     dir.Write(name, bytes);
 
     CCharSet set;
-    ASSERT_EQ(LoadCharSetFile(set, dir.File(name)), S_OK);
+    ASSERT_EQ(LoadCharSetFile(set, dir.Path(name)), S_OK);
     EXPECT_EQ(set.systemtype, c.system);
     ASSERT_EQ(set.characters.size(), 2u);
     const CCharacter& ch = set.characters[0];
@@ -76,7 +77,7 @@ TEST_P(CharSetLayout, ReadsTheBitsAndWritesTheSameBytesBack)
     EXPECT_EQ(set.characters[1].Values(), std::vector<int32_t>(64, full));
 
     std::string out = std::string("out") + c.extension;
-    ASSERT_EQ(SaveCharSetFile(set, dir.File(out)), S_OK);
+    ASSERT_EQ(SaveCharSetFile(set, dir.Path(out)), S_OK);
     EXPECT_EQ(dir.Read(out), bytes);
 }
 
@@ -102,9 +103,9 @@ TEST(CharSetFile, WritersKeepTheLowBitsOfValuesThatDoNotFit)
         set.characters[0].Resize(8, 8, 8);
         SetAt(set.characters[0], 9, c.value);
         std::string name = std::string("a") + c.extension;
-        ASSERT_EQ(SaveCharSetFile(set, dir.File(name)), S_OK) << name;
+        ASSERT_EQ(SaveCharSetFile(set, dir.Path(name)), S_OK) << name;
         CCharSet back;
-        ASSERT_EQ(LoadCharSetFile(back, dir.File(name)), S_OK) << name;
+        ASSERT_EQ(LoadCharSetFile(back, dir.Path(name)), S_OK) << name;
         ASSERT_EQ(back.characters.size(), 1u);
         EXPECT_EQ(back.characters[0].Values()[9], c.readBack) << name << " " << c.value;
     }
@@ -120,8 +121,8 @@ TEST(CharSetFile, SuperNesTwoPlaneFileIsWrittenAsGameboy)
         for (size_t p = 0; p < 64; ++p)
             SetAt(set.characters[i], p, int32_t((p * 7 + i) % 4));
     }
-    ASSERT_EQ(set.SaveFile(dir.File("a.sf2")), S_OK);
-    ASSERT_EQ(set.SaveFile(dir.File("a.gbc")), S_OK);
+    ASSERT_EQ(set.SaveFile(dir.Path("a.sf2")), S_OK);
+    ASSERT_EQ(set.SaveFile(dir.Path("a.gbc")), S_OK);
     EXPECT_EQ(dir.Read("a.sf2"), dir.Read("a.gbc"));
     EXPECT_EQ(dir.Read("a.sf2").size(), 48u);
 }
@@ -145,7 +146,7 @@ TEST_P(CharSetLength, ReadsWholeCharactersOnly)
     dir.Write(c.name, Bytes(c.length, char(0x55)));
     CCharSet set;
     set.characters.resize(5);
-    EXPECT_EQ(set.LoadFile(dir.File(c.name)), c.result);
+    EXPECT_EQ(set.LoadFile(dir.Path(c.name)), c.result);
     EXPECT_EQ(set.characters.size(), c.characters);
     EXPECT_EQ(set.systemtype, c.name == std::string("a.sfb") ? kSystemSuperNESMode7 : kSystemCommodore64);
 }
@@ -172,7 +173,7 @@ TEST(CharSetFile, MissingFileFailsButSetsTheSystem)
 {
     ScratchDir dir;
     CCharSet set;
-    EXPECT_TRUE(FAILED(set.LoadFile(dir.File("missing.gch"))));
+    EXPECT_TRUE(FAILED(set.LoadFile(dir.Path("missing.gch"))));
     EXPECT_EQ(set.systemtype, kSystemGameGear);
 }
 
@@ -184,7 +185,7 @@ TEST(CharSetFile, CharacterNotEightByEightIsRefusedAndTheOldFileKept)
     set.characters.resize(2);
     set.characters[0].Resize(8, 8, 1);
     set.characters[1].Resize(16, 8, 1);
-    EXPECT_EQ(set.SaveFile(dir.File("a.chr")), E_FAIL);
+    EXPECT_EQ(set.SaveFile(dir.Path("a.chr")), E_FAIL);
     EXPECT_EQ(dir.Read("a.chr"), Bytes(8, char(0x81)));
 }
 

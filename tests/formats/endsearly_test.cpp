@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "casename.h"
+#include "support/casename.h"
 #include "model/bitmap.h"
 #include "model/loadcontext.h"
 

@@ -6,20 +6,21 @@
 #include <sstream>
 
 #include "formats/objectmapfile.h"
-#include "ifftestfile.h"
+#include "support/bytes.h"
+#include "support/scratchdir.h"
 #include "model/bitmap.h"
 #include "model/map.h"
 #include "model/objectmap.h"
 #include "model/palette.h"
 
-using namespace ifftest;
+using namespace testbytes;
 
 namespace {
 
 // The FORM's length field set to `length`, as a careless writer leaves it.
 Bytes WithFormLength(Bytes file, uint32_t length)
 {
-    return file.substr(0, 4) + U32(length) + file.substr(8);
+    return file.substr(0, 4) + Be32(length) + file.substr(8);
 }
 
 struct Reader {
@@ -44,7 +45,7 @@ std::string ReadPicture(const CFilePath& path)
 const Reader kReaders[] = {
     {"picture", "a.lbm",
      [](const ScratchDir& dir) {
-         dir.Write("a.lbm", Form("ILBM", Chunk("BMHD", U16(2) + U16(1) + Bytes(4, '\0') + B({1, 0, 0, 0}) + Bytes(8, '\0')) +
+         dir.Write("a.lbm", Form("ILBM", Chunk("BMHD", Be16(2) + Be16(1) + Bytes(4, '\0') + B({1, 0, 0, 0}) + Bytes(8, '\0')) +
                                              Chunk("CMAP", B({0, 0, 0, 255, 255, 255})) + Chunk("BODY", B({0x80, 0}))));
      },
      ReadPicture},
@@ -54,7 +55,7 @@ const Reader kReaders[] = {
          const uint32_t colours[] = {0x102030, 0x405060, 0x708090};
          p.SetColours(3, colours);
          p.ranges.push_back({1, 2, 300, 1});
-         ASSERT_EQ(p.SaveFile(dir.File("a.cop")), S_OK);
+         ASSERT_EQ(p.SaveFile(dir.Path("a.cop")), S_OK);
      },
      [](const CFilePath& path) {
          CPaletteData p;
@@ -69,7 +70,7 @@ const Reader kReaders[] = {
          m.maps.resize(1);
          m.maps[0].SetSize(2, 1);
          m.maps[0].cells[1].block = 7;
-         ASSERT_EQ(m.SaveFile(dir.File("a.map")), S_OK);
+         ASSERT_EQ(m.SaveFile(dir.Path("a.map")), S_OK);
      },
      [](const CFilePath& path) {
          CMapAnimation m;
@@ -86,7 +87,7 @@ const Reader kReaders[] = {
          a.frames[1].sprites[0].x = 12;
          a.frames[1].boxes.resize(1);
          a.frames[1].boxes[0].sizex = 40000;
-         ASSERT_EQ(a.SaveFile(dir.File("a.frk")), S_OK);
+         ASSERT_EQ(a.SaveFile(dir.Path("a.frk")), S_OK);
      },
      [](const CFilePath& path) {
          CAnimation a;
@@ -101,7 +102,7 @@ const Reader kReaders[] = {
          a.frames.resize(1);
          a.frames[0].boxes.resize(1);
          a.frames[0].boxes[0].x = 3;
-         ASSERT_EQ(a.SaveFile(dir.File("a.box")), S_OK);
+         ASSERT_EQ(a.SaveFile(dir.Path("a.box")), S_OK);
      },
      [](const CFilePath& path) {
          CAnimation a;
@@ -112,7 +113,7 @@ const Reader kReaders[] = {
     {"sprite file", "a.pxp",
      [](const ScratchDir& dir) {
          dir.Write("a.pxp", Form("PXXP", Chunk("CMAP", B({1, 2, 3})) +
-                                             Chunk("BODY", U16(1) + U16(8) + U16(0) + U16(2) + U16(1) + U16(0) + U16(0) + B({5, 6}))));
+                                             Chunk("BODY", Be16(1) + Be16(8) + Be16(0) + Be16(2) + Be16(1) + Be16(0) + Be16(0) + B({5, 6}))));
      },
      [](const CFilePath& path) {
          CCharSet set;
@@ -130,12 +131,12 @@ TEST(FormLength, EveryIffReaderReadsToTheEndOfTheFile)
         SCOPED_TRACE(r.name);
         ScratchDir dir;
         r.write(dir);
-        const std::string whole = r.read(dir.File(r.file));
+        const std::string whole = r.read(dir.Path(r.file));
         ASSERT_NE(whole, "refused");
         const Bytes file = dir.Read(r.file);
         for (uint32_t length : {4u, 0u}) {
             dir.Write(r.file, WithFormLength(file, length));
-            EXPECT_EQ(r.read(dir.File(r.file)), whole) << "FORM length " << length;
+            EXPECT_EQ(r.read(dir.Path(r.file)), whole) << "FORM length " << length;
         }
     }
 }
@@ -147,7 +148,7 @@ TEST(FormLength, FormLongerThanTheFileIsReadToItsEnd)
     kReaders[0].write(dir);
     const Bytes file = dir.Read("a.lbm");
     dir.Write("a.lbm", WithFormLength(file, 100000));
-    EXPECT_EQ(ReadPicture(dir.File("a.lbm")), "2x1 colours 2: 1 0");
+    EXPECT_EQ(ReadPicture(dir.Path("a.lbm")), "2x1 colours 2: 1 0");
 }
 
 TEST(FormLength, FixturesOfLengthFourAndZeroGiveTheirPixels)

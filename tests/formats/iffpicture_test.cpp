@@ -6,20 +6,21 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ifftestfile.h"
-#include "interop.h"
+#include "support/bytes.h"
+#include "support/scratchdir.h"
+#include "support/interop.h"
 #include "model/bitmap.h"
-#include "casename.h"
-#include "raster.h"
+#include "support/casename.h"
+#include "support/raster.h"
 
-using namespace ifftest;
+using namespace testbytes;
 
 namespace {
 
 Bytes Bmhd(int w, int h, int planes, int masking = 0, int compression = 0)
 {
-    return Chunk("BMHD", U16(w) + U16(h) + U16(0) + U16(0) + B({planes, masking, compression, 0}) + U16(0) +
-                             B({1, 1}) + U16(320) + U16(200));
+    return Chunk("BMHD", Be16(w) + Be16(h) + Be16(0) + Be16(0) + B({planes, masking, compression, 0}) + Be16(0) +
+                             B({1, 1}) + Be16(320) + Be16(200));
 }
 
 std::vector<int32_t> Values(std::initializer_list<int32_t> v) { return v; }
@@ -28,7 +29,7 @@ CBitmapData Load(const ScratchDir& dir, const Bytes& bytes, HRESULT expected = S
 {
     dir.Write("in.lbm", bytes);
     CBitmapData b;
-    EXPECT_EQ(LoadIffPicture(b, dir.File("in.lbm")), expected);
+    EXPECT_EQ(LoadIffPicture(b, dir.Path("in.lbm")), expected);
     return b;
 }
 
@@ -90,7 +91,7 @@ TEST(IffPicture, DeepPlanesHoldRedThenGreenThenBlue)
     EXPECT_EQ(b.image.numplanes, 24);
     EXPECT_EQ(b.image.Values(), Values({0x810240}));
 
-    ASSERT_EQ(SaveIlbm(b, dir.File("out.lbm")), S_OK);
+    ASSERT_EQ(SaveIlbm(b, dir.Path("out.lbm")), S_OK);
     Bytes written = dir.Read("out.lbm");
     EXPECT_NE(written.find(Chunk("BODY", body)), Bytes::npos);
 }
@@ -108,7 +109,7 @@ TEST(IffPicture, HamPixelsChangeOneChannelOfTheOneBefore)
             byte |= ((values[m] >> p) & 1) << (7 - m);
         body += B({byte, 0});
     }
-    CBitmapData b = Load(dir, Form("ILBM", Bmhd(8, 1, 6) + Chunk("CAMG", U32(0x800)) + cmap + Chunk("BODY", body)));
+    CBitmapData b = Load(dir, Form("ILBM", Bmhd(8, 1, 6) + Chunk("CAMG", Be32(0x800)) + cmap + Chunk("BODY", body)));
     EXPECT_EQ(b.image.numplanes, 24);
     EXPECT_EQ(b.image.Values(), Values({0x445566, 0xFF5566, 0xFF3366, 0xFF3388, 0x102030, 0x102030, 0x102030, 0x102030}));
 }
@@ -116,7 +117,7 @@ TEST(IffPicture, HamPixelsChangeOneChannelOfTheOneBefore)
 TEST(IffPicture, ExtraHalfBriteAddsTheDarkerColours)
 {
     ScratchDir dir;
-    CBitmapData b = Load(dir, Form("ILBM", Bmhd(1, 1, 6) + Chunk("CAMG", U32(0x80)) + Chunk("CMAP", B({0xFF, 0x81, 0x02}))));
+    CBitmapData b = Load(dir, Form("ILBM", Bmhd(1, 1, 6) + Chunk("CAMG", Be32(0x80)) + Chunk("CMAP", B({0xFF, 0x81, 0x02}))));
     ASSERT_EQ(b.palette.count, 64);
     EXPECT_EQ(b.palette.colours[0], 0xFF8102u);
     EXPECT_EQ(b.palette.colours[32], 0x7F4001u);
@@ -148,7 +149,7 @@ TEST_P(IffPictureRoundTrip, KeepsSizePixelsPaletteGridAndHotSpot)
     b.palette.MakeDefault();
     b.palette.ranges.push_back({2, 9, 100, 1});
 
-    CFilePath path = dir.File(std::string("out") + c.extension);
+    CFilePath path = dir.Path(std::string("out") + c.extension);
     ASSERT_EQ(std::string(c.extension) == ".lbm" ? SaveIlbm(b, path) : SavePbm(b, path), S_OK);
     CBitmapData back;
     ASSERT_EQ(LoadIffPicture(back, path), S_OK);
@@ -179,7 +180,7 @@ TEST(IffPicture, FourPixelIlbmRowsAreOneWordPerPlane)
     CBitmapData b;
     b.image.Resize(4, 1, 1);
     b.image.SetValues(std::vector<int32_t>{1, 0, 1, 1});
-    ASSERT_EQ(SaveIlbm(b, dir.File("a.lbm")), S_OK);
+    ASSERT_EQ(SaveIlbm(b, dir.Path("a.lbm")), S_OK);
     Bytes body = B({0xB0, 0});
     for (int p = 1; p < 8; ++p)
         body += B({0, 0});
@@ -192,8 +193,8 @@ TEST(IffPicture, TrueColourPictureIsRefusedAsPbmAndNoFileIsWritten)
     CBitmapData b;
     b.image.Resize(2, 1, 24);
     b.image.SetValues(std::vector<int32_t>{0x123456, 0xABCDEF});
-    EXPECT_EQ(SavePbm(b, dir.File("a.pbm")), E_FAIL);
-    EXPECT_FALSE(std::filesystem::exists(dir.Path("a.pbm")));
+    EXPECT_EQ(SavePbm(b, dir.Path("a.pbm")), E_FAIL);
+    EXPECT_FALSE(std::filesystem::exists(dir.Name("a.pbm")));
 }
 
 struct Malformed {
@@ -246,7 +247,7 @@ TEST_P(IffPictureNetpbm, PicturesFromPpmtoilbmReadAsIlbmtoppmReadsThem)
     INTEROP_REQUIRE(to, "netpbm's ppmtoilbm");
     INTEROP_REQUIRE(from, "netpbm's ilbmtoppm");
     bool ham = std::string(GetParam()).find("ham") != std::string::npos;
-    interop::TempDir dir;
+    ScratchDir dir;
     const int w = 13, h = 5;
     std::vector<uint32_t> rgb = interop::TestPattern(w, h);
     interop::WritePpm(dir / "in.ppm", w, h, rgb);
@@ -292,7 +293,7 @@ TEST_P(IffPictureToNetpbm, IlbmtoppmReadsOurPicturesWithTheirColours)
     std::string tool = interop::FindProgram("ilbmtoppm");
     INTEROP_REQUIRE(tool, "netpbm's ilbmtoppm");
     const Export& c = GetParam();
-    interop::TempDir dir;
+    ScratchDir dir;
     // ilbmtoppm reads odd-width PBM rows without the pad byte that ours carry, so the width is even.
     const int w = c.chunky ? 12 : 11, h = 6;
     CBitmapData b;

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ifftestfile.h"
+#include "support/bytes.h"
+#include "support/scratchdir.h"
 
-using namespace ifftest;
+using namespace testbytes;
 
 namespace {
 
@@ -57,13 +58,13 @@ const WalkCase kWalkCases[] = {
      Form("TEST", Chunk("ABCD", B({1, 2, 3})) + Chunk("EFGH", B({9}))),
      "FORM:26(TEST ABCD:3=1 EFGH:1=9 ) "},
     {"LengthBeyondTheFormIsClippedToIt",
-     Chunk("FORM", Bytes("TEST") + "ABCD" + U32(100) + B({7, 7, 7, 7})) + Chunk("NEXT", B({5})),
+     Chunk("FORM", Bytes("TEST") + "ABCD" + Be32(100) + B({7, 7, 7, 7})) + Chunk("NEXT", B({5})),
      "FORM:16(TEST ABCD:4=7 ) NEXT:1=5 "},
     {"FormLongerThanTheFileIsClippedToTheFile",
-     Bytes("FORM") + U32(1000) + "TEST" + Chunk("ABCD", B({4, 4})),
+     Bytes("FORM") + Be32(1000) + "TEST" + Chunk("ABCD", B({4, 4})),
      "FORM:14(TEST ABCD:2=4 ) "},
     {"LengthThatWouldWrapAroundStops",
-     Form("TEST", Bytes("ABCD") + U32(0xFFFFFFF8u) + B({1, 2, 3, 4})) + Chunk("NEXT", B({5})),
+     Form("TEST", Bytes("ABCD") + Be32(0xFFFFFFF8u) + B({1, 2, 3, 4})) + Chunk("NEXT", B({5})),
      "FORM:16(TEST ABCD:4=1 ) NEXT:1=5 "},
     {"ZeroLengthChunksStillAdvance",
      Form("TEST", Chunk("ZERO", "") + Chunk("ZERO", "") + Chunk("LAST", B({3}))),
@@ -75,10 +76,10 @@ const WalkCase kWalkCases[] = {
      Form("LIST", Form("INNR", Chunk("BODY", B({8}))) + Chunk("TAIL", B({6, 6}))),
      "FORM:36(LIST FORM:14(INNR BODY:1=8 ) TAIL:2=6 ) "},
     {"OddLastChunkWithoutPadByteIsRead",
-     Bytes("FORM") + U32(13) + "TEST" + "ABCD" + U32(1) + B({2}),
+     Bytes("FORM") + Be32(13) + "TEST" + "ABCD" + Be32(1) + B({2}),
      "FORM:13(TEST ABCD:1=2 ) "},
     {"FormTooShortForItsTypeIsAPlainChunk",
-     Bytes("FORM") + U32(2) + B({1, 2}),
+     Bytes("FORM") + Be32(2) + B({1, 2}),
      "FORM:2=1 "},
     {"EmptyFileHasNoChunks", "", ""},
 };
@@ -122,7 +123,7 @@ TEST(IffReader, TruncatedChunkKeepsItsDeclaredLength)
 {
     ScratchDir dir;
     CIffFile f;
-    ASSERT_EQ(f.OpenRead(Widen(dir.Write("a.iff", Bytes("BMHD") + U32(20) + B({0, 4}))), 4096), S_OK);
+    ASSERT_EQ(f.OpenRead(Widen(dir.Write("a.iff", Bytes("BMHD") + Be32(20) + B({0, 4}))), 4096), S_OK);
     CIffReader r(f);
     CIffChunk c;
     ASSERT_TRUE(r.Next(c));

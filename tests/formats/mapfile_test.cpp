@@ -7,14 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "ifftestfile.h"
+#include "support/bytes.h"
+#include "support/scratchdir.h"
 #include "model/charset.h"
 #include "model/loaderror.h"
 #include "model/map.h"
 #include "model/typeregistry.h"
-#include "casename.h"
+#include "support/casename.h"
 
-using namespace ifftest;
+using namespace testbytes;
 
 namespace {
 
@@ -41,7 +42,7 @@ Bytes ChunkBody(const Bytes& file, const std::string& id)
     return {};
 }
 
-Bytes Thdr(int w, int h, int bw, int bh) { return U16(w) + U16(h) + U16(bw) + U16(bh) + B({2, 0}); }
+Bytes Thdr(int w, int h, int bw, int bh) { return Be16(w) + Be16(h) + Be16(bw) + Be16(bh) + B({2, 0}); }
 
 CFilePath Fixture(const std::string& name)
 {
@@ -76,8 +77,8 @@ TEST(MapFile, HeaderHoldsFrameCountAndSpeedOnlyForAnimatedMaps)
 {
     const HeaderCase cases[] = {
         {1, 15.0, Thdr(2, 1, 3, 2), 7.5},
-        {3, 15.0, Thdr(2, 1, 3, 2) + U16(3) + U16(600), 15.0},
-        {2, 2.99, Thdr(2, 1, 3, 2) + U16(2) + U16(119), 119 / 40.0},  // truncated, not rounded
+        {3, 15.0, Thdr(2, 1, 3, 2) + Be16(3) + Be16(600), 15.0},
+        {2, 2.99, Thdr(2, 1, 3, 2) + Be16(2) + Be16(119), 119 / 40.0},  // truncated, not rounded
     };
     ScratchDir dir;
     for (const HeaderCase& c : cases) {
@@ -87,12 +88,12 @@ TEST(MapFile, HeaderHoldsFrameCountAndSpeedOnlyForAnimatedMaps)
         map.grid2y = 16;
         map.speed = c.speed;
         MakeFrames(map, c.frames, 2, 1);
-        ASSERT_EQ(map.SaveFile(dir.File("a.map")), S_OK);
+        ASSERT_EQ(map.SaveFile(dir.Path("a.map")), S_OK);
         EXPECT_EQ(ChunkBody(dir.Read("a.map"), "THDR"), c.thdr) << c.frames;
 
         CMapAnimation back;
         back.speed = 7.5;
-        ASSERT_EQ(back.LoadFile(dir.File("a.map")), S_OK);
+        ASSERT_EQ(back.LoadFile(dir.Path("a.map")), S_OK);
         EXPECT_EQ(back.maps.size(), size_t(c.frames));
         EXPECT_DOUBLE_EQ(back.speed, c.speedRead);
     }
@@ -106,7 +107,7 @@ TEST(MapFile, WritesItsChunksInOrderWithEmptyReferences)
     map.palette.SetColours(2, colours);
     map.palette.ranges.push_back({1, 5, 4096, 1});
     MakeFrames(map, 1, 3, 2);
-    ASSERT_EQ(map.SaveFile(dir.File("a.blk")), S_OK);
+    ASSERT_EQ(map.SaveFile(dir.Path("a.blk")), S_OK);
 
     Bytes file = dir.Read("a.blk");
     std::vector<std::string> ids;
@@ -114,8 +115,8 @@ TEST(MapFile, WritesItsChunksInOrderWithEmptyReferences)
         ids.push_back(id);
     EXPECT_EQ(ids, (std::vector<std::string>{"THDR", "CMAP", "CRNG", "KIDS", "GRID", "OFST", "BODY", "ATTR", "COLR"}));
     EXPECT_EQ(ChunkBody(file, "KIDS"), B({13, 13, 13, 0}));  // no block set: the text starts with 13
-    EXPECT_EQ(ChunkBody(file, "GRID"), U16(0) + U16(2) + U16(8) + U16(8) + U16(16) + U16(16));
-    EXPECT_EQ(ChunkBody(file, "OFST"), U16(24) + U16(16) + U16(0) + U16(0));
+    EXPECT_EQ(ChunkBody(file, "GRID"), Be16(0) + Be16(2) + Be16(8) + Be16(8) + Be16(16) + Be16(16));
+    EXPECT_EQ(ChunkBody(file, "OFST"), Be16(24) + Be16(16) + Be16(0) + Be16(0));
 }
 
 struct PackCase {
@@ -140,7 +141,7 @@ TEST_P(MapPacking, CellsArePackedForTheSystemOfTheBlockSet)
     ScratchDir dir;
     CMapAnimation map;
     if (c.blockFile) {
-        CFilePath blocks = dir.File(std::string("font") + c.blockFile);
+        CFilePath blocks = dir.Path(std::string("font") + c.blockFile);
         WriteCharSet(blocks, 1);
         map.BuildFromFiles(blocks, CFilePath(), 2, 2);
     } else {
@@ -148,13 +149,13 @@ TEST_P(MapPacking, CellsArePackedForTheSystemOfTheBlockSet)
     }
     MakeFrames(map, 1, 1, 1);
     map.maps[0].At(0, 0) = c.cell;
-    ASSERT_EQ(map.SaveFile(dir.File("level.map")), S_OK);
+    ASSERT_EQ(map.SaveFile(dir.Path("level.map")), S_OK);
     Bytes file = dir.Read("level.map");
-    EXPECT_EQ(ChunkBody(file, "BODY"), U16(c.body));
+    EXPECT_EQ(ChunkBody(file, "BODY"), Be16(c.body));
     EXPECT_EQ(ChunkBody(file, "COLR"), B({c.colr}));
 
     CMapAnimation back;
-    ASSERT_EQ(back.LoadFile(dir.File("level.map")), S_OK);
+    ASSERT_EQ(back.LoadFile(dir.Path("level.map")), S_OK);
     EXPECT_EQ(back.systemtype, c.systemRead);
     ASSERT_EQ(back.maps.size(), 1u);
     ASSERT_EQ(back.maps[0].sizex, 1);
@@ -193,17 +194,17 @@ TEST_P(MapReference, UpperCaseRelativeReferencesFindTheFilesBesideTheMap)
 {
     const ReferenceCase& c = GetParam();
     ScratchDir dir;
-    std::filesystem::path mapPath = dir.Path(c.map);
+    std::filesystem::path mapPath = dir.Name(c.map);
     std::filesystem::create_directories(mapPath.parent_path());
-    std::filesystem::create_directories(std::filesystem::path(dir.Path(c.blocks)).parent_path());
-    WriteCharSet(dir.File(c.blocks), 1);
+    std::filesystem::create_directories(std::filesystem::path(dir.Name(c.blocks)).parent_path());
+    WriteCharSet(dir.Path(c.blocks), 1);
     WriteCharSet(CFilePath(Widen((mapPath.parent_path() / "attr.chr").string())), 2);
     dir.Write(c.map, Form("TMAP", Chunk("THDR", Thdr(1, 1, 2, 3)) +
                                       Chunk("KIDS", Bytes(c.stored) + "\rEXTRA.BIN\rATTR.CHR\r" + B({0})) +
-                                      Chunk("BODY", U16(0x0A05))));
+                                      Chunk("BODY", Be16(0x0A05))));
 
     CMapAnimation map;
-    ASSERT_EQ(map.LoadFile(dir.File(c.map)), S_OK);
+    ASSERT_EQ(map.LoadFile(dir.Path(c.map)), S_OK);
     ASSERT_TRUE(map.blockSource);
     EXPECT_EQ(static_cast<CCharSet&>(*map.blockSource).characters.size(), 1u);
     EXPECT_EQ(map.systemtype, kSystemMasterSystem);
@@ -216,10 +217,10 @@ TEST_P(MapReference, UpperCaseRelativeReferencesFindTheFilesBesideTheMap)
     EXPECT_EQ(static_cast<CCharSet&>(*map.attributeSource).characters.size(), 2u);
     EXPECT_EQ(ToUpper(map.extraFilePath.Join()), ToUpper(Widen((mapPath.parent_path() / "EXTRA.BIN").string())));
 
-    ASSERT_EQ(map.SaveFile(dir.File(c.map)), S_OK);
+    ASSERT_EQ(map.SaveFile(dir.Path(c.map)), S_OK);
     EXPECT_EQ(ChunkBody(dir.Read(c.map), "KIDS"), Bytes(c.written) + "\rEXTRA.BIN\rattr.chr\r" + B({0}));
     CMapAnimation again;
-    ASSERT_EQ(again.LoadFile(dir.File(c.map)), S_OK);
+    ASSERT_EQ(again.LoadFile(dir.Path(c.map)), S_OK);
     ASSERT_TRUE(again.blockSource);
     EXPECT_EQ(again.systemtype, kSystemMasterSystem);
     EXPECT_EQ(again.maps[0].At(0, 0), (CMapCell{5, 16, 2, 0}));
@@ -243,14 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MapFile, RelativePathsAreReferencedAsTheFullPathsTheyStandFor)
 {
     ScratchDir dir;
-    std::filesystem::create_directories(dir.Path("maps"));
-    std::filesystem::create_directories(dir.Path("tiles"));
-    WriteCharSet(dir.File("tiles/font.mch"), 1);
+    std::filesystem::create_directories(dir.Name("maps"));
+    std::filesystem::create_directories(dir.Name("tiles"));
+    WriteCharSet(dir.Path("tiles/font.mch"), 1);
     dir.Write("maps/level.map", Form("TMAP", Chunk("THDR", Thdr(1, 1, 2, 2)) +
                                                  Chunk("KIDS", Bytes("..\\TILES\\FONT.MCH\r\r\r") + B({0})) +
-                                                 Chunk("BODY", U16(1))));
+                                                 Chunk("BODY", Be16(1))));
     const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(dir.Path(""));
+    std::filesystem::current_path(dir.Name(""));
     CMapAnimation map;
     HRESULT loaded = map.LoadFile(CFilePath(u"maps/level.map"));
     HRESULT saved = map.SaveFile(CFilePath(u"maps/copy.blk"));
@@ -275,10 +276,10 @@ TEST(MapFile, FramesOfDifferentSizesComeBackAtTheLargestSizeWithZeroCells)
         map.maps[0].cells[size_t(i)] = CMapCell{0x100 * i + 1, 0, 0, 10 + i};
     map.maps[1].SetSize(1, 1);
     map.maps[1].At(0, 0) = CMapCell{0xFFFF, 0, 0, 255};
-    ASSERT_EQ(map.SaveFile(dir.File("a.map")), S_OK);
+    ASSERT_EQ(map.SaveFile(dir.Path("a.map")), S_OK);
 
     CMapAnimation back;
-    ASSERT_EQ(back.LoadFile(dir.File("a.map")), S_OK);
+    ASSERT_EQ(back.LoadFile(dir.Path("a.map")), S_OK);
     ASSERT_EQ(back.maps.size(), 2u);
     EXPECT_EQ(back.maps[0].cells, map.maps[0].cells);
     ASSERT_EQ(back.maps[1].sizex, 3);

@@ -6,13 +6,14 @@
 #include <filesystem>
 #include <sstream>
 
-#include "ifftestfile.h"
+#include "support/bytes.h"
+#include "support/scratchdir.h"
 #include "io/hostfile.h"
 #include "model/loaderror.h"
 #include "model/objectmap.h"
-#include "casename.h"
+#include "support/casename.h"
 
-using namespace ifftest;
+using namespace testbytes;
 
 namespace {
 
@@ -22,12 +23,12 @@ CFilePath Fixture(const std::string& name)
 }
 
 // A list header: count, record size, no spare bytes.
-Bytes Records(uint32_t count, uint32_t size) { return U16(count) + U16(size) + U16(0); }
+Bytes Records(uint32_t count, uint32_t size) { return Be16(count) + Be16(size) + Be16(0); }
 Bytes Words(std::initializer_list<uint32_t> v)
 {
     Bytes s;
     for (uint32_t w : v)
-        s += U16(w);
+        s += Be16(w);
     return s;
 }
 
@@ -131,7 +132,7 @@ TEST(ObjectMapFile, BoxFileHoldsBoxesAndPathsInItsRecords)
     a.frames.emplace_back();
     a.frames[0].boxes.push_back(MakeBox(10, 0, 6, 4, 2, -1, 3, u"dropped: a .box has no box names"));
     a.frames[0].paths.push_back(MakePath(1, 4, 1.5, {{-2, 5}}, 7, u"ab"));
-    ASSERT_EQ(a.SaveFile(dir.File("a.box")), S_OK);
+    ASSERT_EQ(a.SaveFile(dir.Path("a.box")), S_OK);
 
     // The box's far corner x + width is 16; its offset -1 is 65535; speed 1.5 is stored as 60.
     const Bytes expected = Form(
@@ -141,7 +142,7 @@ TEST(ObjectMapFile, BoxFileHoldsBoxesAndPathsInItsRecords)
     EXPECT_EQ(dir.Read("a.box"), expected);
 
     CAnimation back;
-    ASSERT_EQ(back.LoadFile(dir.File("a.box")), S_OK);
+    ASSERT_EQ(back.LoadFile(dir.Path("a.box")), S_OK);
     EXPECT_EQ(Describe(back), (std::vector<std::string>{"frame", "box 10,0 6x4 type 2 offset -1,3 ''",
                                                         "path type 1 defn 4 speed 1.5 (-2,5,7) 'ab'"}));
     EXPECT_EQ(back.gridx, 16);
@@ -152,15 +153,15 @@ TEST(ObjectMapFile, BoxFileHoldsBoxesAndPathsInItsRecords)
 TEST(ObjectMapFile, FrkFileRoundTripsFramesReferencesAndSpriteFiles)
 {
     ScratchDir dir;
-    std::filesystem::create_directories(dir.Path("Maps"));
-    std::filesystem::create_directories(dir.Path("Gfx"));
+    std::filesystem::create_directories(dir.Name("Maps"));
+    std::filesystem::create_directories(dir.Name("Gfx"));
     dir.Write("Gfx/Back.bmp", "not read here");
     dir.Write("Gfx/Men.pxp", Pxp({0x102030, 0x405060}, {{1, 1, 0, 0, B({1})}, {2, 1, 1, 0, B({1, 0})}}));
     dir.Write("Gfx/More.pxp", Pxp({0x708090, 0xA0B0C0}, {{1, 1, 0, 0, B({1})}}));
 
     CAnimation a;
-    a.background = dir.File("Gfx/Back.bmp");
-    a.spriteFiles = {dir.File("Gfx/Men.pxp"), dir.File("Gfx/More.pxp")};
+    a.background = dir.Path("Gfx/Back.bmp");
+    a.spriteFiles = {dir.Path("Gfx/Men.pxp"), dir.Path("Gfx/More.pxp")};
     a.speed = 2.5;
     a.gridx = a.gridy = 16;
     const uint32_t colours[] = {1, 2, 3, 4, 5};
@@ -170,7 +171,7 @@ TEST(ObjectMapFile, FrkFileRoundTripsFramesReferencesAndSpriteFiles)
                            MakeSprite(2, 3, 4, 0, u"caf\u00e9")};
     a.frames[0].boxes = {MakeBox(-1, 5, 6, 7, 3, -2, 1, u"Door"), MakeBox(0, 0, 8, 8, 0, 0, 0)};
     a.frames[0].paths = {MakePath(2, 1, 6.0, {{1, 2}, {-3, 4}}, 5, u""), MakePath(0, 0, 1.0, {}, 0, u"none")};
-    ASSERT_EQ(a.SaveFile(dir.File("Maps/Level.frk")), S_OK);
+    ASSERT_EQ(a.SaveFile(dir.Path("Maps/Level.frk")), S_OK);
 
     const Bytes file = dir.Read("Maps/Level.frk");
     EXPECT_EQ(ChunkBody(file, "KIDS"), "..\\Gfx\\Back.bmp" + B({0}));
@@ -183,7 +184,7 @@ TEST(ObjectMapFile, FrkFileRoundTripsFramesReferencesAndSpriteFiles)
     EXPECT_EQ(ChunkBody(file, "BOXS").substr(6 + 16 + 5, 16), Words({0, 0, 8, 8, 0, 0, 0, 0}));
 
     CAnimation back;
-    ASSERT_EQ(back.LoadFile(dir.File("MAPS/LEVEL.FRK")), S_OK);
+    ASSERT_EQ(back.LoadFile(dir.Path("MAPS/LEVEL.FRK")), S_OK);
     // References come back resolved to the files as the disk spells them.
     EXPECT_EQ(back.background.Join(), a.background.Join());
     ASSERT_EQ(back.spriteFiles.size(), 2u);
@@ -224,7 +225,7 @@ TEST_P(ObjectMapRecords, FieldsBeyondTheRecordSizeKeepTheirDefaults)
     const std::string name = std::string("a") + c.extension;
     dir.Write(name, Form(c.extension == std::string(".box") ? "BOXS" : "FRAK", c.chunks));
     CAnimation a;
-    ASSERT_EQ(a.LoadFile(dir.File(name)), S_OK);
+    ASSERT_EQ(a.LoadFile(dir.Path(name)), S_OK);
     EXPECT_EQ(Describe(a), c.expected);
 }
 
@@ -278,9 +279,9 @@ TEST(ObjectMapFile, BoxSizesAreUnsignedWords)
     a.frames.resize(1);
     a.frames[0].boxes = {MakeBox(0, 0, 40000, 65535, 0, 0, 0), MakeBox(30000, 5, 40000, 1, 0, -3, 0)};
     for (const char* name : {"a.box", "a.frk"}) {
-        ASSERT_EQ(a.SaveFile(dir.File(name)), S_OK);
+        ASSERT_EQ(a.SaveFile(dir.Path(name)), S_OK);
         CAnimation back;
-        ASSERT_EQ(back.LoadFile(dir.File(name)), S_OK) << name;
+        ASSERT_EQ(back.LoadFile(dir.Path(name)), S_OK) << name;
         EXPECT_EQ(Describe(back), (std::vector<std::string>{"frame", "box 0,0 40000x65535 type 0 offset 0,0 ''",
                                                             "box 30000,5 40000x1 type 0 offset -3,0 ''"}))
             << name;
@@ -298,17 +299,17 @@ TEST(ObjectMapFile, Latin1AndUtf8ReferencesFindTheirFiles)
     dir.Write("level.frk", Form("FRAK", Chunk("DKID", "\xC3\x9C" "BER.PXP" + B({0})) + Chunk("POSN", Records(0, 10))));
 
     CAnimation boxes;
-    ASSERT_EQ(boxes.LoadFile(dir.File("level.box")), S_OK);
-    EXPECT_EQ(boxes.background.Join(), dir.File("\xC3\x89T.BMP").Join());
-    ASSERT_EQ(boxes.SaveFile(dir.File("level.box")), S_OK);
+    ASSERT_EQ(boxes.LoadFile(dir.Path("level.box")), S_OK);
+    EXPECT_EQ(boxes.background.Join(), dir.Path("\xC3\x89T.BMP").Join());
+    ASSERT_EQ(boxes.SaveFile(dir.Path("level.box")), S_OK);
     EXPECT_EQ(ChunkBody(dir.Read("level.box"), "KIDS"), "\xC3\x89T.BMP" + B({0}));
 
     CAnimation frames;
-    ASSERT_EQ(frames.LoadFile(dir.File("level.frk")), S_OK);
+    ASSERT_EQ(frames.LoadFile(dir.Path("level.frk")), S_OK);
     ASSERT_EQ(frames.spriteFiles.size(), 1u);
-    EXPECT_EQ(frames.spriteFiles[0].Join(), dir.File("\xC3\xBC" "ber.pxp").Join());
+    EXPECT_EQ(frames.spriteFiles[0].Join(), dir.Path("\xC3\xBC" "ber.pxp").Join());
     EXPECT_EQ(frames.definitions.characters.size(), 1u);
-    ASSERT_EQ(frames.SaveFile(dir.File("level.frk")), S_OK);
+    ASSERT_EQ(frames.SaveFile(dir.Path("level.frk")), S_OK);
     EXPECT_EQ(ChunkBody(dir.Read("level.frk"), "DKID"), "\xC3\xBC" "ber.pxp" + B({0}));
 }
 
@@ -316,13 +317,13 @@ TEST(ObjectMapFile, Latin1AndUtf8ReferencesFindTheirFiles)
 TEST(ObjectMapFile, RelativePathsAreReferencedAsTheFullPathsTheyStandFor)
 {
     ScratchDir dir;
-    std::filesystem::create_directories(dir.Path("maps"));
-    std::filesystem::create_directories(dir.Path("gfx"));
+    std::filesystem::create_directories(dir.Name("maps"));
+    std::filesystem::create_directories(dir.Name("gfx"));
     CAnimation a;
-    a.background = dir.File("gfx/back.bmp");
+    a.background = dir.Path("gfx/back.bmp");
     a.spriteFiles = {CFilePath(u"gfx/men.pxp")};
     const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(dir.Path(""));
+    std::filesystem::current_path(dir.Name(""));
     HRESULT saved = a.SaveFile(CFilePath(u"maps/level.frk"));
     std::filesystem::current_path(before);
 
@@ -340,9 +341,9 @@ TEST(ObjectMapFile, AFrameThatCannotBeWrittenIsRefused)
     a.frames[0].sprites.push_back(MakeSprite(0, 0, 0, 0, u""));
     a.frames[0].sprites[0].script.assign(70000, u'x');  // its length would not fit the name's word
     ClearFileErrorReason();
-    EXPECT_EQ(a.SaveFile(dir.File("a.frk")), E_FAIL);
+    EXPECT_EQ(a.SaveFile(dir.Path("a.frk")), E_FAIL);
     EXPECT_NE(FileErrorReason(), "");
-    EXPECT_FALSE(std::filesystem::exists(dir.Path("a.frk")));
+    EXPECT_FALSE(std::filesystem::exists(dir.Name("a.frk")));
 }
 
 class BadObjectMap : public testing::TestWithParam<const char*> {};
@@ -372,7 +373,7 @@ TEST(ObjectMapFile, MoreObjectsThanAnyObjectMapHoldsAreRefused)
         frames += Chunk("POSN", Records(0xFFFF, 1) + Bytes(0xFFFF, '\1'));
     dir.Write("a.box", Form("BOXS", frames));
     CAnimation a;
-    EXPECT_EQ(a.LoadFile(dir.File("a.box")), E_FAIL);
+    EXPECT_EQ(a.LoadFile(dir.Path("a.box")), E_FAIL);
     EXPECT_TRUE(a.frames.empty());
 }
 
@@ -380,23 +381,23 @@ TEST(ObjectMapFile, MissingFileGivesTheOpenFailure)
 {
     ScratchDir dir;
     CAnimation a;
-    EXPECT_LT(a.LoadFile(dir.File("none.frk")), 0);
+    EXPECT_LT(a.LoadFile(dir.Path("none.frk")), 0);
 }
 
 TEST(ObjectMapFile, FilesThatNameEachOtherAreNotFollowedRound)
 {
     ScratchDir dir;
     CAnimation boxes;
-    boxes.background = dir.File("level.frk");
+    boxes.background = dir.Path("level.frk");
     boxes.frames.emplace_back();
     boxes.frames[0].boxes.push_back(MakeBox(0, 0, 2, 2, 0, 0, 0));
-    ASSERT_EQ(boxes.SaveFile(dir.File("boxes.box")), S_OK);
+    ASSERT_EQ(boxes.SaveFile(dir.Path("boxes.box")), S_OK);
     CAnimation level;
-    level.spriteFiles = {dir.File("level.frk"), dir.File("boxes.box")};
-    ASSERT_EQ(level.SaveFile(dir.File("level.frk")), S_OK);
+    level.spriteFiles = {dir.Path("level.frk"), dir.Path("boxes.box")};
+    ASSERT_EQ(level.SaveFile(dir.Path("level.frk")), S_OK);
 
     CAnimation back;
-    ASSERT_EQ(back.LoadFile(dir.File("level.frk")), S_OK);
+    ASSERT_EQ(back.LoadFile(dir.Path("level.frk")), S_OK);
     EXPECT_EQ(back.spriteFiles.size(), 2u);
     EXPECT_TRUE(back.definitions.characters.empty());
 }
@@ -409,7 +410,7 @@ TEST(SpriteFile, ImagesAreAppendedAfterTheSetOrReplaceIt)
     CCharSet set;
     set.characters.resize(2);
     CPaletteData palette;
-    ASSERT_EQ(LoadPxpFile(set, dir.File("men.pxp"), &palette, true), S_OK);
+    ASSERT_EQ(LoadPxpFile(set, dir.Path("men.pxp"), &palette, true), S_OK);
     ASSERT_EQ(set.characters.size(), 5u);
     const CCharacter& first = set.characters[2];
     EXPECT_EQ(std::vector<int>({first.sizex, first.sizey, first.offsetx, first.offsety, first.numplanes}),
@@ -420,7 +421,7 @@ TEST(SpriteFile, ImagesAreAppendedAfterTheSetOrReplaceIt)
     EXPECT_EQ(palette.count, 2);
     EXPECT_EQ(palette.colours[1], 0x00FF00u);
 
-    ASSERT_EQ(LoadPxpFile(set, dir.File("men.pxp"), nullptr, false), S_OK);
+    ASSERT_EQ(LoadPxpFile(set, dir.Path("men.pxp"), nullptr, false), S_OK);
     EXPECT_EQ(set.characters.size(), 3u);
 }
 

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ifftestfile.h"
+#include "support/bytes.h"
+#include "support/scratchdir.h"
 #include "model/palette.h"
-#include "casename.h"
+#include "support/casename.h"
 
-using namespace ifftest;
+using namespace testbytes;
 
 namespace {
 
@@ -28,15 +29,15 @@ TEST(PaletteFile, TwoColoursAndOneRangeWriteFortyTwoBytes)
     const uint32_t colours[] = {0x00FF8000u, 0x000000FFu};
     p.SetColours(2, colours);
     p.ranges.push_back({1, 5, 4096, 1});
-    ASSERT_EQ(SavePaletteFile(p, dir.File("a.cop")), S_OK);
+    ASSERT_EQ(SavePaletteFile(p, dir.Path("a.cop")), S_OK);
 
     Bytes expected = Form("ILBM", Chunk("CMAP", B({0xFF, 0x80, 0x00, 0x00, 0x00, 0xFF})) +
-                                      Chunk("CRNG", U16(0) + U16(4096) + U16(1) + B({1, 5})));
+                                      Chunk("CRNG", Be16(0) + Be16(4096) + Be16(1) + B({1, 5})));
     ASSERT_EQ(expected.size(), 42u);
     EXPECT_EQ(dir.Read("a.cop"), expected);
 
     CPaletteData back;
-    ASSERT_EQ(LoadPaletteFile(back, dir.File("a.cop")), S_OK);
+    ASSERT_EQ(LoadPaletteFile(back, dir.Path("a.cop")), S_OK);
     EXPECT_EQ(Colours(back), Colours(p));
     EXPECT_EQ(back.ranges, p.ranges);
 }
@@ -45,8 +46,8 @@ TEST(PaletteFile, EmptyPaletteWritesABareForm)
 {
     ScratchDir dir;
     CPaletteData p;
-    ASSERT_EQ(SavePaletteFile(p, dir.File("a.cop")), S_OK);
-    EXPECT_EQ(dir.Read("a.cop"), Bytes("FORM") + U32(4) + "ILBM");
+    ASSERT_EQ(SavePaletteFile(p, dir.Path("a.cop")), S_OK);
+    EXPECT_EQ(dir.Read("a.cop"), Bytes("FORM") + Be32(4) + "ILBM");
 }
 
 TEST(PaletteFile, LoadingAddsTheFileRangesToTheOnesThere)
@@ -93,10 +94,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaletteFixture, testing::Values(
 TEST(PaletteFile, FormWithoutCmapGivesNoColours)
 {
     ScratchDir dir;
-    dir.Write("a.cop", Form("ILBM", Chunk("CRNG", U16(0) + U16(10) + U16(0) + B({2, 3}))));
+    dir.Write("a.cop", Form("ILBM", Chunk("CRNG", Be16(0) + Be16(10) + Be16(0) + B({2, 3}))));
     CPaletteData p;
     p.MakeDefault();
-    ASSERT_EQ(LoadPaletteFile(p, dir.File("a.cop")), S_OK);
+    ASSERT_EQ(LoadPaletteFile(p, dir.Path("a.cop")), S_OK);
     EXPECT_EQ(p.count, 0);
     EXPECT_EQ(p.ranges, (std::vector<CColourRange>{{2, 3, 10, 0}}));
 }
@@ -105,7 +106,7 @@ TEST(PaletteFile, MissingFileFails)
 {
     ScratchDir dir;
     CPaletteData p;
-    EXPECT_LT(LoadPaletteFile(p, dir.File("none.cop")), 0);
+    EXPECT_LT(LoadPaletteFile(p, dir.Path("none.cop")), 0);
 }
 
 }  // namespace

@@ -6,22 +6,16 @@
 #include <vector>
 
 #include "formats/pcx.h"
-#include "interop.h"
+#include "support/interop.h"
 #include "model/bitmap.h"
 #include "model/loaderror.h"
-#include "casename.h"
+#include "support/casename.h"
+#include "support/scratchdir.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
-
-CFilePath PathOf(const fs::path& p)
-{
-    CFilePath path;
-    path.SetNarrow(p.string());
-    return path;
-}
 
 // Header fields, set one by one: Fields().Width(3).Planes(3).
 struct Fields {
@@ -107,16 +101,16 @@ class PcxTest : public ::testing::Test {
 protected:
     HRESULT Load(const Bytes& file, CBitmapData& bitmap)
     {
-        interop::WriteBytes(dir / "in.pcx", file);
+        WriteBytes(dir / "in.pcx", file);
         return LoadPcx(bitmap, PathOf(dir / "in.pcx"));
     }
     // Saves and gives the file's bytes.
     Bytes Save(const CBitmapData& bitmap)
     {
         EXPECT_EQ(SavePcx(bitmap, PathOf(dir / "out.pcx")), S_OK);
-        return interop::ReadBytes(dir / "out.pcx");
+        return ReadBytes<Bytes>(dir / "out.pcx");
     }
-    interop::TempDir dir;
+    ScratchDir dir;
 };
 
 CBitmapData Indexed(int w, int h, const std::vector<int32_t>& pixels, int colours = 256)
@@ -471,7 +465,7 @@ TEST_P(PcxFromOthers, TheirPictureReadsTheSameHere)
                  : interop::Run(interop::Quote(interop::ImageMagick()) + " " + interop::Quote(dir / "in.ppm") + " " +
                                 c.script + " " + interop::Quote(file));
     ASSERT_EQ(rc, 0);
-    Bytes bytes = interop::ReadBytes(file);
+    Bytes bytes = ReadBytes<Bytes>(file);
     ASSERT_GE(bytes.size(), 128u);
     ASSERT_EQ(bytes[3], c.bitsPerPixel);
     ASSERT_EQ(bytes[65], c.planes);

@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "formats/png.h"
-#include "interop.h"
+#include "support/interop.h"
 #include "model/bitmap.h"
 #include "model/loaderror.h"
-#include "raster.h"
+#include "support/raster.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using interop::TempDir;
 
 CFilePath Fixture(const std::string& name) { return CFilePath(Widen(std::string(GESSO_FIXTURES "/png/") + name)); }
 
@@ -145,7 +144,7 @@ class PngWrite : public ::testing::TestWithParam<WriteCase> {};
 TEST_P(PngWrite, ChoosesTheFormAndReadsBack)
 {
     const WriteCase& c = GetParam();
-    TempDir dir;
+    ScratchDir dir;
     const int w = 7, h = 3;
     CBitmapData bitmap;
     std::vector<uint32_t> palette(size_t(c.paletteCount));
@@ -160,7 +159,7 @@ TEST_P(PngWrite, ChoosesTheFormAndReadsBack)
 
     CFilePath path(Widen((dir / "out.png").string()));
     ASSERT_EQ(SavePng(bitmap, path), S_OK);
-    Bytes b = interop::ReadBytes(dir / "out.png");
+    Bytes b = ReadBytes<Bytes>(dir / "out.png");
     ASSERT_GT(b.size(), 26u);
     EXPECT_EQ(b[24], c.depth);
     EXPECT_EQ(b[25], c.colourType);
@@ -186,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PngTest, EmptyImageIsNotWritten)
 {
-    TempDir dir;
+    ScratchDir dir;
     CBitmapData bitmap;
     EXPECT_EQ(SavePng(bitmap, CFilePath(Widen((dir / "empty.png").string()))), E_FAIL);
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
@@ -195,7 +194,7 @@ TEST(PngTest, EmptyImageIsNotWritten)
 // Files go through our stream: a name in other case finds the file, as stored references expect.
 TEST(PngTest, OpensANameWrittenInOtherCase)
 {
-    TempDir dir;
+    ScratchDir dir;
     CBitmapData bitmap;
     bitmap.palette.SetColours(16, kSixteen.data());
     bitmap.image.Resize(3, 2, 4);
@@ -221,7 +220,7 @@ class PngFromTools : public ::testing::TestWithParam<ForeignCase> {};
 TEST_P(PngFromTools, ReadWithTheirPixels)
 {
     const ForeignCase& c = GetParam();
-    TempDir dir;
+    ScratchDir dir;
     const int w = 13, h = 9;
     std::vector<uint32_t> argb = interop::TestPattern(w, h);
     for (size_t i = 0; i < argb.size(); ++i)
@@ -243,7 +242,7 @@ TEST_P(PngFromTools, ReadWithTheirPixels)
         ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "pic.png") + " -depth 8 " + interop::Quote(dir / "theirs.pam")), 0);
         ASSERT_TRUE(interop::ReadPnm(dir / "theirs.pam", theirs));
     }
-    Bytes file = interop::ReadBytes(dir / "pic.png");
+    Bytes file = ReadBytes<Bytes>(dir / "pic.png");
     ASSERT_GT(file.size(), 29u);
     ASSERT_EQ((Bytes{file[24], file[25], file[28]}), c.header) << "the tool wrote another form";
 
@@ -276,7 +275,7 @@ TEST(PngTest, ToolsReadOurFiles)
     std::string py = interop::Pillow();
     if (im.empty() && py.empty())
         GTEST_SKIP() << "neither ImageMagick nor Pillow is installed";
-    TempDir dir;
+    ScratchDir dir;
     const int w = 11, h = 5;
     for (int planes : {1, 4, 8, 24}) {
         CBitmapData bitmap;

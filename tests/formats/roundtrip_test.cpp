@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/tempdir.h"
-#include "interop.h"
+#include "support/scratchdir.h"
+#include "support/interop.h"
 #include "model/bitmap.h"
 
 namespace {
@@ -51,7 +51,7 @@ class FormatRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(FormatRoundTrip, KeepsWhatThePictureShows)
 {
     const RoundTripCase& c = GetParam();
-    CTempDir dir;
+    ScratchDir dir;
     CBitmapData picture = Picture(c.planes);
     const CFilePath path = dir.Path(std::string("picture") + c.extension);
     const HRESULT saved = picture.SaveFile(path);

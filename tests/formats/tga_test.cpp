@@ -6,23 +6,17 @@
 #include <vector>
 
 #include "formats/tga.h"
-#include "interop.h"
+#include "support/interop.h"
 #include "model/bitmap.h"
 #include "model/loaderror.h"
-#include "casename.h"
-#include "raster.h"
+#include "support/casename.h"
+#include "support/raster.h"
+#include "support/scratchdir.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
-
-CFilePath PathOf(const fs::path& p)
-{
-    CFilePath path;
-    path.SetNarrow(p.string());
-    return path;
-}
 
 // A Targa file built field by field: Tga(2, 24).Size(2, 2).Pixels({...}).
 struct Tga {
@@ -77,10 +71,10 @@ class TgaTest : public ::testing::Test {
 protected:
     HRESULT Load(const Bytes& file, CBitmapData& bitmap)
     {
-        interop::WriteBytes(dir / "in.tga", file);
+        WriteBytes(dir / "in.tga", file);
         return LoadTga(bitmap, PathOf(dir / "in.tga"));
     }
-    interop::TempDir dir;
+    ScratchDir dir;
 };
 
 // --- Reading
@@ -233,7 +227,7 @@ TEST_F(TgaTest, TrueColourIsWrittenBottomRowFirstAndReadBack)
     bitmap.image.SetValues(std::vector<int32_t>(rgb.begin(), rgb.end()));
     ASSERT_EQ(SaveTga(bitmap, PathOf(dir / "out.tga")), S_OK);
 
-    Bytes f = interop::ReadBytes(dir / "out.tga");
+    Bytes f = ReadBytes<Bytes>(dir / "out.tga");
     ASSERT_EQ(f.size(), 18u + 3 * w * h);
     EXPECT_EQ(Bytes(f.begin(), f.begin() + 18),
               (Bytes{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, w, 0, h, 0, 24, 0}));
@@ -329,7 +323,7 @@ TEST_P(TgaFromOthers, TheirPictureReadsTheSameHere)
                  : interop::Run(interop::Quote(interop::ImageMagick()) + " " + interop::Quote(dir / "in.ppm") + " " +
                                 c.script + " " + kImageMagickWrites + " " + interop::Quote(file));
     ASSERT_EQ(rc, 0);
-    Bytes bytes = interop::ReadBytes(file);
+    Bytes bytes = ReadBytes<Bytes>(file);
     ASSERT_GE(bytes.size(), 18u);
     ASSERT_EQ(bytes[2], c.type);
     ASSERT_EQ(bytes[16], c.bits);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "io/filepath.h"
-#include "casename.h"
+#include "support/casename.h"
 
 struct SplitCase {
     const char16_t* path;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
-#include "cli/tempdir.h"
+#include "support/scratchdir.h"
 #include "document/standin.h"
 #include "host/hostservices.h"
 #include "host/qt/canvastext_qt.h"
@@ -16,8 +16,8 @@
 #include "resources/resource.h"
 #include "resources/resources.h"
 #include "view/gessoview.h"
-#include "casename.h"
-#include "raster.h"
+#include "support/casename.h"
+#include "support/raster.h"
 
 namespace {
 
@@ -556,7 +556,7 @@ protected:
     }
 
     CHeadlessServices services;
-    CTempDir dir;
+    ScratchDir dir;
 };
 
 TEST_F(ObjectMapDocument, DrawsSelectedObjectsAndLabelsOverItsBackground)

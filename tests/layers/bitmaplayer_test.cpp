@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
-#include "cli/tempdir.h"
+#include "support/scratchdir.h"
 #include "document/standin.h"
 #include "host/hostservices.h"
 #include "host/propsheet.h"
@@ -14,7 +14,7 @@
 #include "resources/resources.h"
 #include "resources/resource.h"
 #include "view/gessoview.h"
-#include "raster.h"
+#include "support/raster.h"
 
 namespace {
 
@@ -358,7 +358,7 @@ TEST_F(BitmapTools, LayerPropertiesOpensTheSheetAndOtherBitsSayNotImplemented)
 
 TEST(BitmapDocument, TrueColourBmpSavedWithItsPaletteOpensAndDrawsItsColours)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CBitmapData saved;
     saved.image.Resize(3, 2, 24);
     saved.image.SetValues(std::vector<int32_t>{0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x0000FF});
@@ -385,7 +385,7 @@ TEST(BitmapDocument, TrueColourBmpSavedWithItsPaletteOpensAndDrawsItsColours)
 
 TEST(BitmapDocument, PaintedPictureSavedAsPcxReopensWithThePaintedPixels)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CBitmapData original;
     MakeIndexed(original, 8, 4, 8);
     ASSERT_GE(original.SaveFile(dir.Path("picture.bmp")), 0);

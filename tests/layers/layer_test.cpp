@@ -4,7 +4,7 @@
 #include "canvas/canvas.h"
 #include "document/standin.h"
 #include "layers/layer.h"
-#include "casename.h"
+#include "support/casename.h"
 
 namespace {
 

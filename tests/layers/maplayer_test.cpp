@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "canvas/canvas.h"
-#include "cli/tempdir.h"
+#include "support/scratchdir.h"
 #include "document/standin.h"
 #include "layers/maplayer.h"
 #include "host/propsheet.h"
 #include "model/charset.h"
 #include "view/gessoview.h"
 #include "view/viewwindow.h"
-#include "casename.h"
+#include "support/casename.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ CMapCell Cell(int block, int paletteOffset = 0, int flags = 0, int attribute = 0
 }
 
 // Writes a block set of two 8 x 8 characters: 0 is blank, 1 has its top four rows set.
-CFilePath WriteBlockSet(const CTempDir& dir, const std::string& name = "blocks.chr")
+CFilePath WriteBlockSet(const ScratchDir& dir, const std::string& name = "blocks.chr")
 {
     CCharSet set;
     set.characters.resize(2);
@@ -352,7 +352,7 @@ class MapDrawing : public ::testing::TestWithParam<PixelCase> {};
 TEST_P(MapDrawing, ShowsBlocksAttributesSurroundAndSelection)
 {
     const PixelCase& c = GetParam();
-    CTempDir dir;
+    ScratchDir dir;
     MapDoc d;
     CMapAnimation& m = d.layer->m_map;
     ASSERT_EQ(m.BuildFromFiles(WriteBlockSet(dir), CFilePath(), 2, 2), S_OK);
@@ -413,7 +413,7 @@ TEST_P(MapDrawingMissingBlocks, PaintEveryPixelMagentaAndLeaveNothingOfTheCanvas
     const MissingCase& c = GetParam();
     constexpr uint32_t kLeftover = 0xFF123456;
     constexpr uint32_t kMagenta = 0xFFFF00FF;
-    CTempDir dir;
+    ScratchDir dir;
     MapDoc d;
     CMapAnimation& m = d.layer->m_map;
     ASSERT_EQ(m.BuildFromFiles(WriteBlockSet(dir), CFilePath(), 2, 2), S_OK);
@@ -450,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(Zooms, MapDrawingMissingBlocks, ::testing::Values(
 
 TEST(MapDrawingFailures, NoAttributeSetDrawsNoAttributesAndNoBlockSetDrawsNothing)
 {
-    CTempDir dir;
+    ScratchDir dir;
     MapDoc d;
     CMapAnimation& m = d.layer->m_map;
     m.BuildFromFiles(WriteBlockSet(dir), CFilePath(), 2, 2);
@@ -479,7 +479,7 @@ class MapSaving : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MapSaving, ReopensWithTheSameCellsBlockSetAndAttributes)
 {
-    CTempDir dir;
+    ScratchDir dir;
     const CFilePath blocks = WriteBlockSet(dir);
     {
         CMapAnimation start;
@@ -530,7 +530,7 @@ class MapWindow : public viewtest::ViewWindow, public ::testing::WithParamInterf
 TEST_P(MapWindow, MouseAndKeysEditTheMapAndSaveAsReopensIt)
 {
     using viewtest::Main;
-    CTempDir dir;
+    ScratchDir dir;
     {
         CMapAnimation start;
         start.BuildFromFiles(WriteBlockSet(dir, "blocks.sch"), CFilePath(), 2, 2);

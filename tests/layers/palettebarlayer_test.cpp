@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
-#include "cli/tempdir.h"
+#include "support/scratchdir.h"
 #include "document/standin.h"
 #include "host/hostservices.h"
 #include "host/propsheet.h"
@@ -76,7 +76,7 @@ TEST(PaletteBarLayer, SizeIsOnePixelOfHeightPerColour)
 
 TEST(PaletteDocument, PaletteFileOpensAsBarsAndDrawsThemAt400Percent)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CPaletteData saved;
     MakeColours(saved, 16);
     ASSERT_GE(saved.SaveFile(dir.Path("colours.xml")), 0);

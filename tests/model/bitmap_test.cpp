@@ -11,7 +11,8 @@
 #include "model/loaderror.h"
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
-#include "raster.h"
+#include "support/raster.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ std::string TempPath(const std::string& name)
 {
     return testing::TempDir() + "gesso-bitmap-" + std::to_string(getpid()) + "-" + name;
 }
-
-CFilePath PathOf(const std::string& name) { return CFilePath(Widen(name)); }
 
 TEST(Bitmap, XmlFileRoundTripKeepsGridPaletteAndPixels)
 {

@@ -12,6 +12,7 @@
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
 #include "xml/xmlwriter.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ std::string TempPath(const std::string& name)
 {
     return testing::TempDir() + "gesso-charset-" + std::to_string(getpid()) + "-" + name;
 }
-
-CFilePath PathOf(const std::string& name) { return CFilePath(Widen(name)); }
 
 CCharacter Character(int w, int h, int planes, std::vector<int32_t> values)
 {

@@ -13,8 +13,8 @@
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
 #include "xml/xmlwriter.h"
-#include "casename.h"
-#include "raster.h"
+#include "support/casename.h"
+#include "support/raster.h"
 
 namespace {
 

@@ -16,21 +16,13 @@
 #include "model/mapcell.h"
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
-#include "raster.h"
+#include "support/bytes.h"
+#include "support/raster.h"
+#include "support/scratchdir.h"
 
 namespace {
 
-using Bytes = std::string;
-
-Bytes U16(uint32_t v) { return {char(v >> 8), char(v)}; }
-Bytes U32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-Bytes Chunk(const char (&id)[5], const Bytes& body)
-{
-    Bytes s = Bytes(id, 4) + U32(uint32_t(body.size())) + body;
-    if (body.size() & 1)
-        s.push_back('\0');
-    return s;
-}
+using namespace testbytes;
 
 struct Image {
     int w, h, hotx, hoty;
@@ -40,36 +32,12 @@ struct Image {
 // A sprite file: a two-colour CMAP and a BODY of images.
 Bytes PxpFile(const std::vector<Image>& images)
 {
-    Bytes body = U16(uint32_t(images.size())) + U16(8) + U16(0);
+    Bytes body = Be16(uint32_t(images.size())) + Be16(8) + Be16(0);
     for (const Image& i : images)
-        body += U16(i.w) + U16(i.h) + U16(i.hotx) + U16(i.hoty) + i.pixels;
+        body += Be16(i.w) + Be16(i.h) + Be16(i.hotx) + Be16(i.hoty) + i.pixels;
     Bytes cmap = {'\0', '\0', '\0', char(0x12), char(0x34), char(0x56)};
     return Chunk("FORM", "PXXP" + Chunk("CMAP", cmap) + Chunk("BODY", body));
 }
-
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string tmpl = (std::filesystem::path(testing::TempDir()) / "gesso-objectmap-XXXXXX").string();
-        if (mkdtemp(tmpl.data()))
-            dir = tmpl;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    CFilePath File(const std::string& name) const { return CFilePath(Widen((dir / name).string())); }
-    CFilePath Write(const std::string& name, const Bytes& bytes) const
-    {
-        std::ofstream((dir / name).string(), std::ios::binary) << bytes;
-        return File(name);
-    }
-
-private:
-    std::filesystem::path dir;
-};
 
 // A 32 x 16 picture: two tiles on the grid of 16 a picture file brings, the second with pixel 1 at
 // its corner; colour 1 is 0xABCDEF.
@@ -80,7 +48,7 @@ CFilePath WritePicture(const ScratchDir& dir, const std::string& name)
     SetAt(picture.image, 16, 1);
     uint32_t colours[2] = {0x000000, 0xABCDEF};
     picture.palette.SetColours(2, colours);
-    CFilePath path = dir.File(name);
+    CFilePath path = dir.Path(name);
     EXPECT_EQ(picture.SaveFile(path), S_OK);
     return path;
 }
@@ -129,11 +97,11 @@ CCharSet OneDefinition()
 TEST(ObjectMapXml, NonAsciiPathsAreStoredAsTheirUtf8Text)
 {
     ScratchDir dir;
-    CFilePath sprites = dir.Write("\xC3\xBC" "ber.pxp", PxpFile({{1, 1, 0, 0, "\x01"}}));
+    CFilePath sprites = PathOf(dir.Write("\xC3\xBC" "ber.pxp", PxpFile({{1, 1, 0, 0, "\x01"}})));
     CAnimation a;
-    a.background = dir.File("\xC3\xA9t\xC3\xA9.bmp");
+    a.background = dir.Path("\xC3\xA9t\xC3\xA9.bmp");
     a.spriteFiles = {sprites};
-    CFilePath file = dir.File("map.xml");
+    CFilePath file = dir.Path("map.xml");
     ASSERT_EQ(a.SaveFile(file), S_OK);
     std::ifstream in(Narrow(file.Join()), std::ios::binary);
     const Bytes xml((std::istreambuf_iterator<char>(in)), {});
@@ -150,7 +118,7 @@ TEST(ObjectMapXml, NonAsciiPathsAreStoredAsTheirUtf8Text)
     // A file that stored the name's bytes encoded a second time ("\xC3\x83\xC2\xBC" for ü) finds it too.
     CAnimation old;
     const std::string twice = "\xC3\x83\xC2\xBC" "ber.pxp";
-    ReadFromText(old, "<Animation><SpriteDefnFiles Count=\"1\"><spritefile>" + Narrow(dir.File(twice).Join()) +
+    ReadFromText(old, "<Animation><SpriteDefnFiles Count=\"1\"><spritefile>" + Narrow(dir.Path(twice).Join()) +
                           "</spritefile></SpriteDefnFiles></Animation>");
     ASSERT_EQ(old.spriteFiles.size(), 1u);
     EXPECT_EQ(old.spriteFiles[0].Join(), sprites.Join());
@@ -160,13 +128,13 @@ TEST(ObjectMapXml, AnimationRoundTripKeepsFramesObjectsAndRebuildsDefinitions)
 {
     ScratchDir dir;
     CFilePath first = WritePicture(dir, "first.bmp");
-    CFilePath second = dir.Write("second.pxp", PxpFile({{1, 2, 1, 1, "\x04\x05"}}));
+    CFilePath second = PathOf(dir.Write("second.pxp", PxpFile({{1, 2, 1, 1, "\x04\x05"}})));
 
     CAnimation a;
     a.gridx = 16;
     a.gridy = 4;
     a.speed = 12.5;
-    a.background = dir.File("back.bmp");
+    a.background = dir.Path("back.bmp");
     a.spriteFiles = {first, second};
     a.frames.resize(1);
     CSprite s;
@@ -189,7 +157,7 @@ TEST(ObjectMapXml, AnimationRoundTripKeepsFramesObjectsAndRebuildsDefinitions)
     b.type = 9;
     b.shape = 2;
     a.frames[0].boxes.push_back(b);
-    CFilePath file = dir.File("map.xml");
+    CFilePath file = dir.Path("map.xml");
     ASSERT_EQ(a.SaveFile(file), S_OK);
 
     CAnimation back;
@@ -261,12 +229,12 @@ TEST(ObjectMapXml, ListCountsComeFromTheChildrenNotTheCountAttribute)
 TEST(ObjectMapXml, AnimationWithoutSpriteFilesHasNoDefinitions)
 {
     ScratchDir dir;
-    std::ofstream(Narrow(dir.File("bare.xml").Join()))
+    std::ofstream(Narrow(dir.Path("bare.xml").Join()))
         << "<?xml version=\"1.0\" ?><Animation><gridx>8</gridx><Frames Count=\"1\"><Frame></Frame></Frames></Animation>";
     CAnimation a;
     a.spriteFiles.resize(1);
     a.definitions.characters.resize(3);
-    ASSERT_EQ(a.LoadFile(dir.File("bare.xml")), S_OK);
+    ASSERT_EQ(a.LoadFile(dir.Path("bare.xml")), S_OK);
     EXPECT_TRUE(a.spriteFiles.empty());
     EXPECT_TRUE(a.definitions.characters.empty());
     EXPECT_EQ(a.frames.size(), 1u);
@@ -294,8 +262,8 @@ TEST(ObjectMapFiles, FailedReaderKeepsThePathItTried)
     ScratchDir dir;
     for (const char* name : {"missing.box", "missing.FRK", "missing.xml"}) {
         CAnimation a;
-        EXPECT_TRUE(FAILED(a.LoadFile(dir.File(name)))) << name;
-        EXPECT_EQ(a.filePath.Join(), dir.File(name).Join()) << name;
+        EXPECT_TRUE(FAILED(a.LoadFile(dir.Path(name)))) << name;
+        EXPECT_EQ(a.filePath.Join(), dir.Path(name).Join()) << name;
     }
 }
 
@@ -327,7 +295,7 @@ TEST(SpriteDefinitions, FilesThatCannotBeReadLeaveFewerDefinitions)
     for (const Case& c : cases) {
         CAnimation a;
         for (const std::string& name : c.names)
-            a.spriteFiles.push_back(dir.File(name));
+            a.spriteFiles.push_back(dir.Path(name));
         a.definitions.characters.resize(5);
         EXPECT_EQ(a.LoadSpriteDefinitions(), S_OK);
         EXPECT_EQ(a.definitions.characters.size(), c.definitions) << c.names.front();
@@ -356,8 +324,8 @@ TEST(SpriteDefinitions, SpriteFilesAfterTheFirstAreAppended)
         GTEST_SKIP() << "sprite files are not read yet";
     ScratchDir dir;
     CAnimation a;
-    a.spriteFiles = {dir.Write("a.pxp", PxpFile({{2, 1, 0, 0, "\x01\x02"}, {1, 1, 0, 0, "\x03"}})),
-                     dir.Write("b.pxp", PxpFile({{1, 1, 0, 0, "\x07"}}))};
+    a.spriteFiles = {PathOf(dir.Write("a.pxp", PxpFile({{2, 1, 0, 0, "\x01\x02"}, {1, 1, 0, 0, "\x03"}}))),
+                     PathOf(dir.Write("b.pxp", PxpFile({{1, 1, 0, 0, "\x07"}})))};
     a.LoadSpriteDefinitions();
     ASSERT_EQ(a.definitions.characters.size(), 3u);
     EXPECT_EQ(a.definitions.characters[1].Values(), std::vector<int32_t>{3});

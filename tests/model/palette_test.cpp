@@ -10,6 +10,7 @@
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
 #include "xml/xmlwriter.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ std::string TempPath(const std::string& name)
 {
     return testing::TempDir() + "gesso-palette-" + std::to_string(getpid()) + "-" + name;
 }
-
-CFilePath PathOf(const std::string& name) { return CFilePath(Widen(name)); }
 
 std::string WriteXmlText(CPaletteData& p)
 {

@@ -9,7 +9,7 @@
 #include "model/charset.h"
 #include "model/map.h"
 #include "model/tilemapconvert.h"
-#include "raster.h"
+#include "support/raster.h"
 
 namespace {
 

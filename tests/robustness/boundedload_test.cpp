@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/ifftestfile.h"
+#include "support/bytes.h"
+#include "support/scratchdir.h"
 #include "inchild.h"
 #include "io/hostfile.h"
 #include "model/bitmap.h"
@@ -21,11 +22,11 @@
 #include "model/objectmap.h"
 
 namespace fs = std::filesystem;
-using ifftest::B;
-using ifftest::Bytes;
-using ifftest::Chunk;
-using ifftest::Form;
-using ifftest::U16;
+using testbytes::B;
+using testbytes::Bytes;
+using testbytes::Chunk;
+using testbytes::Form;
+using testbytes::Be16;
 
 namespace {
 
@@ -51,7 +52,7 @@ Bytes Bmp(int w, int h, bool rle)
 // A tiled map of one 1 x 1 frame whose KIDS chunks each name a block and an attribute file.
 Bytes MapFile(const std::vector<std::pair<std::string, std::string>>& kids)
 {
-    Bytes chunks = Chunk("THDR", U16(1) + U16(1) + U16(1) + U16(1) + B({1, 0}));
+    Bytes chunks = Chunk("THDR", Be16(1) + Be16(1) + Be16(1) + Be16(1) + B({1, 0}));
     for (const auto& [block, attribute] : kids)
         chunks += Chunk("KIDS", block + "\r\r" + attribute + "\r" + B({0}));
     return Form("TMAP", chunks + Chunk("BODY", B({0})));
@@ -63,13 +64,13 @@ Bytes FrkFile(const std::vector<std::string>& spriteFiles)
     Bytes dkid;
     for (const std::string& f : spriteFiles)
         dkid += (dkid.empty() ? "" : "\r") + f;
-    return Form("FRAK", Chunk("KIDS", B({0})) + Chunk("DKID", dkid + B({0})) + Chunk("POSN", U16(0) + U16(10) + U16(0)));
+    return Form("FRAK", Chunk("KIDS", B({0})) + Chunk("DKID", dkid + B({0})) + Chunk("POSN", Be16(0) + Be16(10) + Be16(0)));
 }
 
 // A sprite file of one w x h image, every pixel 1.
 Bytes PxpFile(int w, int h)
 {
-    return Form("PXXP", Chunk("BODY", U16(1) + U16(8) + U16(0) + U16(uint32_t(w)) + U16(uint32_t(h)) + U16(0) + U16(0) +
+    return Form("PXXP", Chunk("BODY", Be16(1) + Be16(8) + Be16(0) + Be16(uint32_t(w)) + Be16(uint32_t(h)) + Be16(0) + Be16(0) +
                                           Bytes(size_t(w) * size_t(h), '\1')));
 }
 
@@ -82,16 +83,16 @@ Bytes BoxFile(const std::string& picture, const std::vector<CBoxRecord>& boxes)
 {
     Bytes records;
     for (const CBoxRecord& b : boxes)
-        records += U16(b.x) + U16(b.y) + U16(b.x2) + U16(b.y2) + U16(0) + U16(0) + U16(0);
+        records += Be16(b.x) + Be16(b.y) + Be16(b.x2) + Be16(b.y2) + Be16(0) + Be16(0) + Be16(0);
     return Form("BOXS", Chunk("KIDS", picture + B({0})) +
-                            Chunk("POSN", U16(uint32_t(boxes.size())) + U16(14) + U16(0) + records));
+                            Chunk("POSN", Be16(uint32_t(boxes.size())) + Be16(14) + Be16(0) + records));
 }
 
 class BoundedLoad : public ::testing::Test {
 protected:
     std::string Write(const std::string& name, const Bytes& bytes) const { return dir.Write(name, bytes); }
-    CFilePath File(const std::string& name) const { return dir.File(name); }
-    ifftest::ScratchDir dir;
+    CFilePath File(const std::string& name) const { return dir.Path(name); }
+    ScratchDir dir;
 };
 
 // 1: a map's size is believed as far as its data goes. Without data its frames get no cells, however
@@ -140,7 +141,7 @@ TEST_F(BoundedLoad, FramesOfAllFilesShareOneAllowance)
                               "</Data></Map>";
     Write("blocks.xml", "<?xml version=\"1.0\" ?><MapAnimation><Maps>" + frame + frame + "</Maps></MapAnimation>");
     Write("level.xml", "<?xml version=\"1.0\" ?><MapAnimation><grid1x>8</grid1x><grid1y>8</grid1y><grid2x>16</grid2x>"
-                       "<grid2y>16</grid2y><blockfile>" + dir.Path("blocks.xml") + "</blockfile><Maps>" + frame +
+                       "<grid2y>16</grid2y><blockfile>" + dir.Name("blocks.xml") + "</blockfile><Maps>" + frame +
                        "</Maps></MapAnimation>");
     // What the open takes in all, and what the block set takes of it, which is read first.
     const auto spentOn = [&](const char* name) {
@@ -379,7 +380,7 @@ TEST_F(BoundedLoad, RunningOutOfMemoryIsARefusal)
         return hr == E_OUTOFMEMORY ? 0 : 1;
     });
     EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
-    EXPECT_EQ(outcome.report, "Not enough memory to open \"" + dir.Path("huge.bmp") + "\".");
+    EXPECT_EQ(outcome.report, "Not enough memory to open \"" + dir.Name("huge.bmp") + "\".");
 }
 
 // A save the system has no memory for is refused as that; the file it would replace keeps its
@@ -411,11 +412,11 @@ TEST_F(BoundedLoad, SaveWithoutMemoryIsARefusalAndKeepsTheOldFile)
         return hr == E_OUTOFMEMORY ? 0 : 1;
     });
     EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
-    EXPECT_EQ(outcome.report, "Not enough memory to save \"" + dir.Path("out.xml") + "\".");
-    std::ifstream in(dir.Path("out.xml"), std::ios::binary);
+    EXPECT_EQ(outcome.report, "Not enough memory to save \"" + dir.Name("out.xml") + "\".");
+    std::ifstream in(dir.Name("out.xml"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
     size_t files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Path("")))
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Name("")))
         ++files;
     EXPECT_EQ(files, 1u) << "a temporary file was left";
 }

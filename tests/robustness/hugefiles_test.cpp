@@ -17,17 +17,11 @@
 #include "model/bitmap.h"
 #include "model/map.h"
 #include "model/palette.h"
+#include "support/scratchdir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-CFilePath PathOf(const fs::path& p)
-{
-    CFilePath path;
-    path.SetNarrow(p.string());
-    return path;
-}
 
 class HugeFile : public ::testing::Test {
 protected:

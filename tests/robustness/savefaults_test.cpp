@@ -22,17 +22,11 @@
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/map.h"
+#include "support/scratchdir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-CFilePath PathOf(const fs::path& p)
-{
-    CFilePath path;
-    path.SetNarrow(p.string());
-    return path;
-}
 
 std::string Contents(const fs::path& p)
 {

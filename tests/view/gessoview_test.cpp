@@ -3,7 +3,7 @@
 
 #include "document/standin.h"
 #include "view/gessoview.h"
-#include "casename.h"
+#include "support/casename.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "layers/bitmaplayer.h"
 #include "model/objectmap.h"
 #include "view/viewwindow.h"
-#include "casename.h"
+#include "support/casename.h"
 
 namespace viewtest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "formats/interop.h"
+#include "support/interop.h"
 #include "layers/bitmaplayer.h"
 #include "view/viewwindow.h"
 
@@ -156,7 +156,7 @@ TEST_F(Painting, BmpFromImageMagickPaintedAndSavedAsPcxReopensWithThePaint)
     const std::string convert = interop::ImageMagick();
     if (convert.empty())
         GTEST_SKIP() << "ImageMagick is not installed";
-    interop::TempDir dir;
+    ScratchDir dir;
     const std::string bmp = (dir / "picture.bmp").string();
     const std::string pcx = (dir / "painted.pcx").string();
     // 16 x 8, red, with a blue block in the top-left quarter.

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "cli/tempdir.h"
+#include "support/scratchdir.h"
 #include "model/bitmap.h"
 #include "model/objectmap.h"
 #include "view/viewwindow.h"
@@ -107,7 +107,7 @@ TEST_F(ZoomInAWindow, TheZoomMenuChecksTheCurrentZoomAndThePaneShowsItFromTheSta
 // frames to show.
 TEST_F(ZoomInAWindow, TheFramePaneShowsTheFrameOfAnObjectMapFromTheStart)
 {
-    CTempDir dir;
+    ScratchDir dir;
     CAnimation map;
     map.frames.resize(3);
     ASSERT_EQ(map.SaveXml(dir.Path("level.xml")), S_OK);

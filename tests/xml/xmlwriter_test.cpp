@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "memorystream.h"
-#include "casename.h"
+#include "support/casename.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/bitmap.h"
+#include "support/scratchdir.h"
 
 namespace interop {
 
@@ -143,17 +144,6 @@ inline int PillowToRaw(const fs::path& in, const fs::path& out)
                      {in.string(), out.string()});
 }
 
-inline std::vector<uint8_t> ReadBytes(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const fs::path& p, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // Writes 0xAARRGGBB pixels as "width height\n" and RGBA bytes, the dump Pillow reads with kPillowOpenRaw
 // (Pillow reads no PAM).
 inline void WriteRawRgba(const fs::path& p, int w, int h, const std::vector<uint32_t>& argb)
@@ -174,7 +164,7 @@ inline constexpr const char* kPillowOpenRaw =
 // Reads a dump written by PillowToRaw.
 inline bool ReadRawRgba(const fs::path& p, RgbaImage& out)
 {
-    std::vector<uint8_t> b = ReadBytes(p);
+    std::vector<uint8_t> b = ReadBytes<std::vector<uint8_t>>(p);
     size_t nl = 0;
     while (nl < b.size() && b[nl] != '\n')
         ++nl;
@@ -197,7 +187,7 @@ inline bool ReadRawRgba(const fs::path& p, RgbaImage& out)
 // 8- or 16-bit samples (16-bit ones keep their high byte).
 inline bool ReadPnm(const fs::path& p, RgbaImage& out)
 {
-    std::vector<uint8_t> b = ReadBytes(p);
+    std::vector<uint8_t> b = ReadBytes<std::vector<uint8_t>>(p);
     size_t pos = 0;
     auto token = [&]() -> std::string {
         for (;;) {
@@ -302,31 +292,6 @@ inline void WritePam(const fs::path& p, int w, int h, const std::vector<uint32_t
     }
     WriteBytes(p, b);
 }
-
-// A fresh directory under the system's temporary folder, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "gesso-interop-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()))
-            path_ = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
 
 // The tool "pillow" or "imagemagick" stands for, or "" when it is not installed.
 inline std::string ToolPath(const std::string& tool) { return tool == "pillow" ? Pillow() : ImageMagick(); }
