@@ -32,45 +32,24 @@ char32_t Fold(char32_t c)
     return char32_t(int64_t(c) + r.delta);
 }
 
-
 // The character that starts at s[i], advancing i; -1 when the bytes there are not UTF-8 (no
 // overlong forms, no surrogates, nothing above U+10FFFF).
-int32_t NextUtf8(std::string_view s, size_t& i)
+int32_t NextCharacter(std::string_view s, size_t& i)
 {
-    const uint8_t c = uint8_t(s[i]);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    int extra = 0;
-    char32_t v = 0, least = 0;
-    if ((c & 0xE0) == 0xC0) {
-        extra = 1, v = c & 0x1F, least = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        extra = 2, v = c & 0x0F, least = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        extra = 3, v = c & 0x07, least = 0x10000;
-    } else {
+    if (uint8_t(s[i]) < 0x80)
+        return uint8_t(s[i++]);
+    size_t at = i;
+    const int32_t c = NextUtf8(s, at);
+    if (c < 0 || (c >= 0xD800 && c < 0xE000))
         return -1;
-    }
-    if (i + size_t(extra) >= s.size())
-        return -1;
-    for (int k = 1; k <= extra; ++k) {
-        const uint8_t b = uint8_t(s[i + size_t(k)]);
-        if ((b & 0xC0) != 0x80)
-            return -1;
-        v = v << 6 | (b & 0x3F);
-    }
-    if (v < least || v > 0x10FFFF || (v >= 0xD800 && v < 0xE000))
-        return -1;
-    i += size_t(extra) + 1;
-    return int32_t(v);
+    i = at;
+    return c;
 }
 
 bool IsUtf8(std::string_view s)
 {
     for (size_t i = 0; i < s.size();)
-        if (NextUtf8(s, i) < 0)
+        if (NextCharacter(s, i) < 0)
             return false;
     return true;
 }
@@ -81,7 +60,7 @@ void ForEachCharacter(std::string_view s, Each each)
 {
     if (IsUtf8(s)) {
         for (size_t i = 0; i < s.size();)
-            each(char32_t(NextUtf8(s, i)));
+            each(char32_t(NextCharacter(s, i)));
     } else {
         for (char b : s)
             each(char32_t(uint8_t(b)));
@@ -101,25 +80,6 @@ std::string AsUtf8(std::string_view s)
 
 }  // namespace
 
-void AppendUtf8(std::string& s, char32_t c)
-{
-    if (c < 0x80) {
-        s.push_back(char(c));
-    } else if (c < 0x800) {
-        s.push_back(char(0xC0 | (c >> 6)));
-        s.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        s.push_back(char(0xE0 | (c >> 12)));
-        s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        s.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        s.push_back(char(0xF0 | (c >> 18)));
-        s.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        s.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
 WString DecodeReference(std::string_view bytes) { return Widen(AsUtf8(bytes)); }
 
 std::string EncodeReference(const WString& ref)
@@ -128,14 +88,7 @@ std::string EncodeReference(const WString& ref)
     if (!wide)
         return AsUtf8(Narrow(ref));
     // Code units of 256 and above are characters, not bytes: the whole text is characters then.
-    std::string s;
-    for (size_t i = 0; i < ref.size(); ++i) {
-        char32_t c = ref[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < ref.size() && ref[i + 1] >= 0xDC00 && ref[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (ref[++i] - 0xDC00);
-        AppendUtf8(s, c);
-    }
-    return s;
+    return EncodeUtf8(ref);
 }
 
 std::string NameKey(std::string_view name)

@@ -23,6 +23,3 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // The folded form of a name: two names are SameNameIgnoringCase exactly when their keys are equal,
 // so an index of a folder can be kept by key.
 std::string NameKey(std::string_view name);
-
-// Appends the UTF-8 bytes of one character.
-void AppendUtf8(std::string& s, char32_t c);

@@ -181,17 +181,8 @@ std::string OsName(const WString& path)
     bool wide = false;
     for (char16_t u : path)
         wide = wide || u >= 0x100;
-    std::string s;
-    if (!wide) {
-        s = Narrow(path);
-    } else {
-        for (size_t i = 0; i < path.size(); ++i) {
-            char32_t c = path[i];
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < path.size() && path[i + 1] >= 0xDC00 && path[i + 1] < 0xE000)
-                c = 0x10000 + ((c - 0xD800) << 10) + (path[++i] - 0xDC00);
-            AppendUtf8(s, c);
-        }
-    }
+    // A code unit of 256 or above is a character, not a byte of the name.
+    std::string s = wide ? EncodeUtf8(path) : Narrow(path);
     for (char& c : s)
         if (c == '\\')
             c = '/';

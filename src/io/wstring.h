@@ -1,4 +1,8 @@
 // Text as 16-bit code units, and its conversions to 8-bit text and UTF-8.
+//
+// Two UTF-8 forms: the stored form (Utf8ToWide, WideToUtf8) takes each code unit alone, as the
+// files the program writes hold text; the character form (DecodeUtf8, EncodeUtf8) joins a
+// surrogate pair into one character, as the window system's and the file system's text is.
 #pragma once
 
 #include <cstddef>
@@ -17,5 +21,21 @@ WString Utf8ToWide(const uint8_t* bytes, size_t count);
 WString Utf8ToWide(std::string_view bytes);
 // Encodes each code unit alone, as WriteUtf8 does.
 std::string WideToUtf8(const WString& w);
+
+// The character whose UTF-8 sequence starts at bytes[i], advancing i past it; -1, with i unchanged,
+// when no valid sequence starts there (a sequence cut short, an overlong form, a value past
+// U+10FFFF). The three-byte forms of surrogates are decoded, as EncodeUtf8 writes lone ones.
+int32_t NextUtf8(std::string_view bytes, size_t& i);
+// Appends the UTF-8 bytes of one character.
+void AppendUtf8(std::string& s, char32_t c);
+// Appends one character as code units: a surrogate pair above U+FFFF.
+void AppendUtf16(WString& w, char32_t c);
+// UTF-8 text as code units; a byte that starts no valid sequence keeps its value, as 8-bit text
+// would, and the bytes after it are read again.
+WString DecodeUtf8(std::string_view bytes);
+// Code units as UTF-8 characters: a surrogate pair becomes one four-byte sequence, a lone
+// surrogate its own three bytes, so that DecodeUtf8 gives every code unit back.
+std::string EncodeUtf8(const WString& w);
+
 // a..z to A..Z; every other code unit unchanged.
 WString ToUpper(const WString& w);

@@ -50,72 +50,6 @@ int Saturate(int64_t v)
 
 }  // namespace
 
-// ---- Text of the controls ----------------------------------------------------------------------
-
-CString WideToControlText(const WString& text)
-{
-    CString out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-WString ControlTextToWide(const CString& text)
-{
-    WString out;
-    out.reserve(text.size());
-    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const uint8_t b = p[i];
-        const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        uint32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1Fu) : extra == 2 ? (b & 0x0Fu) : (b & 0x07u);
-        bool ok = extra >= 0;
-        for (int k = 1; ok && k <= extra; ++k) {
-            const size_t at = i + size_t(k);
-            ok = at < n && (p[at] & 0xC0) == 0x80;
-            if (ok)
-                c = (c << 6) | (p[at] & 0x3Fu);
-        }
-        static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        ok = ok && c >= kLeast[extra] && c <= 0x10FFFF;
-        // A byte that starts no valid sequence keeps its value, as 8-bit text would.
-        if (!ok) {
-            out += static_cast<char16_t>(b);
-            ++i;
-            continue;
-        }
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += size_t(extra) + 1;
-    }
-    return out;
-}
-
 // ---- The sheet and its pages' Apply --------------------------------------------------------------
 
 CGessoSheet::CGessoSheet(const char* caption, CGessoDoc& doc) : CPropertySheet(caption), m_doc(doc) {}
@@ -149,14 +83,14 @@ CPropDlgComment::CPropDlgComment(CDataObject* object) : CGessoPage(IDD_PROP_COMM
 
 void CPropDlgComment::Load()
 {
-    m_strComment = WideToControlText(m_pObject->comment);
-    m_strScript = WideToControlText(m_pObject->script);
+    m_strComment = EncodeUtf8(m_pObject->comment);
+    m_strScript = EncodeUtf8(m_pObject->script);
 }
 
 void CPropDlgComment::Store()
 {
-    m_pObject->comment = ControlTextToWide(m_strComment);
-    m_pObject->script = ControlTextToWide(m_strScript);
+    m_pObject->comment = DecodeUtf8(m_strComment);
+    m_pObject->script = DecodeUtf8(m_strScript);
 }
 
 void CPropDlgComment::DoDataExchange(CDataExchange* dx)

@@ -296,8 +296,3 @@ public:
 private:
     CPathPoint& m_point;
 };
-
-// Text between the model's 16-bit code units and the controls' UTF-8, each character kept:
-// surrogate pairs travel as one four-byte sequence.
-CString WideToControlText(const WString& text);
-WString ControlTextToWide(const CString& text);

@@ -521,16 +521,9 @@ WString UnescapeXmlText(const WString& text)
             while (semi < text.size() && semi - i - 1 <= kLongestReference && text[semi] != ';')
                 ++semi;
             if (semi < text.size() && text[semi] == ';') {
-                int32_t value = ReferenceValue(std::u16string_view(text).substr(i + 1, semi - i - 1));
-                if (value > 0xFFFF) {
-                    value -= 0x10000;
-                    out.push_back(char16_t(0xD800 + (value >> 10)));
-                    out.push_back(char16_t(0xDC00 + (value & 0x3FF)));
-                    i = semi + 1;
-                    continue;
-                }
+                const int32_t value = ReferenceValue(std::u16string_view(text).substr(i + 1, semi - i - 1));
                 if (value >= 0) {
-                    out.push_back(char16_t(value));
+                    AppendUtf16(out, char32_t(value));
                     i = semi + 1;
                     continue;
                 }

@@ -619,15 +619,6 @@ TEST_F(Sheets, GeneralShowsTheObjectAndStoresOnlySelected)
     EXPECT_EQ(b.createdUser, "ada");
 }
 
-TEST(ControlText, EveryCodeUnitComesBackAsItWas)
-{
-    const WString texts[] = {u"caf\u00e9", u"\U0001F600", u"a\xD800" u"z", u"\xDC00", u"\x00ff\x0100\xFFFF", u"line\r\nnext"};
-    for (const WString& text : texts)
-        EXPECT_EQ(ControlTextToWide(WideToControlText(text)), text);
-    EXPECT_EQ(WideToControlText(u"\U0001F600"), "\xf0\x9f\x98\x80");   // one character, not two halves
-    EXPECT_EQ(ControlTextToWide("a\xff\xc3"), u"a\x00ff\x00c3");      // stray bytes keep their values
-}
-
 // ---- Palette ---------------------------------------------------------------------------------
 
 class PalettePage : public Sheets {
