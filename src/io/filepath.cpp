@@ -1,6 +1,8 @@
 // File paths split into their parts, and the relative references one file keeps to another.
 #include "io/filepath.h"
 
+#include <vector>
+
 namespace {
 
 constexpr size_t npos = WString::npos;
@@ -233,4 +235,41 @@ WString ResolveReference(const WString& base, const WString& ref)
 WString ResolveReference(const WString& base, std::string_view ref)
 {
     return ResolveReference(base, Widen(ref));
+}
+
+WString PathKey(const WString& path)
+{
+    const WString upper = ToUpper(path);
+    WString prefix;
+    size_t pos = 0;
+    if (HasDrive(upper)) {
+        prefix = upper.substr(0, 2);
+        pos = 2;
+    }
+    const bool rooted = pos < upper.size() && IsSep(upper[pos]);
+    std::vector<WString> steps;
+    while (pos < upper.size()) {
+        size_t end = pos;
+        while (end < upper.size() && !IsSep(upper[end]))
+            ++end;
+        WString step = upper.substr(pos, end - pos);
+        if (step == u"..") {
+            if (!steps.empty() && steps.back() != u"..")
+                steps.pop_back();
+            else if (!rooted)
+                steps.push_back(step);
+        } else if (!step.empty() && step != u".") {
+            steps.push_back(step);
+        }
+        pos = end + 1;
+    }
+    WString key = prefix;
+    if (rooted)
+        key += u'/';
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0)
+            key += u'/';
+        key += steps[i];
+    }
+    return key;
 }

@@ -34,3 +34,8 @@ WString MakeReference(const WString& base, const WString& target);
 // with the base's separator.
 WString ResolveReference(const WString& base, const WString& ref);
 WString ResolveReference(const WString& base, std::string_view ref);
+
+// The form in which two paths of the same file compare equal: upper-cased, either separator, empty
+// and "." steps dropped, ".." steps folded into the step before (above the root they go). A drive
+// stays in front.
+WString PathKey(const WString& path);

@@ -53,6 +53,20 @@ int ReadAt(int fd, uint8_t* bytes, int n, int64_t offset);
 bool WriteAt(int fd, const uint8_t* bytes, int n, int64_t offset);
 // True when a file or anything else of that name exists.
 bool Exists(const std::string& name);
+// True when the name, its symbolic links followed, leads to a file or anything else.
+bool Reaches(const std::string& name);
+// Where the name leads, through its links, as a full path; the name with "." and ".." steps folded
+// when it leads nowhere.
+std::string RealPlace(const std::string& name);
+
+// What stands in the way of reading the file, in the words of a message ("permission denied",
+// "it is a folder, not a file"), or empty when it can be read.
+std::string WhyNotReadable(const std::string& name);
+// Why a save to the file failed, in the words of a message, from the file and its folder as they are
+// now and the error the system gave while saving (0 when it gave none); empty when nothing can be
+// told. A folder in the file's place and a special file system such as /proc are told apart.
+std::string WhyNotWritable(const std::string& name, int saveError);
+
 // Pushes the written bytes to the disk, then closes.
 bool SyncAndClose(int fd);
 // How many times SyncAndClose has pushed a file to the disk in this process.

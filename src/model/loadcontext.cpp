@@ -1,22 +1,16 @@
 // The load context: pictures that end early and referenced files that are not there.
 #include "model/loadcontext.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-
-#include <filesystem>
-
 #include "io/hostfile.h"
 #include "model/limits.h"
 #include "model/loaderror.h"
-#include "model/loadguard.h"
 
 namespace {
 
 // Loading runs on one thread only.
 CLoadContext* g_current = nullptr;
 
-bool SameFile(const CFilePath& a, const CFilePath& b) { return CLoadGuard::Key(a.Join()) == CLoadGuard::Key(b.Join()); }
+bool SameFile(const CFilePath& a, const CFilePath& b) { return PathKey(a.Join()) == PathKey(b.Join()); }
 
 std::string Quoted(const CFilePath& file) { return "\"" + DisplayName(file) + "\""; }
 
@@ -76,8 +70,7 @@ bool NoteIfMissing(const CFilePath& file)
 {
     if (file.name.empty() && file.extension.empty())
         return true;
-    struct stat st;
-    if (stat(hostfile::Locate(hostfile::OsName(file.Join())).c_str(), &st) == 0)
+    if (hostfile::Reaches(hostfile::Locate(hostfile::OsName(file.Join()))))
         return true;
     CLoadContext* c = CLoadContext::Current();
     if (!c)
@@ -89,7 +82,7 @@ bool NoteIfMissing(const CFilePath& file)
 void CLoadContext::NoteMissing(const CFilePath& file)
 {
     // By key, so that a file naming thousands of missing files costs no more than thousands of looks.
-    if (missingKeys.insert(CLoadGuard::Key(file.Join())).second)
+    if (missingKeys.insert(PathKey(file.Join())).second)
         missing.push_back(file);
 }
 
@@ -97,13 +90,7 @@ std::string CLoadContext::FileKey(std::string_view kind, const CFilePath& file)
 {
     // Where the file is: the name found on disk, through its links, or the name itself when it is
     // not there.
-    std::string place = hostfile::Locate(hostfile::OsName(file.Join()));
-    if (char* real = realpath(place.c_str(), nullptr)) {
-        place = real;
-        free(real);
-    } else {
-        place = std::filesystem::path(place).lexically_normal().string();
-    }
+    const std::string place = hostfile::RealPlace(hostfile::Locate(hostfile::OsName(file.Join())));
     return std::string(kind) + '\n' + place;
 }
 

@@ -2,7 +2,6 @@
 #include "model/loadguard.h"
 
 #include <set>
-#include <vector>
 
 namespace {
 
@@ -13,56 +12,13 @@ std::set<WString>& FilesBeingLoaded()
     return files;
 }
 
-bool IsSep(char16_t c)
-{
-    return c == u'\\' || c == u'/';
-}
-
 }  // namespace
-
-WString CLoadGuard::Key(const WString& path)
-{
-    WString upper = ToUpper(path);
-    // A drive ("C:") stays in front; the rest is split into its steps.
-    WString prefix;
-    size_t pos = 0;
-    if (upper.size() >= 2 && upper[1] == u':') {
-        prefix = upper.substr(0, 2);
-        pos = 2;
-    }
-    bool rooted = pos < upper.size() && IsSep(upper[pos]);
-    std::vector<WString> steps;
-    while (pos < upper.size()) {
-        size_t end = pos;
-        while (end < upper.size() && !IsSep(upper[end]))
-            ++end;
-        WString step = upper.substr(pos, end - pos);
-        if (step == u"..") {
-            if (!steps.empty() && steps.back() != u"..")
-                steps.pop_back();
-            else if (!rooted)
-                steps.push_back(step);
-        } else if (!step.empty() && step != u".") {
-            steps.push_back(step);
-        }
-        pos = end + 1;
-    }
-    WString key = prefix;
-    if (rooted)
-        key += u'/';
-    for (size_t i = 0; i < steps.size(); ++i) {
-        if (i > 0)
-            key += u'/';
-        key += steps[i];
-    }
-    return key;
-}
 
 CLoadGuard::CLoadGuard(const CFilePath& path) : CLoadGuard(path.Join())
 {
 }
 
-CLoadGuard::CLoadGuard(const WString& path) : key(Key(path))
+CLoadGuard::CLoadGuard(const WString& path) : key(PathKey(path))
 {
     auto& files = FilesBeingLoaded();
     if (files.size() >= size_t(kMaxDepth) || files.count(key) > 0)

@@ -11,7 +11,7 @@
 //     if (!guard.Entered())
 //         return E_FAIL;  // the file leads back to itself
 //
-// Paths are compared upper-cased, with either separator, "." and ".." steps folded.
+// Paths are compared by their PathKey: upper-cased, with either separator, "." and ".." steps folded.
 class CLoadGuard {
 public:
     explicit CLoadGuard(const CFilePath& path);
@@ -25,9 +25,6 @@ public:
 
     // Files named inside files nest at most this deep, so distinct names cannot chain without end.
     static constexpr int kMaxDepth = 64;
-
-    // The form in which two paths of the same file compare equal.
-    static WString Key(const WString& path);
 
 private:
     WString key;

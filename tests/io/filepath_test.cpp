@@ -140,3 +140,25 @@ TEST(FilePath, LongPathsAreNotCut)
     EXPECT_EQ(MakeReference(base, deep + u"maps/level1.chr"), u"#.chr");
     EXPECT_EQ(CFilePath(base).Join(), base);
 }
+
+TEST(FilePath, KeysOfOneFileAreEqual)
+{
+    struct Case {
+        const char16_t* path;
+        const char16_t* key;
+    } cases[] = {
+        {u"/maps/Level1.XML", u"/MAPS/LEVEL1.XML"},
+        {u"\\maps\\level1.xml", u"/MAPS/LEVEL1.XML"},
+        {u"//maps///level1.xml/", u"/MAPS/LEVEL1.XML"},
+        {u"/maps/./sub/../level1.xml", u"/MAPS/LEVEL1.XML"},
+        {u"/../../maps/level1.xml", u"/MAPS/LEVEL1.XML"},   // above the root there is nothing
+        {u"maps/../../level1.xml", u"../LEVEL1.XML"},       // a relative path keeps climbing
+        {u"../../a/..", u"../.."},
+        {u"c:\\gfx\\..\\font.chr", u"C:/FONT.CHR"},
+        {u"c:font.chr", u"C:FONT.CHR"},                     // a drive without a root stays unrooted
+        {u"./", u""},
+        {u"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PathKey(c.path), c.key) << Ascii(c.path);
+}
