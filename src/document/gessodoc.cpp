@@ -2,6 +2,7 @@
 #include "document/gessodoc.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <string>
 
@@ -69,13 +70,44 @@ BEGIN_MESSAGE_MAP(CGessoDoc, CDocument)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_TYPE, OnUpdateTypePane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_ZOOM, OnUpdateZoomPane)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CHECK, OnUpdateCheckPane)
+    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
 END_MESSAGE_MAP()
 
-CGessoDoc::CGessoDoc() { m_layers.insert(m_layers.begin(), new CLayer(this)); }
+namespace {
+
+// A bound from the profile: a whole number from 0 to max, else the default.
+size_t ProfileBound(const char* entry, size_t fallback, size_t max)
+{
+    CWinApp* app = AfxGetApp();
+    std::string text;
+    if (!app || !app->GetProfileStore().Read(CGessoDoc::kHistorySection, entry, text))
+        return fallback;
+    size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return fallback;
+    return std::min(value, max);
+}
+
+}  // namespace
+
+CGessoDoc::CGessoDoc()
+{
+    m_layers.insert(m_layers.begin(), new CLayer(this));
+    m_history.SetLimits(ProfileBound("Steps", CHistory::kDefaultSteps, 1000000),
+                        ProfileBound("Megabytes", CHistory::kDefaultBytes >> 20, size_t(1) << 24) << 20);
+}
 
 CGessoDoc::~CGessoDoc() { DeleteLayers(); }
 
-bool CGessoDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
+bool CGessoDoc::OnNewDocument()
+{
+    m_history.Clear();
+    return CDocument::OnNewDocument();
+}
 
 HRESULT CGessoDoc::BuildFromFile(const CFilePath& path)
 {
@@ -157,9 +189,98 @@ void CGessoDoc::DeleteLayers()
         m_playback.Stop(m_layers);
         UpdateAllViews(nullptr, kHintPlayback);
     }
+    // The steps refer to the layers and their models.
+    m_history.Clear();
+    m_nEditDepth = 0;
     for (CLayer* layer : m_layers)
         delete layer;
     m_layers.clear();
+}
+
+void CGessoDoc::SetModifiedFlag(bool modified)
+{
+    if (!modified)
+        m_history.MarkSaved();
+    else if (m_nEditDepth == 0)
+        m_history.ForgetSaved();
+    CDocument::SetModifiedFlag(modified);
+}
+
+void CGessoDoc::BeginEdit() { ++m_nEditDepth; }
+
+void CGessoDoc::EndEdit(std::unique_ptr<CUndoStep> step, CLayer* layer)
+{
+    if (m_nEditDepth > 0)
+        --m_nEditDepth;
+    if (step) {
+        m_history.Push(std::move(step), layer);
+        CDocument::SetModifiedFlag(!m_history.IsAtSaved());
+    }
+}
+
+bool CGessoDoc::Undo()
+{
+    if (m_nEditDepth > 0 || !m_history.CanUndo())
+        return false;
+    Pause();
+    if (const CHistoryEntry* entry = m_history.Undo())
+        ShowStep(*entry, true);
+    return true;
+}
+
+bool CGessoDoc::Redo()
+{
+    if (m_nEditDepth > 0 || !m_history.CanRedo())
+        return false;
+    Pause();
+    if (const CHistoryEntry* entry = m_history.Redo())
+        ShowStep(*entry, false);
+    return true;
+}
+
+void CGessoDoc::ShowStep(const CHistoryEntry& entry, bool undone)
+{
+    CDocument::SetModifiedFlag(!m_history.IsAtSaved());
+    const CUndoStep& step = *entry.step;
+    bool frameChanged = false;
+    if (CLayer* layer = entry.layer; layer && std::find(m_layers.begin(), m_layers.end(), layer) != m_layers.end()) {
+        const int count = layer->GetFrameCount();
+        const int frame = std::clamp(undone ? step.m_nFrame : step.m_nFrameAfter, 0, std::max(count - 1, 0));
+        frameChanged = frame != layer->m_nFrame || step.m_nFrame != step.m_nFrameAfter;
+        layer->m_nFrame = frame;
+    }
+    const CSize before = m_sizeDocument;
+    UpdateDocumentSize();
+    if (m_sizeDocument.cx != before.cx || m_sizeDocument.cy != before.cy)
+        UpdateAllViews(nullptr, 0);
+    const CRect& r = step.m_rcArea;
+    if (r.IsRectEmpty() || frameChanged) {
+        if (m_pCheck)
+            UpdateCheck(CRect(0, 0, m_sizeDocument.cx, m_sizeDocument.cy));
+        UpdateFrameStatus();   // repaints every view whole
+    } else {
+        InvalidateLayerRect(r.left, r.top, r.right, r.bottom, 0, 0, 0, 0);
+    }
+}
+
+void CGessoDoc::OnEditUndo() { Undo(); }
+
+void CGessoDoc::OnEditRedo() { Redo(); }
+
+void CGessoDoc::OnUpdateEditUndo(CCmdUI* cmdUI)
+{
+    const CUndoStep* step = m_nEditDepth ? nullptr : m_history.NextUndo();
+    cmdUI->Enable(step != nullptr);
+    const std::string text = step && !step->m_strName.empty() ? "&Undo " + step->m_strName + "\tCtrl+Z" : "&Undo\tCtrl+Z";
+    cmdUI->SetText(text.c_str());
+}
+
+void CGessoDoc::OnUpdateEditRedo(CCmdUI* cmdUI)
+{
+    const CUndoStep* step = m_nEditDepth ? nullptr : m_history.NextRedo();
+    cmdUI->Enable(step != nullptr);
+    const std::string text = step && !step->m_strName.empty() ? "&Redo " + step->m_strName + "\tCtrl+Y" : "&Redo\tCtrl+Y";
+    cmdUI->SetText(text.c_str());
 }
 
 HRESULT CGessoDoc::OpenByType(const CFilePath& path)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "canvas/geometry.h"
+#include "document/history.h"
 #include "document/playback.h"
 #include "host/cstring.h"
 #include "host/document.h"
@@ -133,6 +134,29 @@ public:
     void OnGotoFrame();
     void OnSetAnimationSpeed();
 
+    // ---- Undo ----
+    // The modified flag follows the history: cleared means the present state is the saved one;
+    // set outside an edit means a change the history does not hold.
+    void SetModifiedFlag(bool modified = true) override;
+    // An edit of the layers begins (a stroke at button-down): the flag it sets while it runs is
+    // the history's, not a change outside it.
+    void BeginEdit();
+    // The edit ends: its step, made on layer, joins the history (null: it changed nothing) and
+    // the modified flag follows.
+    void EndEdit(std::unique_ptr<CUndoStep> step, CLayer* layer);
+    // A whole edit's step at once.
+    void AddStep(std::unique_ptr<CUndoStep> step, CLayer* layer) { BeginEdit(); EndEdit(std::move(step), layer); }
+    bool IsEditing() const { return m_nEditDepth > 0; }
+    // Takes the last step back or makes the last undone one again: the layer it was made on shows
+    // the frame it was made in, the changed area is repainted in every view. False without one.
+    bool Undo();
+    bool Redo();
+    CHistory& GetHistory() { return m_history; }
+    // The bounds the application keeps: section "Undo", entries "Steps" and "Megabytes".
+    static constexpr const char* kHistorySection = "Undo";
+    void OnEditUndo();
+    void OnEditRedo();
+
     std::vector<CLayer*> m_layers;           // index 0 is the bottom; owned
     CSize m_sizeDocument{16, 16};            // what the views scroll over
     CString m_strTypeText = " ";             // ID_INDICATOR_TYPE
@@ -159,6 +183,13 @@ protected:
     void OnUpdatePause(CCmdUI* cmdUI);
     void OnUpdateGotoFrame(CCmdUI* cmdUI);
     void OnUpdateSetAnimationSpeed(CCmdUI* cmdUI);
+    void OnUpdateEditUndo(CCmdUI* cmdUI);
+    void OnUpdateEditRedo(CCmdUI* cmdUI);
+    // After a step was undone or redone: the frame it shows, the flag, the repaint.
+    void ShowStep(const CHistoryEntry& entry, bool undone);
+
+    CHistory m_history;
+    int m_nEditDepth = 0;
 
     DECLARE_MESSAGE_MAP()
 

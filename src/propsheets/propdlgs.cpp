@@ -1,6 +1,9 @@
 // The property pages: their controls, load and store steps, and the sheet's Apply.
 #include "propsheets/propdlgs.h"
 
+#include "layers/layer.h"
+#include "model/editsteps.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -52,14 +55,32 @@ int Saturate(int64_t v)
 
 // ---- The sheet and its pages' Apply --------------------------------------------------------------
 
-CGessoSheet::CGessoSheet(const char* caption, CGessoDoc& doc) : CPropertySheet(caption), m_doc(doc) {}
+CGessoSheet::CGessoSheet(const char* caption, CGessoDoc& doc)
+    : CPropertySheet(caption), m_doc(doc), m_strCaption(caption ? caption : "")
+{
+}
 
 CGessoSheet::~CGessoSheet() = default;
 
 void CGessoSheet::Apply()
 {
+    if (!m_record) {
+        StorePages();
+        m_doc.SetModifiedFlag(TRUE);
+        m_doc.UpdateAllViews(nullptr, 0);
+        return;
+    }
+    CFieldRecorder recorder;
+    m_record(recorder);
+    const int frame = m_pStepLayer ? m_pStepLayer->m_nFrame : 0;
+    m_doc.BeginEdit();
     StorePages();
-    m_doc.SetModifiedFlag(TRUE);
+    std::unique_ptr<CUndoStep> step = recorder.Finish(m_strCaption);
+    if (step) {
+        step->m_nFrame = frame;
+        step->m_nFrameAfter = m_pStepLayer ? m_pStepLayer->m_nFrame : 0;
+    }
+    m_doc.EndEdit(std::move(step), m_pStepLayer);
     m_doc.UpdateAllViews(nullptr, 0);
 }
 

@@ -2,7 +2,9 @@
 // objects once, and stores them back when its sheet applies.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/listctrl.h"
@@ -15,6 +17,7 @@ class CBitmapData;
 class CBlockSource;
 class CBox;
 class CDataObject;
+class CFieldRecorder;
 class CGessoDoc;
 class CLayer;
 class CMapAnimation;
@@ -31,8 +34,17 @@ public:
     CGessoSheet(const char* caption, CGessoDoc& doc);
     ~CGessoSheet() override;
 
+    // Stores every page as one edit: what the sheet's recorder kept and then changed becomes one
+    // undo step named after the sheet.
     void Apply();
     CGessoDoc& GetDocument() const { return m_doc; }
+    // What Apply may change, kept before the pages store; the layer the step belongs to. A sheet
+    // without one marks the document modified as a change the history does not hold.
+    void SetRecorder(std::function<void(CFieldRecorder&)> record, CLayer* layer)
+    {
+        m_record = std::move(record);
+        m_pStepLayer = layer;
+    }
 
 protected:
     // Takes the page whose load step has run and adds it as the next tab.
@@ -48,6 +60,9 @@ protected:
 
 private:
     CGessoDoc& m_doc;
+    std::string m_strCaption;
+    std::function<void(CFieldRecorder&)> m_record;
+    CLayer* m_pStepLayer = nullptr;
     std::vector<std::unique_ptr<CPropertyPage>> m_owned;
 };
 

@@ -3,9 +3,11 @@
 #include "propsheets/propdlgs.h"
 #include "propsheets/sheets.h"
 
+#include "document/gessodoc.h"
 #include "layers/animationlayer.h"
 #include "layers/bitmaplayer.h"
 #include "layers/maplayer.h"
+#include "model/editsteps.h"
 #include "model/typeregistry.h"
 
 namespace {
@@ -124,23 +126,142 @@ private:
 
 bool Shown(CPropertySheet& sheet) { return sheet.DoModal() == IDOK; }
 
+// ---- What each sheet's Apply may change, for its undo step ----
+
+bool SamePalette(const CPaletteData& a, const CPaletteData& b)
+{
+    if (a.count != b.count || a.capacity != b.capacity || a.ranges != b.ranges || !a.colours != !b.colours)
+        return false;
+    return !a.colours || std::equal(a.colours.get(), a.colours.get() + a.capacity, b.colours.get());
+}
+
+void KeepText(CFieldRecorder& r, CDataObject& object)
+{
+    r.Keep(&object.comment);
+    r.Keep(&object.script);
+}
+
+void KeepPalette(CFieldRecorder& r, CPaletteData& palette)
+{
+    r.Keep(&palette, SamePalette, sizeof(CPaletteData) + size_t(std::max(palette.capacity, 0)) * 4);
+    KeepText(r, palette);
+}
+
+template <class T>
+bool Holds(const std::vector<T>& list, const void* object)
+{
+    return !list.empty() && object >= static_cast<const void*>(list.data()) &&
+           object < static_cast<const void*>(list.data() + list.size());
+}
+
+// The object-map layer whose frame holds object (a sprite, box, path or point), and the frame's index.
+CAnimationLayer* FrameHolding(CGessoDoc& doc, const void* object, int& index)
+{
+    for (CLayer* layer : doc.m_layers)
+        if (auto* a = dynamic_cast<CAnimationLayer*>(layer))
+            for (size_t f = 0; f < a->m_animation.frames.size(); ++f) {
+                const CFrame& frame = a->m_animation.frames[f];
+                bool held = &frame == object || Holds(frame.sprites, object) || Holds(frame.boxes, object) ||
+                            Holds(frame.paths, object);
+                for (const CPath& p : frame.paths)
+                    held = held || Holds(p.points, object);
+                if (held) {
+                    index = int(f);
+                    return a;
+                }
+            }
+    return nullptr;
+}
+
+// The sheet of an object inside a frame keeps the frame: its objects come back whole.
+void RecordFrameOf(CGessoSheet& sheet, CGessoDoc& doc, const void* object)
+{
+    int index = 0;
+    CAnimationLayer* layer = FrameHolding(doc, object, index);
+    if (!layer)
+        return;
+    CAnimation* animation = &layer->m_animation;
+    sheet.SetRecorder(
+        [animation, index](CFieldRecorder& r) {
+            CFrame before = animation->frames[size_t(index)];
+            r.Add([animation, index, before]() -> std::unique_ptr<CUndoStep> {
+                return FrameEditStep(*animation, index, before);
+            });
+        },
+        layer);
+}
+
+// A cell of a tiled map's frame: found again by its frame and place.
+void RecordCell(CGessoSheet& sheet, CGessoDoc& doc, const CMapCell& cell)
+{
+    for (CLayer* layer : doc.m_layers)
+        if (auto* m = dynamic_cast<CMapLayer*>(layer))
+            for (size_t f = 0; f < m->m_map.maps.size(); ++f) {
+                CMapData& map = m->m_map.maps[f];
+                if (!Holds(map.cells, &cell) || map.sizex <= 0)
+                    continue;
+                const size_t i = size_t(&cell - map.cells.data());
+                const CRect place(int(i % size_t(map.sizex)), int(i / size_t(map.sizex)), 0, 0);
+                CMapAnimation* model = &m->m_map;
+                sheet.SetRecorder(
+                    [model, f, place](CFieldRecorder& r) {
+                        auto recorder = std::make_shared<CCellRecorder>([model, f]() -> CMapData* {
+                            return f < model->maps.size() ? &model->maps[f] : nullptr;
+                        });
+                        recorder->Touch(CRect(place.left, place.top, place.left + 1, place.top + 1));
+                        r.Add([recorder]() -> std::unique_ptr<CUndoStep> { return recorder->Finish(); });
+                    },
+                    m);
+                return;
+            }
+}
+
 }  // namespace
 
 bool ShowAnimationLayerSheet(CGessoDoc& doc, CAnimationLayer& layer)
 {
     CObjectSheet<CPropDlgAnimation> sheet("Animation Layer Properties", doc, layer.m_animation, layer);
+    sheet.SetRecorder(
+        [&layer](CFieldRecorder& r) {
+            CAnimation& a = layer.m_animation;
+            r.Keep(&a.gridx);
+            r.Keep(&a.gridy);
+            r.Keep(&a.speed);
+            r.Keep(&layer.m_dParallaxX);
+            r.Keep(&layer.m_dParallaxY);
+            KeepText(r, a);
+        },
+        &layer);
     return Shown(sheet);
 }
 
 bool ShowBitmapLayerSheet(CGessoDoc& doc, CBitmapLayer& layer)
 {
     CBitmapLayerSheet sheet(doc, layer);
+    sheet.SetRecorder(
+        [&layer](CFieldRecorder& r) {
+            CBitmapData& b = layer.m_bitmap;
+            r.Keep(&b.gridx);
+            r.Keep(&b.gridy);
+            r.Keep(&layer.m_dParallaxX);
+            r.Keep(&layer.m_dParallaxY);
+            r.Keep(&b.image.offsetx);
+            r.Keep(&b.image.offsety);
+            // The pixels only come into the step when the picture changed its size.
+            r.Keep(
+                &b.image, [](const CCharacter& x, const CCharacter& y) { return x.sizex == y.sizex && x.sizey == y.sizey; },
+                sizeof(CCharacter) + b.image.PixelCount() * (b.image.IsCompact() ? 1 : 4));
+            KeepPalette(r, b.palette);
+            KeepText(r, b);
+        },
+        &layer);
     return Shown(sheet);
 }
 
 bool ShowBoxSheet(CGessoDoc& doc, CBox& box)
 {
     CObjectSheet<CPropDlgBox> sheet("Box Properties", doc, box, box);
+    RecordFrameOf(sheet, doc, &box);
     return Shown(sheet);
 }
 
@@ -150,42 +271,84 @@ bool ShowFrameSheet(CGessoDoc& doc, CAnimation& animation, int& frame)
     if (frame < 0 || frame >= static_cast<int>(animation.frames.size()))
         return false;
     CFrameSheet sheet(doc, animation, frame);
+    // The sheet writes the comment of the frame it ends on: every frame is kept.
+    int index = 0;
+    CAnimationLayer* layer = animation.frames.empty() ? nullptr : FrameHolding(doc, &animation.frames[0], index);
+    sheet.SetRecorder(
+        [&animation](CFieldRecorder& r) {
+            for (size_t i = 0; i < animation.frames.size(); ++i)
+                r.Add([&animation, i, before = animation.frames[i]]() -> std::unique_ptr<CUndoStep> {
+                    return FrameEditStep(animation, int(i), before);
+                });
+        },
+        layer);
     return Shown(sheet);
 }
 
 bool ShowMapLayerSheet(CGessoDoc& doc, CMapLayer& layer)
 {
     CObjectSheet<CPropDlgMap> sheet("Map Properties", doc, layer.m_map, layer, layer.m_map);
+    sheet.SetRecorder(
+        [&layer](CFieldRecorder& r) {
+            CMapAnimation& m = layer.m_map;
+            r.Keep(&m.grid2x);
+            r.Keep(&m.grid2y);
+            r.Keep(&m.speed);
+            r.Keep(&layer.m_dParallaxX);
+            r.Keep(&layer.m_dParallaxY);
+            size_t bytes = 0;
+            for (const CMapData& map : m.maps)
+                bytes += MapBytes(map);
+            // The cells only come into the step when the maps changed their size.
+            r.Keep(
+                &m.maps,
+                [](const std::vector<CMapData>& x, const std::vector<CMapData>& y) {
+                    if (x.size() != y.size())
+                        return false;
+                    for (size_t i = 0; i < x.size(); ++i)
+                        if (x[i].sizex != y[i].sizex || x[i].sizey != y[i].sizey)
+                            return false;
+                    return true;
+                },
+                bytes);
+            KeepText(r, m);
+        },
+        &layer);
     return Shown(sheet);
 }
 
 bool ShowMapBlockSheet(CGessoDoc& doc, CMapCell& cell)
 {
     CMapBlockSheet sheet(doc, cell);
+    RecordCell(sheet, doc, cell);
     return Shown(sheet);
 }
 
 bool ShowPaletteBarSheet(CGessoDoc& doc, CPaletteData& palette)
 {
     CObjectSheet<CPropDlgPalette> sheet("Palette Bar Properties", doc, palette, palette);
+    sheet.SetRecorder([&palette](CFieldRecorder& r) { KeepPalette(r, palette); }, nullptr);
     return Shown(sheet);
 }
 
 bool ShowPathSheet(CGessoDoc& doc, CPath& path)
 {
     CObjectSheet<CPropDlgPath> sheet("Path Properties", doc, path, path);
+    RecordFrameOf(sheet, doc, &path);
     return Shown(sheet);
 }
 
 bool ShowPointSheet(CGessoDoc& doc, CPathPoint& point)
 {
     CObjectSheet<CPropDlgPoint> sheet("Point Properties", doc, point, point);
+    RecordFrameOf(sheet, doc, &point);
     return Shown(sheet);
 }
 
 bool ShowSpriteSheet(CGessoDoc& doc, CSprite& sprite)
 {
     CObjectSheet<CPropDlgSprite> sheet("Sprite Properties", doc, sprite, sprite);
+    RecordFrameOf(sheet, doc, &sprite);
     return Shown(sheet);
 }
 

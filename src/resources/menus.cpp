@@ -120,6 +120,7 @@ constexpr MenuItem kObjects[] = {
 
 constexpr MenuItem kEdit[] = {
     Item(ID_EDIT_UNDO, "&Undo\tCtrl+Z"),
+    Item(ID_EDIT_REDO, "&Redo\tCtrl+Y"),
     Separator(),
     Item(ID_EDIT_CUT, "Cu&t\tCtrl+X"),
     Item(ID_EDIT_COPY, "&Copy\tCtrl+C"),
@@ -233,6 +234,8 @@ constexpr Accelerator kMainAccelerators[] = {
     {AccelKey::Enter, kAccelAlt, ID_EDIT_PROPERTIES},
     {AccelChar('X'), kAccelCtrl, ID_EDIT_CUT},
     {AccelChar('Z'), kAccelCtrl, ID_EDIT_UNDO},
+    {AccelChar('Y'), kAccelCtrl, ID_EDIT_REDO},
+    {AccelChar('Z'), kAccelCtrl | kAccelShift, ID_EDIT_REDO},
     // Delete alone has no entry: the view takes it as a key press.
 };
 

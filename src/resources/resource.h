@@ -69,6 +69,7 @@
 #define ID_EDIT_PASTE               57637
 #define ID_EDIT_SELECT_ALL          57642
 #define ID_EDIT_UNDO                57643
+#define ID_EDIT_REDO                57644
 #define ID_WINDOW_NEW               57648
 #define ID_WINDOW_ARRANGE           57649
 #define ID_WINDOW_CASCADE           57650

@@ -92,6 +92,7 @@ TEST(Resources, MainAcceleratorsAreExactlyTheShortcutList) {
         {AccelKey::Insert, kAccelCtrl, ID_EDIT_COPY},      {AccelKey::Insert, kAccelShift, ID_EDIT_PASTE},
         {AccelKey::Enter, kAccelAlt, ID_EDIT_PROPERTIES},  {AccelChar('X'), kAccelCtrl, ID_EDIT_CUT},
         {AccelChar('Z'), kAccelCtrl, ID_EDIT_UNDO},
+        {AccelChar('Y'), kAccelCtrl, ID_EDIT_REDO},        {AccelChar('Z'), kAccelCtrl | kAccelShift, ID_EDIT_REDO},
         // The window keys of multiple-document editors.
         {AccelKey::F4, kAccelCtrl, ID_WINDOW_CLOSE},       {AccelKey::Tab, kAccelCtrl, ID_WINDOW_NEXT},
         {AccelKey::Tab, kAccelCtrl | kAccelShift, ID_WINDOW_PREV},
