@@ -1,5 +1,6 @@
 // Frames and their bars: CFrameWnd, the multiple-document main frame CMDIFrameWnd with its
-// dockable toolbars and status bar, and the child frame CMDIChildWnd. The Qt host implements them.
+// dockable toolbars and status bar, and the child frame CMDIChildWnd. Their logic is here; the
+// platform's windows do what CFramePeer and CControlBarPeer ask.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@ class CControlBar;
 class CToolBar;
 class CStatusBar;
 class CMDIFrameWnd;
+class CMDIChildWnd;
 
 // Dock bars of a frame.
 constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;
@@ -26,6 +28,61 @@ struct CMenuItemState {
     bool enabled = false;
     bool checked = false;
     CString text;          // as in the menu resource, '&' and '\t' included
+};
+
+// What a frame's platform window does beyond every window's part; the platform's peer of a frame
+// is a CWndPeer and a CFramePeer. Each kind of frame asks for its own part; the defaults do nothing.
+class CFramePeer {
+public:
+    virtual ~CFramePeer() = default;
+
+    // ---- A main frame's: menus, the items of the commands, bars, the area of document windows.
+    // Shows menu resource menuId in the menu bar.
+    virtual void ShowMenu(int menuId) { (void)menuId; }
+    // The commands that have an item here (menu item, button or key), to be asked for their state.
+    virtual std::vector<UINT> GetCommandIds() const { return {}; }
+    // Shows on a command's items what the routing chain answered.
+    virtual void SetCommandState(UINT id, const CCmdUI& state) { (void)id, (void)state; }
+    virtual CMenuItemState GetMenuItemState(UINT id) const { (void)id; return {}; }
+    virtual std::vector<CString> GetMenuBarTitles() const { return {}; }
+    // The Window menu lists count windows, with the items ID_WINDOW_FIRST_CHILD onwards.
+    virtual void ShowWindowList(size_t count) { (void)count; }
+    // Files were dropped on it: the window comes to the front.
+    virtual void BringToFront() {}
+    virtual void EnableDocking(DWORD dockStyle) { (void)dockStyle; }
+    // inFront: docked at another bar's place, in front of the bars already at that edge.
+    virtual void DockControlBar(CControlBar* bar, UINT dockBarId, bool inFront) { (void)bar, (void)dockBarId, (void)inFront; }
+    // The document windows in the area, in the order they were made, and the active one.
+    virtual std::vector<CMDIChildWnd*> GetChildFrames() const { return {}; }
+    virtual CMDIChildWnd* GetActiveChild() const { return nullptr; }
+    virtual void ActivateChild(CMDIChildWnd* child) { (void)child; }
+    virtual void CascadeChildren() {}
+    virtual void TileChildren() {}
+    virtual void ArrangeIconicChildren() {}
+    virtual void ActivateNextChild(bool previous) { (void)previous; }
+
+    // ---- A document window's.
+    // Shows it (cmdShow -1: as it was; SW_SHOWNORMAL also restores it); the first showing puts it
+    // a title bar down and right of the last window opened.
+    virtual void ShowFrame(int cmdShow) { (void)cmdShow; }
+    virtual bool IsMinimized() const { return false; }
+    // It is going: it leaves the main frame's area first, so that the area no longer counts it.
+    virtual void LeaveArea() {}
+};
+
+// What a control bar's platform window does; the platform's peer of a bar is a CWndPeer and this.
+class CControlBarPeer {
+public:
+    virtual ~CControlBarPeer() = default;
+    virtual void EnableDocking(DWORD dockStyle) { (void)dockStyle; }
+    virtual void ShowToolTips(bool show) { (void)show; }
+    // A toolbar's buttons, each one the frame's item of its command; 0 is a gap.
+    virtual void SetButtons(const std::vector<UINT>& ids) { (void)ids; }
+    // A status bar's panes; ID_SEPARATOR is the stretchable message pane.
+    virtual void SetPanes(const std::vector<UINT>& ids) { (void)ids; }
+    virtual void SetPaneText(int index, const char* text) { (void)index, (void)text; }
+    // The message pane's text, where the bar has one.
+    virtual void SetMessageText(const char* text) { (void)text; }
 };
 
 class CFrameWnd : public CWnd {
@@ -74,8 +131,9 @@ public:
     // Carries out a command as if chosen from the menu.
     bool SendCommand(UINT id);
 
-    struct Impl;
-    Impl* GetImpl() const { return m_pImpl.get(); }
+    const std::vector<CControlBar*>& GetControlBars() const { return m_bars; }
+    // The platform's part of the frame; null before it loads and once it is destroyed.
+    CFramePeer* GetFramePeer() const;
 
 protected:
     int OnCreate(CCreateContext* context) override;
@@ -89,9 +147,12 @@ protected:
     void OnUpdateNextPane(CCmdUI* cmdUI);
     void OnContextHelp();
 
+    // Makes the platform's window of the frame; false (the frame deleted) when it cannot.
+    bool LoadPeer(FrameKind kind, CFrameWnd* mainFrame);
+
     CView* m_pActiveView = nullptr;
     UINT m_nIDResource = 0;
-    std::unique_ptr<Impl> m_pImpl;
+    std::vector<CControlBar*> m_bars;
     friend class CControlBar;
 
     DECLARE_MESSAGE_MAP()
@@ -121,6 +182,10 @@ public:
     bool OnCmdMsg(UINT id, CmdCode code, CCmdUI* cmdUI) override;
     void OnUpdateFrameTitle(bool addToTitle) override;
     void OnClose() override;
+    // The platform made another document window active, or none.
+    void OnChildActivated();
+    // The menu bar of child's document, or the frame's own without one.
+    void ShowMenuOf(CMDIChildWnd* child);
 
 protected:
     void OnWindowNew();
@@ -172,9 +237,8 @@ public:
     DWORD GetBarStyle() const { return m_dwStyle; }
     // Asks target's chain for the state of every item; unhandled items are disabled.
     virtual void OnUpdateCmdUI(CFrameWnd* target) = 0;
-
-    struct Impl;
-    Impl* GetImpl() const { return m_pImpl.get(); }
+    // The platform's part of the bar; null before it is made.
+    CControlBarPeer* GetBarPeer() const;
 
 protected:
     bool CreateBar(CWnd* parent, DWORD style, UINT id, bool statusBar);
@@ -182,8 +246,6 @@ protected:
 
     DWORD m_dwStyle = 0;
     DWORD m_dwDockStyle = 0;
-    std::unique_ptr<Impl> m_pImpl;
-    friend class CFrameWnd;
 };
 
 class CToolBar : public CControlBar {

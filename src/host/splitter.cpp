@@ -350,6 +350,36 @@ void CSplitterWnd::OnSize(UINT type, int cx, int cy)
     RecalcLayout();
 }
 
+void CSplitterWnd::OnLButtonDown(UINT, CPoint point)
+{
+    if (GetRowBarRect(0).PtInRect(point)) m_nDragRowBar = 0;
+    else if (GetRowSplitBox().PtInRect(point)) m_nDragRowBar = -1;
+    if (GetColumnBarRect(0).PtInRect(point)) m_nDragColBar = 0;
+    else if (GetColumnSplitBox().PtInRect(point)) m_nDragColBar = -1;
+}
+
+void CSplitterWnd::OnMouseMove(UINT, CPoint point)
+{
+    CWndPeer* peer = GetPeer();
+    if (!peer)
+        return;
+    if (GetRowBarRect(0).PtInRect(point) || GetRowSplitBox().PtInRect(point))
+        peer->SetCursor(WndCursor::SplitRows);
+    else if (GetColumnBarRect(0).PtInRect(point) || GetColumnSplitBox().PtInRect(point))
+        peer->SetCursor(WndCursor::SplitColumns);
+    else if (m_nDragRowBar == kNoDrag && m_nDragColBar == kNoDrag)
+        peer->SetCursor(WndCursor::Default);   // a dragged bar keeps its pointer
+}
+
+void CSplitterWnd::OnLButtonUp(UINT, CPoint point)
+{
+    const int row = m_nDragRowBar, col = m_nDragColBar;
+    m_nDragRowBar = m_nDragColBar = kNoDrag;
+    if (row != kNoDrag) TrackRowBar(row, point.y);
+    if (col != kNoDrag) TrackColumnBar(col, point.x);
+    Invalidate();
+}
+
 CView* CSplitterWnd::GetActivePane(int* row, int* col) const
 {
     CFrameWnd* frame = GetParentFrame();

@@ -61,6 +61,11 @@ public:
     void ActivateNext(bool previous = false);
 
     void OnSize(UINT type, int cx, int cy) override;
+    // A bar or split box pressed with the left button follows the mouse to where it is let go;
+    // the pointer shows which way a bar moves.
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
 
 protected:
     int OnCreate(CCreateContext* context) override;
@@ -81,4 +86,7 @@ private:
     CDocument* m_pDocument = nullptr;
     int m_nActiveRow = 0;
     int m_nActiveCol = 0;
+    static constexpr int kNoDrag = -2;
+    int m_nDragRowBar = kNoDrag;   // the bar being dragged, -1 for the split box
+    int m_nDragColBar = kNoDrag;
 };

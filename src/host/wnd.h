@@ -13,6 +13,7 @@
 
 class CWnd;
 class CFrameWnd;
+class CControlBar;
 struct CCreateContext;
 
 // A device context: a target with a viewport origin (device = logical + origin) and a clip box.
@@ -84,6 +85,9 @@ private:
     std::vector<uint32_t> m_pixels;
 };
 
+// The mouse pointers a window shows over its parts; Default is the window's own.
+enum class WndCursor { Default, SplitRows, SplitColumns };
+
 // What a platform window does for a CWnd. Coordinates are client coordinates of this window,
 // except window rectangles, which are in the parent's client coordinates.
 class CWndPeer {
@@ -108,6 +112,7 @@ public:
     virtual void ContentChanged() {}
     // A splitter's panes moved: lay out the bars again.
     virtual void LayoutChanged() {}
+    virtual void SetCursor(WndCursor cursor) { (void)cursor; }
 };
 
 // A peer without a display: keeps the window's rectangle, visibility, timers and invalid area.
@@ -125,6 +130,7 @@ public:
     void Show(int cmdShow) override { m_bVisible = cmdShow != SW_HIDE; }
     bool IsVisible() const override { return m_bVisible; }
     void SetFocus() override {}
+    void SetCursor(WndCursor cursor) override { m_cursor = cursor; }
 
     CRect m_rcWindow;
     CRect m_rcInvalid;     // union of what was invalidated since the last reset
@@ -132,13 +138,33 @@ public:
     bool m_bVisible = false;
     std::set<UINT> m_timers;
     std::string m_strText;
+    WndCursor m_cursor = WndCursor::Default;
 };
+
+// The frames a platform makes windows for: a frame of its own, the main frame of many
+// documents, and a document window inside that one.
+enum class FrameKind { Plain, Main, Document };
 
 // Makes the peers of new windows; the Qt host installs one, headless peers are the default.
 class CWndPlatform {
 public:
     virtual ~CWndPlatform() = default;
     virtual std::unique_ptr<CWndPeer> CreatePeer(CWnd* wnd, CWnd* parent, DWORD style, const CRect& rect) = 0;
+    // A frame's window (a document window's inside mainFrame); the peer is a CFramePeer too.
+    // Null when the platform cannot make it: the frame does not load.
+    virtual std::unique_ptr<CWndPeer> CreateFramePeer(CFrameWnd* frame, FrameKind kind, CFrameWnd* mainFrame)
+    {
+        (void)frame, (void)kind, (void)mainFrame;
+        return nullptr;
+    }
+    // A toolbar or the status bar of frame; the peer is a CControlBarPeer too.
+    virtual std::unique_ptr<CWndPeer> CreateBarPeer(CControlBar* bar, CFrameWnd* frame, bool statusBar)
+    {
+        (void)bar, (void)frame, (void)statusBar;
+        return nullptr;
+    }
+    // The application's main frame is gone: the platform ends the program's event loop.
+    virtual void MainFrameClosed() {}
 };
 void AfxSetWndPlatform(CWndPlatform* platform);
 CWndPlatform* AfxGetWndPlatform();

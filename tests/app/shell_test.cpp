@@ -459,10 +459,11 @@ TEST_F(Shell, DisabledToolbarButtonsAreClearlyGreyed)
         return c;
     };
     for (UINT id : {UINT(ID_ANIM_PLAY), UINT(ID_FILE_SAVE), UINT(ID_DRAW_SPRITE)}) {
-        QAction* action = main->GetImpl()->actions.at(id);
+        QAction* action = QtCommandAction(main, id);
+        ASSERT_NE(action, nullptr) << id;
         ASSERT_FALSE(action->isEnabled()) << id;
         QToolButton* button = nullptr;
-        for (QToolBar* bar : main->GetImpl()->main->findChildren<QToolBar*>())
+        for (QToolBar* bar : QtMainWindowOf(main)->findChildren<QToolBar*>())
             if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(action))) button = b;
         ASSERT_NE(button, nullptr) << id;
         const Contrast disabled = measure(button);

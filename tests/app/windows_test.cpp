@@ -59,7 +59,7 @@ protected:
         }
         return out;
     }
-    static QMdiSubWindow* Sub(CMDIChildWnd* child) { return child->GetImpl()->sub; }
+    static QMdiSubWindow* Sub(CMDIChildWnd* child) { return QtSubWindowOf(child); }
     static QRect Geometry(CMDIChildWnd* child) { return Sub(child)->geometry(); }
     // The height of a window's title bar and the frame above it.
     static int TitleHeight(CMDIChildWnd* child) { return Sub(child)->widget()->mapTo(Sub(child), QPoint(0, 0)).y(); }
@@ -123,7 +123,7 @@ TEST_F(Windows, TheWindowMenuListsTheOpenWindowsNumberedWithTheActiveOneChecked)
 
     // The list is in the Window menu itself, after its own items.
     QMenu* windowMenu = nullptr;
-    for (QAction* top : main->GetImpl()->main->menuBar()->actions())
+    for (QAction* top : QtMainWindowOf(main)->menuBar()->actions())
         if (top->text() == "&Window") windowMenu = top->menu();
     ASSERT_NE(windowMenu, nullptr);
     QStringList texts;

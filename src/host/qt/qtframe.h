@@ -1,49 +1,21 @@
-// What the Qt host keeps for frames and control bars.
+// Frames and bars on Qt: the platform windows that the framework's frames and control bars ask
+// for, and the widgets behind them for tests.
 #pragma once
 
 #include <QAction>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
-#include <QPointer>
-#include <QTimer>
-#include <map>
-#include <vector>
+#include <memory>
 
 #include "host/frame.h"
-#include "host/winapp.h"
 
-struct CFrameWnd::Impl {
-    // Main frame.
-    QPointer<QMainWindow> main;
-    QPointer<QMdiArea> mdi;
-    std::map<UINT, QAction*> actions;           // one per command, shared by menus, bars and keys
-    std::map<int, std::vector<QMenu*>> menus;   // menu resource -> its top-level popups
-    std::map<UINT, bool> greyed;                // greyed in the menu resource itself
-    std::vector<std::pair<QMenu*, QAction*>> recentSlots;   // where the recent files go
-    std::vector<std::pair<QMenu*, QAction*>> windowSlots;   // where the list of windows goes
-    int shownMenu = 0;
-    QPointer<QTimer> idle;                      // the idle update; dies with the frame object
-    std::vector<CControlBar*> bars;
-    // Child frame.
-    QPointer<QMdiSubWindow> sub;
-    QPointer<QWidget> container;
-    bool placed = false;                        // put at its stepped place when first shown
+// The platform's windows of a frame and of a bar; null when they cannot be made (a document
+// window needs a main frame on Qt, a bar the main frame's window).
+std::unique_ptr<CWndPeer> QtCreateFramePeer(CFrameWnd* frame, FrameKind kind, CFrameWnd* mainFrame);
+std::unique_ptr<CWndPeer> QtCreateBarPeer(CControlBar* bar, CFrameWnd* frame, bool statusBar);
 
-    QAction* ActionFor(CFrameWnd* frame, UINT id);
-    void BuildMenu(CFrameWnd* frame, int menuId);
-    void ShowMenu(CFrameWnd* frame, int menuId);
-    void FillRecentFiles(CFrameWnd* frame);
-    void FillWindowList(CFrameWnd* frame);
-};
-
-struct CControlBar::Impl {
-    QPointer<QWidget> widget;
-    QPointer<QLabel> message;
-    std::vector<QPointer<QLabel>> panes;
-};
-
-// Runs the event loop until the application's main frame is gone.
-void QtRunUntilMainWindowCloses(CWinApp& app);
+// The widgets behind frames, for tests: a main frame's window, a document window's sub-window,
+// and the action of a command that has a menu item, button or key (null when it has none).
+QMainWindow* QtMainWindowOf(const CFrameWnd* frame);
+QMdiSubWindow* QtSubWindowOf(const CMDIChildWnd* child);
+QAction* QtCommandAction(const CFrameWnd* frame, UINT id);

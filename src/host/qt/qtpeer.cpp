@@ -12,8 +12,6 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include <algorithm>
-
 namespace {
 
 const char* const kWndProperty = "gessoWnd";
@@ -272,55 +270,11 @@ void QtWndWidget::timerEvent(QTimerEvent* event)
         m_wnd->OnTimer(id);
 }
 
-void QtWndWidget::mousePressEvent(QMouseEvent* event)
-{
-    auto* splitter = dynamic_cast<CSplitterWnd*>(m_wnd);
-    if (!splitter || event->button() != Qt::LeftButton) {
-        QtEvents::Mouse(m_wnd, event);
-        return;
-    }
-    QPoint p = event->position().toPoint();
-    CPoint pt(p.x(), p.y());
-    if (splitter->GetRowBarRect(0).PtInRect(pt)) m_nDragRowBar = 0;
-    else if (splitter->GetRowSplitBox().PtInRect(pt)) m_nDragRowBar = -1;
-    if (splitter->GetColumnBarRect(0).PtInRect(pt)) m_nDragColBar = 0;
-    else if (splitter->GetColumnSplitBox().PtInRect(pt)) m_nDragColBar = -1;
-}
+void QtWndWidget::mousePressEvent(QMouseEvent* event) { QtEvents::Mouse(m_wnd, event); }
 
-void QtWndWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    auto* splitter = dynamic_cast<CSplitterWnd*>(m_wnd);
-    if (!splitter) {
-        QtEvents::Mouse(m_wnd, event);
-        return;
-    }
-    bool overBar = false;
-    QPoint p = event->position().toPoint();
-    CPoint pt(p.x(), p.y());
-    if (splitter->GetRowBarRect(0).PtInRect(pt) || splitter->GetRowSplitBox().PtInRect(pt)) {
-        setCursor(Qt::SplitVCursor);
-        overBar = true;
-    } else if (splitter->GetColumnBarRect(0).PtInRect(pt) || splitter->GetColumnSplitBox().PtInRect(pt)) {
-        setCursor(Qt::SplitHCursor);
-        overBar = true;
-    }
-    if (!overBar && m_nDragRowBar == -2 && m_nDragColBar == -2)
-        unsetCursor();
-}
+void QtWndWidget::mouseMoveEvent(QMouseEvent* event) { QtEvents::Mouse(m_wnd, event); }
 
-void QtWndWidget::mouseReleaseEvent(QMouseEvent* event)
-{
-    auto* splitter = dynamic_cast<CSplitterWnd*>(m_wnd);
-    if (!splitter) {
-        QtEvents::Mouse(m_wnd, event);
-        return;
-    }
-    QPoint p = event->position().toPoint();
-    if (m_nDragRowBar != -2) splitter->TrackRowBar(m_nDragRowBar, p.y());
-    if (m_nDragColBar != -2) splitter->TrackColumnBar(m_nDragColBar, p.x());
-    m_nDragRowBar = m_nDragColBar = -2;
-    update();
-}
+void QtWndWidget::mouseReleaseEvent(QMouseEvent* event) { QtEvents::Mouse(m_wnd, event); }
 
 // ---- QtScrollWidget --------------------------------------------------------------------------
 
@@ -570,4 +524,14 @@ void QtWndPeer::ScrollStateChanged()
 void QtWndPeer::LayoutChanged()
 {
     if (m_widget) m_widget->update();
+}
+
+void QtWndPeer::SetCursor(WndCursor cursor)
+{
+    if (!m_client) return;
+    switch (cursor) {
+    case WndCursor::SplitRows: m_client->setCursor(Qt::SplitVCursor); break;
+    case WndCursor::SplitColumns: m_client->setCursor(Qt::SplitHCursor); break;
+    case WndCursor::Default: m_client->unsetCursor(); break;
+    }
 }

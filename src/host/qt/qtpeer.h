@@ -56,10 +56,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    int m_nDragRowBar = -2;   // the splitter bar being dragged, -1 for the split box, -2 for none
-    int m_nDragColBar = -2;
 };
 
 // A scroll view's window: its viewport is the client area, its bars show the scroll view's state.
@@ -113,6 +109,7 @@ public:
     void Enable(bool enable) override;
     void ScrollStateChanged() override;
     void LayoutChanged() override;
+    void SetCursor(WndCursor cursor) override;
 
     // Timer ids of Qt to the framework's, for the widget's timerEvent.
     bool TimerId(int qtId, UINT& id) const;

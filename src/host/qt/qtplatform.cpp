@@ -61,6 +61,34 @@ public:
         widget->setGeometry(rect.left, rect.top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
         return std::make_unique<QtWndPeer>(wnd, widget, client, true);
     }
+    std::unique_ptr<CWndPeer> CreateFramePeer(CFrameWnd* frame, FrameKind kind, CFrameWnd* mainFrame) override
+    {
+        return QtCreateFramePeer(frame, kind, mainFrame);
+    }
+    std::unique_ptr<CWndPeer> CreateBarPeer(CControlBar* bar, CFrameWnd* frame, bool statusBar) override
+    {
+        return QtCreateBarPeer(bar, frame, statusBar);
+    }
+    void MainFrameClosed() override
+    {
+        if (m_bMainLoopRunning)
+            QCoreApplication::exit(0);
+    }
+
+    // Runs the event loop until the application's main frame is gone.
+    void RunUntilMainFrameCloses(CWinApp& app)
+    {
+        if (!app.m_pMainWnd || app.m_bExitRequested)
+            return;
+        m_bMainLoopRunning = true;
+        QApplication::exec();
+        m_bMainLoopRunning = false;
+    }
+
+private:
+    // Set while the application's event loop runs; ending a loop that is not running would end
+    // the next modal loop at once instead.
+    bool m_bMainLoopRunning = false;
 };
 
 class QtSettingsStore : public CProfileStore {
@@ -321,7 +349,7 @@ int AfxWinMain(CWinApp& app, int argc, char** argv)
     int code = 0;
     if (app.InitInstance() && app.m_pMainWnd && !app.m_bExitRequested) {
         QApplication::setQuitOnLastWindowClosed(false);
-        QtRunUntilMainWindowCloses(app);
+        g_platform->RunUntilMainFrameCloses(app);
     }
     code = app.ExitInstance();
     if (app.m_pMainWnd)
