@@ -20,19 +20,14 @@ set(below_cli view ${below_view})
 # its include goes; never add one.
 set(exceptions
   "layers/animationlayer.cpp -> document/gessodoc.h"
-  "layers/animationlayer.cpp -> propsheets/sheets.h"
   "layers/animationlayer.cpp -> view/gessoview.h"
   "layers/bitmaplayer.cpp -> document/gessodoc.h"
   "layers/bitmaplayer.cpp -> propsheets/sheets.h"
   "layers/bitmaplayer.cpp -> view/gessoview.h"
-  "layers/layer.cpp -> view/gessoview.h"
   "layers/maplayer.cpp -> document/gessodoc.h"
   "layers/maplayer.cpp -> propsheets/sheets.h"
   "layers/maplayer.cpp -> view/gessoview.h"
   "layers/palettebarlayer.cpp -> document/gessodoc.h"
-  "layers/palettebarlayer.cpp -> propsheets/sheets.h"
-  "document/gessodoc.cpp -> view/gessoview.h"
-  "view/viewinput.cpp -> propsheets/sheets.h"
 )
 if(EXCEPTIONS_OFF)
   set(exceptions)

@@ -5,7 +5,9 @@
 #include "app/mainfrm.h"
 #include "document/gessodoc.h"
 #include "host/doctemplate.h"
+#include "layers/layersheets.h"
 #include "model/typeregistry.h"
+#include "propsheets/sheets.h"
 #include "view/gessoview.h"
 
 BEGIN_MESSAGE_MAP(CGessoApp, CWinApp)
@@ -35,6 +37,8 @@ bool CGessoApp::InitInstance()
 {
     // Models look their types and target systems up from the first file they read.
     TypeRegistry().Fill();
+    // The layers and the view open their property sheets through the sheets' room.
+    SetLayerSheets(&PropertySheets());
 
     LoadStdProfileSettings(4);
     AddDocTemplate(new CMultiDocTemplate(IDR_GESSOTYPE, RUNTIME_CLASS(CGessoDoc), RUNTIME_CLASS(CChildFrame),

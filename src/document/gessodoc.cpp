@@ -10,6 +10,7 @@
 #include "host/doctemplate.h"
 #include "host/exception.h"
 #include "host/hostservices.h"
+#include "host/view.h"
 #include "host/winapp.h"
 #include "layers/layer.h"
 #include "model/loadcontext.h"
@@ -22,7 +23,6 @@
 #include "model/systemcheck.h"
 #include "model/typeregistry.h"
 #include "resources/resource.h"
-#include "view/gessoview.h"
 
 namespace {
 
@@ -416,17 +416,10 @@ void CGessoDoc::InvalidateLayerRect(int left, int top, int right, int bottom,
 {
     if (m_pCheck)
         UpdateCheck(CRect(left, top, right, bottom));
-    for (CView* v : GetViews()) {
-        auto* view = dynamic_cast<CGessoView*>(v);
-        if (!view)
-            continue;
-        const float z = view->GetCanvas().GetZoom();
-        auto edge = [z](int value, int pad) { return static_cast<int>(static_cast<float>(value) * z + static_cast<float>(pad)); };
-        const CPoint scroll = view->GetDeviceScrollPosition();
-        CRect r(edge(left, padLeft), edge(top, padTop), edge(right, padRight), edge(bottom, padBottom));
-        r.OffsetRect(-scroll.x, -scroll.y);
-        view->InvalidateRect(&r, false);
-    }
+    CLayerRectHint hint;
+    hint.pixels = {left, top, right, bottom};
+    hint.pads = {padLeft, padTop, padRight, padBottom};
+    UpdateAllViews(nullptr, kHintLayerRect, &hint);
 }
 
 void CGessoDoc::UpdateFrameStatus()

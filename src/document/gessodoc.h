@@ -12,6 +12,7 @@
 #include "io/filepath.h"
 #include "io/result.h"
 #include "io/wstring.h"
+#include "layers/layerdocument.h"
 #include "model/documentkind.h"
 
 class CLayer;
@@ -19,7 +20,14 @@ class CPaletteData;
 class CSystemCheck;
 class CSystemRecord;
 
-class CGessoDoc : public CDocument {
+// The views' hint that a rectangle of the document changed (UpdateAllViews with kHintLayerRect):
+// each view repaints it where it shows it, without erasing.
+struct CLayerRectHint : CObject {
+    CRect pixels;   // document pixels
+    CRect pads;     // screen pixels each edge moves out by (left and top usually negative)
+};
+
+class CGessoDoc : public CDocument, public CLayerDocument {
 public:
     // One Default layer, Normal; the size 16 x 16 and every status text " ".
     CGessoDoc();
@@ -57,19 +65,26 @@ public:
     // The first Active layer from the bottom, or null.
     CLayer* GetActiveLayer() const;
     // Repaints every view whole, without erasing.
-    void InvalidateAllViews();
+    void InvalidateAllViews() override;
     // After colours of palette (a palette this document's layers show) changed: this document
     // modified, and every view of every open document whose layers show that palette repainted.
     void PaletteEdited(const CPaletteData* palette);
     // Colour index of palette through the framework's colour dialog, snapped to the colours of
     // the system being checked while a check is on; OK writes it (PaletteEdited). True when the
     // colour changed.
-    bool EditPaletteColour(CPaletteData& palette, int index);
-    // Repaints in every view the rectangle in document pixels, widened by pads in screen pixels.
+    bool EditPaletteColour(CPaletteData& palette, int index) override;
+    // Repaints in every view the rectangle in document pixels, widened by pads in screen pixels
+    // (kHintLayerRect); a check that is on looks at the rectangle again first.
+    static constexpr LPARAM kHintLayerRect = 0x52454354;
     void InvalidateLayerRect(int left, int top, int right, int bottom,
-                             int padLeft, int padTop, int padRight, int padBottom);
+                             int padLeft, int padTop, int padRight, int padBottom) override;
     // Frame text from the Active layer ("Frame 3/5"), then every view repainted.
-    void UpdateFrameStatus();
+    void UpdateFrameStatus() override;
+    // The rest of what layers ask of their document.
+    void SetPositionText(const CString& text) override { m_strPositionText = text; }
+    void SetTypeText(const CString& text) override { m_strTypeText = text; }
+    void MarkModified() override { SetModifiedFlag(true); }
+    void UpdateViews() override { UpdateAllViews(nullptr); }
     // As a document opens: the frame text when its Active layer keeps frames (object maps and
     // tiled maps), so that the pane shows it before the first frame command.
     void ShowFramesOfNewDocument();

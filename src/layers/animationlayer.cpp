@@ -8,9 +8,9 @@
 #include "canvas/canvas.h"
 #include "document/gessodoc.h"
 #include "host/hostservices.h"
+#include "layers/layersheets.h"
 #include "model/mapcell.h"
 #include "model/typeregistry.h"
-#include "propsheets/sheets.h"
 #include "resources/resource.h"
 #include "view/gessoview.h"
 
@@ -458,10 +458,11 @@ bool CAnimationLayer::OnRButtonDblClk(CGessoView*, UINT, int x, int y)
     frame->SetSelection(false, false, false);
     hit->selected = true;
     m_pDocument->UpdateAllViews(nullptr);
-    if (hit->typeGuid == kTypeSprite)
-        ShowSpriteSheet(*m_pDocument, *static_cast<CSprite*>(hit));
-    else if (hit->typeGuid == kTypeBox)
-        ShowBoxSheet(*m_pDocument, *static_cast<CBox*>(hit));
+    CLayerSheets* sheets = LayerSheets();
+    if (sheets && hit->typeGuid == kTypeSprite)
+        sheets->Sprite(*m_pDocument, *static_cast<CSprite*>(hit));
+    else if (sheets && hit->typeGuid == kTypeBox)
+        sheets->Box(*m_pDocument, *static_cast<CBox*>(hit));
     return false;
 }
 
@@ -522,7 +523,8 @@ void CAnimationLayer::DoCommand(UINT commandBit)
         break;
     case EditCommand::FrameProperties:
         if (CurrentFrame() && m_pDocument) {
-            ShowFrameSheet(*m_pDocument, m_animation, m_nFrame);
+            if (CLayerSheets* sheets = LayerSheets())
+                sheets->Frame(*m_pDocument, m_animation, m_nFrame);
             m_pDocument->InvalidateAllViews();
         }
         break;
@@ -543,8 +545,8 @@ void CAnimationLayer::DoCommand(UINT commandBit)
         }
         break;
     case EditCommand::LayerProperties:
-        if (m_pDocument)
-            ShowAnimationLayerSheet(*m_pDocument, *this);
+        if (CLayerSheets* sheets = LayerSheets(); sheets && m_pDocument)
+            sheets->AnimationLayer(*m_pDocument, *this);
         break;
     case EditCommand::AlignToGrid:
     case EditCommand::MoveObjects:

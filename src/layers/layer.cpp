@@ -8,9 +8,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "layers/layerview.h"
 #include "model/palette.h"
 #include "resources/resource.h"
-#include "view/gessoview.h"
 
 namespace {
 
@@ -48,15 +48,8 @@ constexpr CCommandBit kEditCommandBits[] = {
     {ID_OBJECTS_SORT, EditCommand::SortObjects},
 };
 
-// Scales an edge by the view's zoom and moves it by minus the scroll position, as the screen shows it.
-CRect ToScreen(const CRect& r, float zoom, CPoint scroll)
-{
-    auto edge = [zoom](int v) { return static_cast<int>(static_cast<float>(v) * zoom); };
-    return {edge(r.left) - scroll.x, edge(r.top) - scroll.y, edge(r.right) - scroll.x, edge(r.bottom) - scroll.y};
-}
-
 // A small rubber band is repainted whole; a larger one only along its one-pixel outline.
-void InvalidateOutline(CGessoView* view, const CRect& r)
+void InvalidateOutline(CLayerView* view, const CRect& r)
 {
     if (r.Width() > 16 && r.Height() > 16) {
         const CRect edges[] = {
@@ -66,9 +59,9 @@ void InvalidateOutline(CGessoView* view, const CRect& r)
             {r.left, r.bottom - 1, r.right, r.bottom},
         };
         for (const CRect& e : edges)
-            view->InvalidateRect(&e, true);
+            view->InvalidateClientRect(e, true);
     } else {
-        view->InvalidateRect(&r, true);
+        view->InvalidateClientRect(r, true);
     }
 }
 
@@ -140,11 +133,9 @@ bool CLayer::OnTimer(CGessoView*, UINT) { return false; }
 bool CLayer::OnChar(CGessoView*, UINT, UINT) { return false; }
 void CLayer::DoCommand(UINT) {}
 
-void CLayer::SetSelectionRect(CGessoView* view, int left, int top, int right, int bottom)
+void CLayer::SetSelectionRect(CLayerView* view, int left, int top, int right, int bottom)
 {
-    const float zoom = view->GetCanvas().GetZoom();
-    const CPoint scroll = view->GetDeviceScrollPosition();
-    InvalidateOutline(view, ToScreen(m_rcSelection, zoom, scroll));
+    InvalidateOutline(view, view->DocumentToClient(m_rcSelection));
     m_rcSelection = {left, top, right, bottom};
-    InvalidateOutline(view, ToScreen(m_rcSelection, zoom, scroll));
+    InvalidateOutline(view, view->DocumentToClient(m_rcSelection));
 }

@@ -14,6 +14,7 @@ class CCanvas;
 class CDataObject;
 class CGessoDoc;
 class CGessoView;
+class CLayerView;
 class CPaletteData;
 
 // Draw modes: m_nDrawMode holds one of these bits, m_nDrawModes those a layer supports.
@@ -104,7 +105,7 @@ public:
     virtual void DoCommand(UINT commandBit);
 
     // Replaces the rubber band (document pixels) and repaints the old and the new one in view.
-    void SetSelectionRect(CGessoView* view, int left, int top, int right, int bottom);
+    void SetSelectionRect(CLayerView* view, int left, int top, int right, int bottom);
 
     // The colours to draw with: palette itself, or while the document plays its colour ranges
     // (m_nCycleTime above 0) a copy with every range that turns turned that far. The model's

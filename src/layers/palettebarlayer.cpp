@@ -6,7 +6,7 @@
 #include "canvas/canvas.h"
 #include "document/gessodoc.h"
 #include "host/hostservices.h"
-#include "propsheets/sheets.h"
+#include "layers/layersheets.h"
 #include "resources/resource.h"
 
 CPaletteBarLayer::CPaletteBarLayer(CGessoDoc* doc) : CLayer(doc)
@@ -56,7 +56,8 @@ bool CPaletteBarLayer::OnLButtonDblClk(CGessoView*, UINT, int, int y)
 void CPaletteBarLayer::DoCommand(UINT commandBit)
 {
     if (commandBit == static_cast<UINT>(EditCommand::LayerProperties) && m_pDocument) {
-        ShowPaletteBarSheet(*m_pDocument, m_palette);
+        if (CLayerSheets* sheets = LayerSheets())
+            sheets->PaletteBar(*m_pDocument, m_palette);
         return;
     }
     AfxMessageBox(IDS_NOT_IMPLEMENTED, MB_OK);

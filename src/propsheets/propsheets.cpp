@@ -6,6 +6,7 @@
 #include "document/gessodoc.h"
 #include "layers/animationlayer.h"
 #include "layers/bitmaplayer.h"
+#include "layers/layersheets.h"
 #include "layers/maplayer.h"
 #include "model/editsteps.h"
 #include "model/typeregistry.h"
@@ -359,4 +360,68 @@ bool ShowObjectSheet(CGessoDoc& doc, CDataObject& object)
     if (auto* box = dynamic_cast<CBox*>(&object); box && object.typeGuid == kTypeBox)
         return ShowBoxSheet(doc, *box);
     return false;
+}
+
+namespace {
+
+// The sheets as the layers and the view ask for them. Every document a layer belongs to is a
+// CGessoDoc; one that is not gets no sheet.
+class CPropertySheets : public CLayerSheets {
+public:
+    bool BitmapLayer(CLayerDocument& doc, CBitmapLayer& layer) override
+    {
+        CGessoDoc* d = Gesso(doc);
+        return d && ShowBitmapLayerSheet(*d, layer);
+    }
+    bool PaletteBar(CLayerDocument& doc, CPaletteData& palette) override
+    {
+        CGessoDoc* d = Gesso(doc);
+        return d && ShowPaletteBarSheet(*d, palette);
+    }
+    bool MapLayer(CLayerDocument& doc, CMapLayer& layer) override
+    {
+        CGessoDoc* d = Gesso(doc);
+        return d && ShowMapLayerSheet(*d, layer);
+    }
+    bool MapBlock(CLayerDocument& doc, CMapCell& cell) override
+    {
+        CGessoDoc* d = Gesso(doc);
+        return d && ShowMapBlockSheet(*d, cell);
+    }
+    bool Sprite(CLayerDocument& doc, CSprite& sprite) override
+    {
+        CGessoDoc* d = Gesso(doc);
+        return d && ShowSpriteSheet(*d, sprite);
+    }
+    bool Box(CLayerDocument& doc, CBox& box) override
+    {
+        CGessoDoc* d = Gesso(doc);
+        return d && ShowBoxSheet(*d, box);
+    }
+    bool Frame(CLayerDocument& doc, CAnimation& animation, int& frame) override
+    {
+        CGessoDoc* d = Gesso(doc);
+        return d && ShowFrameSheet(*d, animation, frame);
+    }
+    bool AnimationLayer(CLayerDocument& doc, CAnimationLayer& layer) override
+    {
+        CGessoDoc* d = Gesso(doc);
+        return d && ShowAnimationLayerSheet(*d, layer);
+    }
+    bool Object(CLayerDocument& doc, CDataObject& object) override
+    {
+        CGessoDoc* d = Gesso(doc);
+        return d && ShowObjectSheet(*d, object);
+    }
+
+private:
+    static CGessoDoc* Gesso(CLayerDocument& doc) { return dynamic_cast<CGessoDoc*>(&doc); }
+};
+
+}  // namespace
+
+CLayerSheets& PropertySheets()
+{
+    static CPropertySheets sheets;
+    return sheets;
 }

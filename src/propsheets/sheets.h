@@ -8,6 +8,7 @@ class CBitmapLayer;
 class CBox;
 class CDataObject;
 class CGessoDoc;
+class CLayerSheets;
 class CMapLayer;
 struct CMapCell;
 class CPaletteData;
@@ -39,3 +40,6 @@ bool ShowPointSheet(CGessoDoc& doc, CPathPoint& point);
 // The view's Properties command: the Sprite or Box sheet for the selected object, by its type;
 // any other object gets no sheet (false).
 bool ShowObjectSheet(CGessoDoc& doc, CDataObject& object);
+
+// The sheets above as the layers' opener: what the program gives SetLayerSheets.
+CLayerSheets& PropertySheets();

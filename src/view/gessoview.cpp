@@ -193,6 +193,13 @@ void CGessoView::OnInitialUpdate()
 
 void CGessoView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject)
 {
+    if (hint == CGessoDoc::kHintLayerRect) {
+        if (const auto* changed = dynamic_cast<const CLayerRectHint*>(hintObject)) {
+            const CRect r = DocumentToClient(changed->pixels, changed->pads);
+            InvalidateRect(&r, false);
+        }
+        return;
+    }
     SyncPlayTimer();
     if (hint == CGessoDoc::kHintPlayback)
         return;   // the play started or stopped: nothing of the document changed
@@ -334,6 +341,19 @@ CPoint CGessoView::ClientToDocument(int x, int y) const
 {
     const float zoom = m_canvas.GetZoom();
     return {static_cast<int>(static_cast<float>(x) / zoom), static_cast<int>(static_cast<float>(y) / zoom)};
+}
+
+CRect CGessoView::DocumentToClient(const CRect& pixels, const CRect& pads) const
+{
+    const float zoom = m_canvas.GetZoom();
+    auto edge = [zoom](int value, int pad) {
+        return static_cast<int>(static_cast<float>(value) * zoom + static_cast<float>(pad));
+    };
+    const CPoint scroll = GetDeviceScrollPosition();
+    CRect r(edge(pixels.left, pads.left), edge(pixels.top, pads.top), edge(pixels.right, pads.right),
+            edge(pixels.bottom, pads.bottom));
+    r.OffsetRect(-scroll.x, -scroll.y);
+    return r;
 }
 
 void CGessoView::UpdateAutoScroll(int x, int y)

@@ -7,6 +7,7 @@
 #include "canvas/canvas.h"
 #include "canvas/geometry.h"
 #include "host/view.h"
+#include "layers/layerview.h"
 
 class CGessoDoc;
 class CLayer;
@@ -46,7 +47,7 @@ struct CPrintLayout {
 // fits the area; otherwise fitted.
 CPrintLayout LayOutPrintedPicture(CSize size, const CRect& area, int dpi, int num, int den, bool atViewZoom);
 
-class CGessoView : public CScrollView {
+class CGessoView : public CScrollView, public CLayerView {
 public:
     static constexpr UINT kTimerId = 100;
     static constexpr UINT kTimerPeriodMs = 50;
@@ -68,8 +69,13 @@ public:
     // logical point / zoom, each quotient in single precision truncated toward zero.
     CPoint ClientToDocument(int x, int y) const;
     CPoint ClientToDocument(CPoint logical) const { return ClientToDocument(logical.x, logical.y); }
+    // The way back: each edge of a rectangle in document pixels times the zoom (single precision,
+    // truncated toward zero) plus its pad in screen pixels, less the scroll position.
+    CRect DocumentToClient(const CRect& pixels, const CRect& pads) const;
+    CRect DocumentToClient(const CRect& pixels) const override { return DocumentToClient(pixels, CRect()); }
+    void InvalidateClientRect(const CRect& client, bool erase) override { InvalidateRect(&client, erase); }
     // Sets m_nAutoScroll from a document point against the visible logical area.
-    void UpdateAutoScroll(int x, int y);
+    void UpdateAutoScroll(int x, int y) override;
     // The zoom commands' action: zoom text, canvas zoom, scroll area, repaint.
     void SetViewZoom(int num, int den);
     // Moves steps zoom levels in (positive) or out, keeping the document point under the client
@@ -80,8 +86,9 @@ public:
 
     // ---- Framework overrides. ----
     void OnInitialUpdate() override;
-    // The document's play started or stopped (kHintPlayback): the play timer follows it. Any
-    // other change renews a running check and repaints the view.
+    // A rectangle of the document changed (kHintLayerRect): that part repainted. The document's
+    // play started or stopped (kHintPlayback): the play timer follows it. Any other change renews
+    // a running check and repaints the view.
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnSize(UINT type, int cx, int cy) override;
     // Recomputes the scroll area from the document size and zoom; paints nothing. True when

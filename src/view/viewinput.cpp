@@ -5,8 +5,8 @@
 #include "host/hostservices.h"
 #include "host/splitter.h"
 #include "layers/layer.h"
+#include "layers/layersheets.h"
 #include "model/dataobject.h"
-#include "propsheets/sheets.h"
 #include "view/gessoview.h"
 
 namespace {
@@ -362,9 +362,10 @@ void CGessoView::OnProperties()
     CLayer* layer = FindActiveLayer();
     CDataObject* object = layer ? layer->GetSelectedObject() : nullptr;
     // Sprites and boxes have a sheet here; paths and points get none.
-    if (doc && object) {
+    CLayerSheets* sheets = LayerSheets();
+    if (doc && object && sheets) {
         PauseForEdit();
-        ShowObjectSheet(*doc, *object);
+        sheets->Object(*doc, *object);
     }
 }
 

@@ -7,9 +7,11 @@
 #include "canvas/canvas.h"
 #include "support/scratchdir.h"
 #include "document/standin.h"
+#include "layers/layersheets.h"
 #include "layers/maplayer.h"
 #include "host/propsheet.h"
 #include "model/charset.h"
+#include "propsheets/sheets.h"
 #include "view/gessoview.h"
 #include "view/viewwindow.h"
 #include "support/casename.h"
@@ -305,6 +307,7 @@ struct SheetsOpened {
     std::vector<std::string> seen;
     SheetsOpened()
     {
+        SetLayerSheets(&PropertySheets());
         CPropertySheet::SetModalHook([this](CPropertySheet& sheet) {
             std::string text = sheet.GetCaption().c_str();
             if (sheet.GetCaption() == "Map Block Properties")
@@ -313,7 +316,11 @@ struct SheetsOpened {
             return IDCANCEL;
         });
     }
-    ~SheetsOpened() { CPropertySheet::SetModalHook(nullptr); }
+    ~SheetsOpened()
+    {
+        CPropertySheet::SetModalHook(nullptr);
+        SetLayerSheets(nullptr);
+    }
 };
 
 TEST(MapProperties, DoubleClickOpensTheCellUnderTheMouseOnlyInsideTheMap)

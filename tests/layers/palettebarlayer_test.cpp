@@ -9,7 +9,9 @@
 #include "document/standin.h"
 #include "host/hostservices.h"
 #include "host/propsheet.h"
+#include "layers/layersheets.h"
 #include "layers/palettebarlayer.h"
+#include "propsheets/sheets.h"
 #include "resources/resource.h"
 #include "resources/resources.h"
 #include "view/gessoview.h"
@@ -105,12 +107,14 @@ TEST(PaletteBarLayer, LayerPropertiesOpensTheSheetAndOtherBitsSayNotImplemented)
     auto* layer = new CPaletteBarLayer(host.doc);
     host.doc->m_layers.push_back(layer);
     std::vector<std::string> sheets;
+    SetLayerSheets(&PropertySheets());
     CPropertySheet::SetModalHook([&](CPropertySheet& sheet) {
         sheets.push_back(sheet.GetCaption());
         return IDCANCEL;
     });
     layer->DoCommand(EditCommand::LayerProperties);
     CPropertySheet::SetModalHook(nullptr);
+    SetLayerSheets(nullptr);
     EXPECT_EQ(sheets, std::vector<std::string>{"Palette Bar Properties"});
     EXPECT_EQ(services.m_nMessageCount, 0);
     layer->DoCommand(EditCommand::Delete);

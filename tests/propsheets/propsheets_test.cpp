@@ -11,6 +11,7 @@
 #include "host/hostservices.h"
 #include "layers/animationlayer.h"
 #include "layers/bitmaplayer.h"
+#include "layers/layersheets.h"
 #include "layers/maplayer.h"
 #include "layers/palettebarlayer.h"
 #include "propsheets/propdlgs.h"
@@ -49,6 +50,7 @@ protected:
     {
         m_pOldServices = AfxGetHostServices();
         AfxSetHostServices(&services);
+        SetLayerSheets(&PropertySheets());   // as the program gives the layers their sheets
         CPropertySheet::SetModalHook([this](CPropertySheet& sheet) {
             Seen seen{sheet.GetCaption(), {}};
             for (int i = 0; i < sheet.GetPageCount(); ++i)
@@ -64,6 +66,7 @@ protected:
     void TearDown() override
     {
         CPropertySheet::SetModalHook(nullptr);
+        SetLayerSheets(nullptr);
         AfxSetHostServices(m_pOldServices);
     }
     // Sets the control on page `page` and presses OK.

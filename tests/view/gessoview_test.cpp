@@ -54,6 +54,40 @@ INSTANTIATE_TEST_SUITE_P(Zooms, ClientToDocument, ::testing::Values(
     PointCase{1, 8, {-1, 3}, {-8, 24}}),
     PrintedCaseName());
 
+struct RectCase {
+    int num, den;
+    CRect pixels;
+    CRect pads;
+    CRect client;
+};
+
+void PrintTo(const RectCase& c, std::ostream* os)
+{
+    *os << "zoom " << c.num << " " << c.den << " rect " << c.pixels.left << " " << c.pixels.top << " "
+        << c.pixels.right << " " << c.pixels.bottom << " pads " << c.pads.left << " " << c.pads.right;
+}
+
+class DocumentToClient : public ::testing::TestWithParam<RectCase> {};
+
+// The way back from ClientToDocument, as layers and the document repaint what they changed.
+TEST_P(DocumentToClient, MultipliesByTheZoomAddsThePadsAndTruncatesTowardZero)
+{
+    const RectCase& c = GetParam();
+    CGessoView view;
+    view.m_canvas.SetZoom(c.num, c.den);
+    EXPECT_EQ(view.DocumentToClient(c.pixels, c.pads), c.client);
+    if (c.pads == CRect()) {
+        EXPECT_EQ(static_cast<const CLayerView&>(view).DocumentToClient(c.pixels), c.client);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, DocumentToClient, ::testing::Values(
+    RectCase{8, 1, {1, 2, 3, 4}, {}, {8, 16, 24, 32}},
+    RectCase{1, 2, {-3, 5, 7, 9}, {}, {-1, 2, 3, 4}},
+    RectCase{1, 8, {-1, 3, 9, 17}, {0, 0, 1, 1}, {0, 0, 2, 3}},
+    RectCase{2, 1, {10, 20, 15, 25}, {-1, -1, 1, 1}, {19, 39, 31, 51}}),
+    PrintedCaseName());
+
 struct AreaCase {
     CSize document;
     int num, den;

@@ -6,7 +6,9 @@
 
 #include "document/standin.h"
 #include "layers/bitmaplayer.h"
+#include "layers/layersheets.h"
 #include "model/objectmap.h"
+#include "propsheets/sheets.h"
 #include "view/viewwindow.h"
 #include "support/casename.h"
 
@@ -316,6 +318,7 @@ TEST_F(ViewInput, PropertiesOpensTheSheetOfTheSelectedSpriteOrBoxOnly)
 {
     ASSERT_TRUE(Open());
     std::vector<std::string> shown;
+    SetLayerSheets(&PropertySheets());
     CPropertySheet::SetModalHook([&shown](CPropertySheet& sheet) {
         shown.push_back(sheet.GetCaption());
         return IDCANCEL;
@@ -336,6 +339,7 @@ TEST_F(ViewInput, PropertiesOpensTheSheetOfTheSelectedSpriteOrBoxOnly)
     EXPECT_FALSE(Item(ID_EDIT_PROPERTIES).enabled);
     objects->m_pSelected = nullptr;
     CPropertySheet::SetModalHook(nullptr);
+    SetLayerSheets(nullptr);
 }
 
 struct LeaveCase {
