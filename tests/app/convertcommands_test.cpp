@@ -206,7 +206,7 @@ TEST_P(RefusedInput, OKKeepsTheDialogOpenWithTheFocusOnTheControl)
     EXPECT_EQ(services.m_nMessageCount, 1);
     EXPECT_NE(services.m_strLastMessage.find(c.message), std::string::npos) << services.m_strLastMessage;
     EXPECT_EQ(TopLayer<CMapLayer>(), nullptr);
-    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,6 +15,7 @@
 #include "document/gessodoc.h"
 #include "host/hostservices.h"
 #include "host/qt/qthost.h"
+#include "support/scratchdir.h"
 #include "view/gessoview.h"
 
 class EditorWindowTest : public ::testing::Test {
@@ -23,11 +24,6 @@ protected:
     {
         AfxQtInitialize();
         AfxSetHostServices(&services);  // message boxes answer at once instead of waiting
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("gesso-" + std::string(test->test_suite_name()) + "-" + std::to_string(getpid()) + "-" + test->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         ASSERT_TRUE(app.InitInstance());
         main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
         ASSERT_NE(main, nullptr);
@@ -43,7 +39,6 @@ protected:
         }
         AfxPumpMessages();
         AfxSetHostServices(nullptr);
-        std::filesystem::remove_all(dir);
     }
 
     // Sends a command as the menu does, answering its dialog with fill (which presses the buttons).
@@ -78,5 +73,5 @@ protected:
     CHeadlessServices services;
     CGessoApp app;
     CMainFrame* main = nullptr;
-    std::filesystem::path dir;
+    ScratchDir dir;
 };

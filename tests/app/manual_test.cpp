@@ -17,6 +17,7 @@
 #include "app/gessoapp.h"
 #include "app/mainfrm.h"
 #include "host/qt/qthost.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -103,14 +104,6 @@ TEST_F(Manual, HelpTopicsAndF1ShowTheContentsPage)
     ExpectContentsShown(VK_F1);
 }
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(ManualPages, EveryLinkAndPictureIsThereAndEveryPageIsLinked)
 {
     const std::regex reference(R"re((?:href|src)="([^"#:]+)(#[^"]*)?")re");
@@ -119,7 +112,7 @@ TEST(ManualPages, EveryLinkAndPictureIsThereAndEveryPageIsLinked)
         if (e.path().extension() != ".html")
             continue;
         pages.insert(e.path().filename().string());
-        const std::string text = ReadText(e.path());
+        const std::string text = ReadBytes(e.path());
         for (auto it = std::sregex_iterator(text.begin(), text.end(), reference); it != std::sregex_iterator(); ++it) {
             const std::string target = (*it)[1];
             EXPECT_TRUE(fs::exists(kDocs / target)) << e.path().filename() << " refers to " << target;

@@ -7,20 +7,21 @@
 #include "clirun.h"
 #include "model/bitmap.h"
 #include "support/scratchdir.h"
+#include "support/bytes.h"
 
 namespace {
 
-std::string L16(uint32_t v) { return {char(v), char(v >> 8)}; }
-std::string L32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+using testbytes::Le16;
+using testbytes::Le32;
 
 // An 8-bit run-length BMP of w x h pixels holding only its end mark: every pixel 0, a few bytes.
 std::string BlankRleBmp(int w, int h)
 {
-    const std::string palette = L32(0) + L32(0xFFFFFF);
+    const std::string palette = Le32(0) + Le32(0xFFFFFF);
     const std::string data = {0, 1};
     const uint32_t offset = 14 + 40 + uint32_t(palette.size());
-    return "BM" + L32(offset + 2) + L32(0) + L32(offset) + L32(40) + L32(uint32_t(w)) + L32(uint32_t(h)) + L16(1) +
-           L16(8) + L32(1) + L32(2) + L32(0) + L32(0) + L32(2) + L32(0) + palette + data;
+    return "BM" + Le32(offset + 2) + Le32(0) + Le32(offset) + Le32(40) + Le32(uint32_t(w)) + Le32(uint32_t(h)) + Le16(1) +
+           Le16(8) + Le32(1) + Le32(2) + Le32(0) + Le32(0) + Le32(2) + Le32(0) + palette + data;
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -15,6 +15,7 @@
 #include "model/tilemapconvert.h"
 #include "model/typeregistry.h"
 #include "support/scratchdir.h"
+#include "support/raster.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST(ConvertWarnings, SaidBeforeWritingAndRefusedWhenStrict)
     CBitmapData deep;
     deep.palette.MakeDefault();
     deep.image.Resize(8, 8, 4);
-    deep.image.SetPixel(int((5) % size_t(deep.image.sizex)), int((5) / size_t(deep.image.sizex)), 20);
+    SetAt(deep.image, 5, 20);
     ASSERT_EQ(deep.SaveFile(dir.Path("deep.xml")), S_OK);
 
     // An NES map with one cell flipped: the NES packing has no flip bits.

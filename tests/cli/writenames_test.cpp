@@ -7,6 +7,7 @@
 #include "clirun.h"
 #include "model/bitmap.h"
 #include "support/scratchdir.h"
+#include "support/raster.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ void Picture(const ScratchDir& dir, const std::string& name, int w, int h)
     b.palette.MakeDefault();
     b.image.Resize(w, h, 8);
     for (size_t i = 0; i < b.image.PixelCount(); ++i)
-        b.image.SetPixel(int((i) % size_t(b.image.sizex)), int((i) / size_t(b.image.sizex)), int32_t(i % 200));
+        SetAt(b.image, i, int32_t(i % 200));
     ASSERT_EQ(b.SaveFile(dir.Path(name)), S_OK);
 }
 

@@ -23,17 +23,12 @@ class Document : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("gessodoc-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         AfxSetHostServices(&services);
     }
     void TearDown() override
     {
         AfxSetHostServices(nullptr);
-        fs::permissions(dir, fs::perms::owner_all);
-        fs::remove_all(dir);
+        fs::permissions(dir.path(), fs::perms::owner_all);
     }
 
     fs::path Bitmap(const char* name, int w, int h)
@@ -59,7 +54,7 @@ protected:
         return names;
     }
 
-    fs::path dir;
+    ScratchDir dir;
     CHeadlessServices services;
     CStandInLayers standIns;
     CHeadlessDocument host;
@@ -117,7 +112,7 @@ TEST_F(Document, MissingBackgroundAndSpriteFilesAreToldOnceWhenTheObjectMapOpens
     EXPECT_EQ(Stack(doc), (Names{"Default/0", "Bitmap/2", "Animation/3"}));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(services.m_nMessageCount, 1);
-    const std::string d = dir.string();
+    const std::string d = dir.path().string();
     // The references come back upper-cased: the disk has no file to give their spelling.
     EXPECT_EQ(services.m_strLastMessage, "\"" + d + "/scene.frk\" names files that are not found; it opens without them:\n" +
                                              d + "/MEN.PXP\n" + d + "/WOMEN.PXP\n" + d + "/MISSING.BMP");
@@ -175,8 +170,8 @@ TEST_F(Document, MapWithoutItsBlockFileOpensAndSaysSo)
     fs::remove(tiles);
     ASSERT_TRUE(doc.OnOpenDocument((dir / "level.map").c_str()));
     EXPECT_EQ(services.m_nMessageCount, 1);
-    EXPECT_EQ(services.m_strLastMessage, "\"" + dir.string() + "/level.map\" names a file that is not found; it opens without it:\n" +
-                                             dir.string() + "/TILES.BMP");
+    EXPECT_EQ(services.m_strLastMessage, "\"" + dir.path().string() + "/level.map\" names a file that is not found; it opens without it:\n" +
+                                             dir.path().string() + "/TILES.BMP");
 }
 
 TEST_F(Document, BackgroundChainLeadingBackToAnOpenFileStopsThere)

@@ -301,19 +301,6 @@ TEST_F(Playback, SetAnimationSpeedWritesTheRateIntoTheCurrentModelAndMarksTheDoc
 
 class PlaybackFiles : public Playback {
 protected:
-    void SetUp() override
-    {
-        Playback::SetUp();
-        dir = fs::temp_directory_path() / ("gesso-playback-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-        Playback::TearDown();
-    }
     // Opens path in the test's document, sets the rate through the dialog, saves as saveAs and
     // returns the rate a fresh document reads back from it; -1 when a step failed.
     double RoundTrip(const fs::path& path, const char* rate, const fs::path& saveAs)
@@ -338,7 +325,7 @@ protected:
         return field ? *field : -1;
     }
 
-    fs::path dir;
+    ScratchDir dir;
 };
 
 TEST_F(PlaybackFiles, TheRateSurvivesSaveAndReopenInEveryFormatThatStoresIt)

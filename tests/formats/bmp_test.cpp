@@ -10,13 +10,14 @@
 #include "model/bitmap.h"
 #include "model/loaderror.h"
 #include "support/raster.h"
+#include "support/bytes.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Put16(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)}); }
-void Put32(Bytes& b, uint32_t v) { b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}); }
+using testbytes::PutLe16;
+using testbytes::PutLe32;
 
 constexpr uint32_t kUsePaletteSize = 0xFFFFFFFFu;
 
@@ -39,28 +40,28 @@ struct BmpFile {
         const uint32_t masksAfter = headerSize == 40 ? uint32_t(masks.size()) * 4 : 0;
         const uint32_t offset = 14 + headerSize + masksAfter + uint32_t(palette.size()) * entryBytes;
         Bytes b = {'B', 'M'};
-        Put32(b, offset + uint32_t(pixels.size()));
-        Put32(b, 0);
-        Put32(b, offset);
-        Put32(b, headerSize);
+        PutLe32(b, offset + uint32_t(pixels.size()));
+        PutLe32(b, 0);
+        PutLe32(b, offset);
+        PutLe32(b, headerSize);
         if (headerSize == 12) {
-            Put16(b, uint32_t(width));
-            Put16(b, uint32_t(height));
-            Put16(b, 1);
-            Put16(b, uint32_t(bpp));
+            PutLe16(b, uint32_t(width));
+            PutLe16(b, uint32_t(height));
+            PutLe16(b, 1);
+            PutLe16(b, uint32_t(bpp));
         } else {
-            Put32(b, uint32_t(width));
-            Put32(b, uint32_t(height));
-            Put16(b, 1);
-            Put16(b, uint32_t(bpp));
-            Put32(b, compression);
-            Put32(b, uint32_t(pixels.size()));
-            Put32(b, 2835);
-            Put32(b, 2835);
-            Put32(b, coloursUsed == kUsePaletteSize ? uint32_t(palette.size()) : coloursUsed);
-            Put32(b, 0);
+            PutLe32(b, uint32_t(width));
+            PutLe32(b, uint32_t(height));
+            PutLe16(b, 1);
+            PutLe16(b, uint32_t(bpp));
+            PutLe32(b, compression);
+            PutLe32(b, uint32_t(pixels.size()));
+            PutLe32(b, 2835);
+            PutLe32(b, 2835);
+            PutLe32(b, coloursUsed == kUsePaletteSize ? uint32_t(palette.size()) : coloursUsed);
+            PutLe32(b, 0);
             for (uint32_t m : masks)
-                Put32(b, m);
+                PutLe32(b, m);
             while (b.size() < 14 + headerSize)
                 b.push_back(0);
         }
@@ -76,12 +77,7 @@ struct BmpFile {
 
 class BmpTest : public ::testing::Test {
 protected:
-    CFilePath Write(const Bytes& bytes, const std::string& name = "pic.bmp")
-    {
-        WriteBytes(dir / name, bytes);
-        return Path(name);
-    }
-    CFilePath Path(const std::string& name) { return CFilePath(Widen((dir / name).string())); }
+    CFilePath Write(const Bytes& bytes, const std::string& name = "pic.bmp") { return PathOf(dir.Write(name, bytes)); }
 
     ScratchDir dir;
 };
@@ -350,7 +346,7 @@ TEST_F(BmpTest, TrueColourRowsArePaddedAndStoredBottomRowFirst)
     CBitmapData bitmap;
     bitmap.image.Resize(3, 2, 24);
     bitmap.image.SetValues(std::vector<int32_t>{0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112});
-    CFilePath path = Path("out.bmp");
+    CFilePath path = dir.Path("out.bmp");
     ASSERT_EQ(SaveBmp(bitmap, path), S_OK);
 
     Bytes b = ReadBytes<Bytes>(dir / "out.bmp");
@@ -376,7 +372,7 @@ TEST_F(BmpTest, IndexedImageWritesEightBitsWithItsWholePalette)
     bitmap.image.Resize(5, 3, 4);
     for (size_t i = 0; i < bitmap.image.PixelCount(); ++i)
         SetAt(bitmap.image, i, int32_t(i % 16));
-    CFilePath path = Path("out.bmp");
+    CFilePath path = dir.Path("out.bmp");
     ASSERT_EQ(SaveBmp(bitmap, path), S_OK);
 
     Bytes b = ReadBytes<Bytes>(dir / "out.bmp");
@@ -402,7 +398,7 @@ TEST_F(BmpTest, WrittenPaletteCoversEveryIndexAndAtMost256)
         bitmap.palette.SetSize(c.paletteSize);
         bitmap.image.Resize(2, 1, 8);
         bitmap.image.SetValues(std::vector<int32_t>{0, c.highest});
-        ASSERT_EQ(SaveBmp(bitmap, Path("out.bmp")), S_OK);
+        ASSERT_EQ(SaveBmp(bitmap, dir.Path("out.bmp")), S_OK);
         Bytes b = ReadBytes<Bytes>(dir / "out.bmp");
         EXPECT_EQ(b[46] | b[47] << 8, c.written ? c.written : 256) << c.paletteSize;
     }
@@ -411,7 +407,7 @@ TEST_F(BmpTest, WrittenPaletteCoversEveryIndexAndAtMost256)
 TEST_F(BmpTest, EmptyImageIsNotWritten)
 {
     CBitmapData bitmap;
-    EXPECT_EQ(SaveBmp(bitmap, Path("empty.bmp")), E_FAIL);
+    EXPECT_EQ(SaveBmp(bitmap, dir.Path("empty.bmp")), E_FAIL);
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.bmp"));
 }
 
@@ -467,7 +463,7 @@ TEST_P(BmpFromTools, ReadWithTheirPixels)
     ASSERT_EQ(file[30], c.compression);
 
     CBitmapData bitmap;
-    ASSERT_EQ(bitmap.LoadFile(Path("pic.bmp")), S_OK);
+    ASSERT_EQ(bitmap.LoadFile(dir.Path("pic.bmp")), S_OK);
     EXPECT_EQ(bitmap.image.sizex, w);
     EXPECT_EQ(bitmap.image.sizey, h);
     EXPECT_EQ(interop::ShownColours(bitmap), theirs.Rgb());
@@ -506,7 +502,7 @@ TEST_F(BmpTest, MagickVersionFiveHeaderReads)
     ASSERT_EQ(file[30], 3);
 
     CBitmapData bitmap;
-    ASSERT_EQ(bitmap.LoadFile(Path("pic.bmp")), S_OK);
+    ASSERT_EQ(bitmap.LoadFile(dir.Path("pic.bmp")), S_OK);
     EXPECT_EQ(interop::ShownColours(bitmap), interop::TestPattern(w, h));
 }
 
@@ -525,7 +521,7 @@ TEST_F(BmpTest, ToolsReadOurFiles)
         std::vector<uint32_t> colours = interop::TestPattern(w, h);
         for (size_t i = 0; i < colours.size(); ++i)
             SetAt(bitmap.image, i, planes > 8 ? int32_t(colours[i]) : int32_t(i * 3 % 16));
-        ASSERT_EQ(SaveBmp(bitmap, Path("ours.bmp")), S_OK);
+        ASSERT_EQ(SaveBmp(bitmap, dir.Path("ours.bmp")), S_OK);
         std::vector<uint32_t> expected = interop::ShownColours(bitmap);
 
         if (!im.empty()) {

@@ -259,7 +259,7 @@ TEST_P(IffPictureNetpbm, PicturesFromPpmtoilbmReadAsIlbmtoppmReadsThem)
     ASSERT_TRUE(interop::ReadPnm(dir / "back.ppm", theirs));
 
     CBitmapData b;
-    ASSERT_EQ(LoadIffPicture(b, CFilePath(Widen((dir / "in.lbm").string()))), S_OK);
+    ASSERT_EQ(LoadIffPicture(b, dir.Path("in.lbm")), S_OK);
     ASSERT_EQ(b.image.sizex, w);
     ASSERT_EQ(b.image.sizey, h);
     if (ham) {
@@ -303,7 +303,7 @@ TEST_P(IffPictureToNetpbm, IlbmtoppmReadsOurPicturesWithTheirColours)
     for (size_t i = 0; i < rgb.size(); ++i)
         SetAt(b.image, i, int32_t(c.planes == 24 ? rgb[i] : (rgb[i] & 0xFF)));
     std::string name = c.chunky ? "out.pbm" : "out.lbm";
-    CFilePath path(Widen((dir / name).string()));
+    CFilePath path = dir.Path(name);
     ASSERT_EQ(c.chunky ? SavePbm(b, path) : SaveIlbm(b, path), S_OK);
     ASSERT_EQ(interop::Run(interop::Quote(tool) + " " + interop::Quote(dir / name) + " > " +
                            interop::Quote(dir / "out.ppm")), 0);

@@ -12,7 +12,7 @@ namespace {
 
 std::string IdText(uint32_t id)
 {
-    return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+    return Be32(id);
 }
 
 // Walks every level of the file, entering FORMs, and lists "id:length" with "(" and ")" around a

@@ -11,6 +11,7 @@
 #include "model/loaderror.h"
 #include "support/casename.h"
 #include "support/scratchdir.h"
+#include "support/bytes.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ struct Fields {
     Fields& Colours(std::vector<uint32_t> v) { colours = std::move(v); return *this; }
 };
 
-void PutU16(Bytes& b, size_t at, int v)
-{
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
+using testbytes::SetLe16;
 
 Bytes Header(const Fields& f)
 {
@@ -54,10 +51,10 @@ Bytes Header(const Fields& f)
     b[1] = uint8_t(f.version);
     b[2] = uint8_t(f.encoding);
     b[3] = uint8_t(f.bitsPerPixel);
-    PutU16(b, 4, f.xmin);
-    PutU16(b, 6, f.ymin);
-    PutU16(b, 8, f.xmin + f.width - 1);
-    PutU16(b, 10, f.ymin + f.height - 1);
+    SetLe16(b, 4, uint32_t(f.xmin));
+    SetLe16(b, 6, uint32_t(f.ymin));
+    SetLe16(b, 8, uint32_t(f.xmin + f.width - 1));
+    SetLe16(b, 10, uint32_t(f.ymin + f.height - 1));
     for (size_t i = 0; i < f.colours.size(); ++i) {
         b[16 + 3 * i] = uint8_t(f.colours[i] >> 16);
         b[17 + 3 * i] = uint8_t(f.colours[i] >> 8);
@@ -65,7 +62,7 @@ Bytes Header(const Fields& f)
     }
     b[65] = uint8_t(f.planes);
     int bpl = f.bytesPerLine ? f.bytesPerLine : ((f.width * f.bitsPerPixel + 7) / 8 + 1) & ~1;
-    PutU16(b, 66, bpl);
+    SetLe16(b, 66, uint32_t(bpl));
     return b;
 }
 
@@ -378,12 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"planar-16-colours.pcx", 8, 2, 4, Ramp(16), {0x00FF00, 0x10EF08, 0x20DF10}},
         // Three rows promised, one and a half given.
         FixtureCase{"truncated-rows.pcx", 4, 3, 8, {1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0}, {}}),
-    [](const ::testing::TestParamInfo<FixtureCase>& i) {
-        std::string name = i.param.file;
-        name.erase(name.find('.'));
-        std::erase(name, '-');
-        return name;
-    });
+    [](const auto& info) { return FileCaseName(info.param.file); });
 
 // A 640 x 200 CGA picture of 1 bit in 1 plane is black and white, whether its header holds another
 // picture's colours (red, black) or none at all (version 3): as Pillow shows it.

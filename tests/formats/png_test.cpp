@@ -10,6 +10,7 @@
 #include "model/bitmap.h"
 #include "model/loaderror.h"
 #include "support/raster.h"
+#include "support/casename.h"
 
 namespace {
 
@@ -78,12 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"rgb-16bit.png", 5, 3, 24, 0, interop::TestPattern(5, 3)},
         ReadCase{"rgba.png", 5, 3, 24, 0, interop::TestPattern(5, 3)},
         ReadCase{"rgb-interlaced.png", 9, 7, 24, 0, interop::TestPattern(9, 7)}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) {
-        std::string n = info.param.file;
-        n = n.substr(0, n.find('.'));
-        std::erase(n, '-');
-        return n;
-    });
+    [](const auto& info) { return FileCaseName(info.param.file); });
 
 TEST(PngTest, IndexedPictureKeepsItsIndexes)
 {
@@ -111,12 +107,7 @@ TEST_P(PngDamaged, IsRefusedAndLeavesTheBitmap)
 INSTANTIATE_TEST_SUITE_P(
     Files, PngDamaged,
     ::testing::Values("bad-idat-crc.png", "truncated-idat.png", "wider-than-limit.png", "too-many-pixels.png", "not-a-png.png"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-        std::string n = info.param;
-        n = n.substr(0, n.find('.'));
-        std::erase(n, '-');
-        return n;
-    });
+    [](const auto& info) { return FileCaseName(info.param); });
 
 TEST(PngTest, DamagedDataLeavesAReason)
 {
@@ -157,7 +148,7 @@ TEST_P(PngWrite, ChoosesTheFormAndReadsBack)
         SetAt(bitmap.image, i, c.planes > 8 ? int32_t(pattern[i]) : int32_t(i * 5 % size_t(c.highestIndex + 1)));
     bitmap.image.SetPixel(bitmap.image.sizex - 1, bitmap.image.sizey - 1, c.planes > 8 ? 0 : c.highestIndex);
 
-    CFilePath path(Widen((dir / "out.png").string()));
+    CFilePath path = dir.Path("out.png");
     ASSERT_EQ(SavePng(bitmap, path), S_OK);
     Bytes b = ReadBytes<Bytes>(dir / "out.png");
     ASSERT_GT(b.size(), 26u);
@@ -187,7 +178,7 @@ TEST(PngTest, EmptyImageIsNotWritten)
 {
     ScratchDir dir;
     CBitmapData bitmap;
-    EXPECT_EQ(SavePng(bitmap, CFilePath(Widen((dir / "empty.png").string()))), E_FAIL);
+    EXPECT_EQ(SavePng(bitmap, dir.Path("empty.png")), E_FAIL);
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
 }
 
@@ -199,9 +190,9 @@ TEST(PngTest, OpensANameWrittenInOtherCase)
     bitmap.palette.SetColours(16, kSixteen.data());
     bitmap.image.Resize(3, 2, 4);
     bitmap.image.SetValues(std::vector<int32_t>{1, 2, 3, 4, 5, 6});
-    ASSERT_EQ(bitmap.SaveFile(CFilePath(Widen((dir / "Shot.png").string()))), S_OK);
+    ASSERT_EQ(bitmap.SaveFile(dir.Path("Shot.png")), S_OK);
     CBitmapData back;
-    ASSERT_EQ(back.LoadFile(CFilePath(Widen((dir / "SHOT.PNG").string()))), S_OK);
+    ASSERT_EQ(back.LoadFile(dir.Path("SHOT.PNG")), S_OK);
     EXPECT_EQ(back.image.Values(), bitmap.image.Values());
 }
 
@@ -247,7 +238,7 @@ TEST_P(PngFromTools, ReadWithTheirPixels)
     ASSERT_EQ((Bytes{file[24], file[25], file[28]}), c.header) << "the tool wrote another form";
 
     CBitmapData bitmap;
-    ASSERT_EQ(bitmap.LoadFile(CFilePath(Widen((dir / "pic.png").string()))), S_OK);
+    ASSERT_EQ(bitmap.LoadFile(dir.Path("pic.png")), S_OK);
     EXPECT_EQ(bitmap.image.sizex, w);
     EXPECT_EQ(bitmap.image.sizey, h);
     EXPECT_EQ(interop::ShownColours(bitmap), theirs.Rgb());
@@ -284,7 +275,7 @@ TEST(PngTest, ToolsReadOurFiles)
         std::vector<uint32_t> colours = interop::TestPattern(w, h);
         for (size_t i = 0; i < colours.size(); ++i)
             SetAt(bitmap.image, i, planes > 8 ? int32_t(colours[i]) : int32_t(i * 3 % (planes == 1 ? 2 : 16)));
-        ASSERT_EQ(SavePng(bitmap, CFilePath(Widen((dir / "ours.png").string()))), S_OK);
+        ASSERT_EQ(SavePng(bitmap, dir.Path("ours.png")), S_OK);
         std::vector<uint32_t> expected = interop::ShownColours(bitmap);
 
         if (!im.empty()) {

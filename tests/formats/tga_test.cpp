@@ -12,6 +12,7 @@
 #include "support/casename.h"
 #include "support/raster.h"
 #include "support/scratchdir.h"
+#include "support/bytes.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ struct Tga {
     }
     Tga& Size(int w, int h)
     {
-        Put16(12, w);
-        Put16(14, h);
+        testbytes::SetLe16(header, 12, uint32_t(w));
+        testbytes::SetLe16(header, 14, uint32_t(h));
         return *this;
     }
     Tga& Descriptor(int d) { header[17] = uint8_t(d); return *this; }
@@ -46,8 +47,8 @@ struct Tga {
     Tga& Map(int first, int entryBits, int entries, Bytes bytes)
     {
         header[1] = 1;
-        Put16(3, first);
-        Put16(5, entries);
+        testbytes::SetLe16(header, 3, uint32_t(first));
+        testbytes::SetLe16(header, 5, uint32_t(entries));
         header[7] = uint8_t(entryBits);
         map = std::move(bytes);
         return *this;
@@ -59,11 +60,6 @@ struct Tga {
         for (const Bytes* part : {&id, &map, &data})
             f.insert(f.end(), part->begin(), part->end());
         return f;
-    }
-    void Put16(size_t at, int v)
-    {
-        header[at] = uint8_t(v);
-        header[at + 1] = uint8_t(v >> 8);
     }
 };
 
@@ -209,12 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"mapped-with-id-top-down.tga", 2, 2, 8, {0, 1, 2, 1}, {0x102030, 0x405060, 0x708090}},
         // Bottom row first, each row right to left: the words 0x001F, 0x03E0, then 0x7C00, 0x7FFF.
         FixtureCase{"right-to-left-16bit.tga", 2, 2, 24, {0xF8F8F8, 0xF80000, 0x00F800, 0x0000F8}, {}}),
-    [](const ::testing::TestParamInfo<FixtureCase>& i) {
-        std::string name = i.param.file;
-        name.erase(name.find('.'));
-        std::erase(name, '-');
-        return name;
-    });
+    [](const auto& info) { return FileCaseName(info.param.file); });
 
 // --- Writing
 

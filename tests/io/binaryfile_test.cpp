@@ -18,6 +18,7 @@
 #include "io/binaryfile.h"
 #include "io/filepath.h"
 #include "io/hostfile.h"
+#include "support/scratchdir.h"
 
 namespace fs = std::filesystem;
 
@@ -33,39 +34,20 @@ Bytes Pattern(int n)
     return b;
 }
 
-void WriteFile(const fs::path& p, const Bytes& b)
-{
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
-Bytes ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 WString W(const fs::path& p) { return Widen(p.string()); }
 
 class BinaryFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string tmpl = (fs::path(testing::TempDir()) / "gesso-io-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
+        for (const auto& e : fs::directory_iterator(dir.path()))
             names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path dir;
+    ScratchDir dir;
 };
 
 // Bytes in memory, for the functions that work on any stream.
@@ -84,7 +66,7 @@ public:
 
 TEST_F(BinaryFile, EmptyFileOpensAtItsEnd)
 {
-    WriteFile(dir / "empty", {});
+    WriteBytes(dir / "empty", Bytes{});
     CBinaryFile f;
     ASSERT_EQ(f.OpenRead(W(dir / "empty"), 4096), S_OK);
     EXPECT_TRUE(f.IsReadable());
@@ -106,7 +88,7 @@ TEST_F(BinaryFile, IntegersInBothByteOrders)
         WriteBytes(f, "AB");
         ASSERT_EQ(f.Close(), S_OK);
     }
-    EXPECT_EQ(ReadFile(dir / "ints"),
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "ints"),
               (Bytes{0x12, 0x34, 0x34, 0x12, 1, 2, 3, 4, 4, 3, 2, 1, 'A', 'B'}));
     CBinaryFile f;
     ASSERT_EQ(f.OpenRead(W(dir / "ints"), 4096), S_OK);
@@ -126,7 +108,7 @@ TEST_F(BinaryFile, IntegersInBothByteOrders)
 TEST_F(BinaryFile, SingleBytesReadAcrossBufferRefills)
 {
     Bytes data = Pattern(10000);
-    WriteFile(dir / "data", data);
+    WriteBytes(dir / "data", data);
     CBinaryFile f;
     ASSERT_EQ(f.OpenRead(W(dir / "data"), 4096), S_OK);
     EXPECT_EQ(f.Length(), 10000);
@@ -142,7 +124,7 @@ TEST_F(BinaryFile, SingleBytesReadAcrossBufferRefills)
 TEST_F(BinaryFile, SeeksLandOnTheRightByte)
 {
     Bytes data = Pattern(10000);
-    WriteFile(dir / "data", data);
+    WriteBytes(dir / "data", data);
     CBinaryFile f;
     ASSERT_EQ(f.OpenRead(W(dir / "data"), 4096), S_OK);
     // In order: within the first window, across it, back into an older window, backwards within
@@ -162,7 +144,7 @@ TEST_F(BinaryFile, SeeksLandOnTheRightByte)
 TEST_F(BinaryFile, ReadBlockCopiesAcrossTheBufferAndStopsAtTheEnd)
 {
     Bytes data = Pattern(10000);
-    WriteFile(dir / "data", data);
+    WriteBytes(dir / "data", data);
     struct Case { int start, n; };
     // Small and big blocks inside one window, across its end, exactly one buffer, several buffers,
     // and past the end of the file.
@@ -197,7 +179,7 @@ TEST_F(BinaryFile, WritingFillsTheBufferAndTellCountsEveryByte)
     EXPECT_EQ(f.GetByte(), -1);
     ASSERT_EQ(f.Close(), S_OK);
     EXPECT_FALSE(f.IsWritable());
-    EXPECT_EQ(ReadFile(dir / "out"), data);
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "out"), data);
     EXPECT_EQ(Entries(), std::vector<std::string>{"out"});
 }
 
@@ -225,7 +207,7 @@ TEST_F(BinaryFile, BlocksWriteWhatSingleBytesWriteWhereverTheBufferStands)
         EXPECT_EQ(blocks.Tell(), bytes.Tell()) << c.lead << " " << c.block;
         ASSERT_EQ(blocks.Close(), S_OK);
         ASSERT_EQ(bytes.Close(), S_OK);
-        EXPECT_EQ(ReadFile(dir / "blocks"), ReadFile(dir / "bytes")) << c.lead << " " << c.block;
+        EXPECT_EQ(ReadBytes<Bytes>(dir / "blocks"), ReadBytes<Bytes>(dir / "bytes")) << c.lead << " " << c.block;
     }
 }
 
@@ -237,7 +219,7 @@ TEST_F(BinaryFile, ReadingUpToAByteGivesWhatSingleBytesGive)
     for (int at : {0, 1, 4094, 4095, 4096, 4097, 8191, 8192, 9998})
         data[size_t(at)] = '<';
     data[9999] = 'x';
-    WriteFile(dir / "in", data);
+    WriteBytes(dir / "in", data);
     for (int stopAt : {0, 4095, 4096, 9999}) {
         CBinaryFile f;
         ASSERT_EQ(f.OpenRead(W(dir / "in"), 4096), S_OK);
@@ -261,14 +243,14 @@ TEST_F(BinaryFile, ReadingUpToAByteGivesWhatSingleBytesGive)
 
 TEST_F(BinaryFile, SaveReplacesTheOldFileOnlyAtClose)
 {
-    WriteFile(dir / "pic", Bytes{'o', 'l', 'd'});
+    WriteBytes(dir / "pic", Bytes{'o', 'l', 'd'});
     CBinaryFile f;
     ASSERT_EQ(f.OpenWrite(W(dir / "pic"), 4096), S_OK);
     Bytes data = Pattern(9000);
     f.WriteBlock(data.data(), 9000);
-    EXPECT_EQ(ReadFile(dir / "pic"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "pic"), (Bytes{'o', 'l', 'd'}));
     ASSERT_EQ(f.Close(), S_OK);
-    EXPECT_EQ(ReadFile(dir / "pic"), data);
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "pic"), data);
     EXPECT_EQ(Entries(), std::vector<std::string>{"pic"});
 }
 
@@ -284,7 +266,7 @@ TEST_F(BinaryFile, OnlyASaveThatReplacesAFileFlushesItToTheDisk)
         ASSERT_EQ(f.Close(), S_OK);
     }
     EXPECT_EQ(hostfile::SyncCount(), before);
-    EXPECT_EQ(ReadFile(dir / "new.bin"), data);
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "new.bin"), data);
     EXPECT_EQ(Entries(), std::vector<std::string>{"new.bin"});
 
     // Replacing it flushes the new bytes before the rename, so a power cut leaves one whole file.
@@ -296,7 +278,7 @@ TEST_F(BinaryFile, OnlyASaveThatReplacesAFileFlushesItToTheDisk)
         ASSERT_EQ(f.Close(), S_OK);
     }
     EXPECT_EQ(hostfile::SyncCount(), before + 1);
-    EXPECT_EQ(ReadFile(dir / "new.bin"), again);
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "new.bin"), again);
     EXPECT_EQ(Entries(), std::vector<std::string>{"new.bin"});
 
     // A file that appears under the name while the save runs is replaced as safely.
@@ -304,17 +286,17 @@ TEST_F(BinaryFile, OnlyASaveThatReplacesAFileFlushesItToTheDisk)
         CBinaryFile f;
         ASSERT_EQ(f.OpenWrite(W(dir / "late.bin"), 4096), S_OK);
         f.WriteBlock(data.data(), 5000);
-        WriteFile(dir / "late.bin", Bytes{'x'});
+        WriteBytes(dir / "late.bin", Bytes{'x'});
         ASSERT_EQ(f.Close(), S_OK);
     }
     EXPECT_EQ(hostfile::SyncCount(), before + 2);
-    EXPECT_EQ(ReadFile(dir / "late.bin"), data);
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "late.bin"), data);
 }
 
 TEST_F(BinaryFile, FailedWriteLeavesTheOldFileAndNoPartialFile)
 {
     Bytes old = Pattern(100);
-    WriteFile(dir / "pic", old);
+    WriteBytes(dir / "pic", old);
     // The host refuses to let a file grow past 8192 bytes (SIGXFSZ ignored, so write fails instead).
     struct sigaction ignore {}, previous {};
     ignore.sa_handler = SIG_IGN;
@@ -343,20 +325,20 @@ TEST_F(BinaryFile, FailedWriteLeavesTheOldFileAndNoPartialFile)
     sigaction(SIGXFSZ, &previous, nullptr);
 
     EXPECT_EQ(closed, E_FAIL);
-    EXPECT_EQ(ReadFile(dir / "pic"), old);
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "pic"), old);
     EXPECT_EQ(Entries(), std::vector<std::string>{"pic"});
 }
 
 TEST_F(BinaryFile, WriterLeftWithoutCloseChangesNothing)
 {
-    WriteFile(dir / "old.map", Bytes{1, 2, 3});
+    WriteBytes(dir / "old.map", Bytes{1, 2, 3});
     for (const char* name : {"old.map", "new.map"}) {
         CBinaryFile f;
         ASSERT_EQ(f.OpenWrite(W(dir / name), 4096), S_OK);
         Bytes data = Pattern(6000);
         f.WriteBlock(data.data(), 6000);
     }
-    EXPECT_EQ(ReadFile(dir / "old.map"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "old.map"), (Bytes{1, 2, 3}));
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.map"});
 
     CBinaryFile f;
@@ -364,7 +346,7 @@ TEST_F(BinaryFile, WriterLeftWithoutCloseChangesNothing)
     f.PutByte(9);
     f.Abandon();
     EXPECT_EQ(f.Close(), S_OK);
-    EXPECT_EQ(ReadFile(dir / "old.map"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "old.map"), (Bytes{1, 2, 3}));
 }
 
 TEST_F(BinaryFile, SavedFilesKeepOrTakeTheUsualPermissions)
@@ -382,7 +364,7 @@ TEST_F(BinaryFile, SavedFilesKeepOrTakeTheUsualPermissions)
     };
     mode_t previous = umask(027);
     save(dir / "new");
-    WriteFile(dir / "kept", {});
+    WriteBytes(dir / "kept", Bytes{});
     chmod((dir / "kept").c_str(), 0604);
     save(dir / "kept");
     umask(previous);
@@ -392,14 +374,14 @@ TEST_F(BinaryFile, SavedFilesKeepOrTakeTheUsualPermissions)
 
 TEST_F(BinaryFile, SavingThroughALinkReplacesTheFileItNames)
 {
-    WriteFile(dir / "real", Bytes{1});
+    WriteBytes(dir / "real", Bytes{1});
     fs::create_symlink("real", dir / "link");
     CBinaryFile f;
     ASSERT_EQ(f.OpenWrite(W(dir / "link"), 4096), S_OK);
     f.PutByte(2);
     ASSERT_EQ(f.Close(), S_OK);
     EXPECT_TRUE(fs::is_symlink(dir / "link"));
-    EXPECT_EQ(ReadFile(dir / "real"), Bytes{2});
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "real"), Bytes{2});
 }
 
 TEST_F(BinaryFile, OpenRefusesWhatIsNotAFile)
@@ -451,7 +433,7 @@ TEST_F(BinaryFile, IffChunksGetTheirLengthsAndPadBytes)
     f.EndChunk();  // one too many: nothing to close
     ASSERT_EQ(f.Close(), S_OK);
 
-    Bytes b = ReadFile(dir / "pic.lbm");
+    Bytes b = ReadBytes<Bytes>(dir / "pic.lbm");
     ASSERT_EQ(b.size(), 52u);
     auto u32 = [&](size_t at) { return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]; };
     EXPECT_EQ(u32(0), MakeId("FORM"));
@@ -530,7 +512,7 @@ TEST_F(BinaryFile, UpperCasedReferenceOpensTheFileOnDisk)
 {
     fs::create_directories(dir / "Gfx" / "Maps");
     fs::create_directories(dir / "Gfx" / "Tiles");
-    WriteFile(dir / "Gfx" / "Tiles" / "font.chr", Bytes{7, 8});
+    WriteBytes(dir / "Gfx" / "Tiles" / "font.chr", Bytes{7, 8});
     WString base = W(dir / "Gfx" / "Maps" / "level1.map");
     WString font = ResolveReference(base, "..\\TILES\\FONT.CHR");
     ASSERT_EQ(font, ToUpper(W(dir / "Gfx" / "Tiles" / "font.chr")));
@@ -544,7 +526,7 @@ TEST_F(BinaryFile, UpperCasedReferenceOpensTheFileOnDisk)
     // A name given for writing is taken as it stands: the stored upper-case name names folders that do
     // not exist, so nothing is written and the file found for reading stays as it was.
     EXPECT_EQ(f.OpenWrite(font, 4096), E_FAIL);
-    EXPECT_EQ(ReadFile(dir / "Gfx" / "Tiles" / "font.chr"), (Bytes{7, 8}));
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "Gfx" / "Tiles" / "font.chr"), (Bytes{7, 8}));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "Gfx" / "Tiles"), fs::directory_iterator()), 1);
 }
 
@@ -553,8 +535,8 @@ TEST_F(BinaryFile, UpperCasedReferenceOpensTheFileOnDisk)
 TEST_F(BinaryFile, FolderIndexListsEachFolderOnceAndFindsTheSameFiles)
 {
     for (const char* name : {"a.chr", "A.CHR", "b.Chr"})
-        WriteFile(dir / name, Bytes{1});
-    const std::string folder = dir.string() + "/";
+        WriteBytes(dir / name, Bytes{1});
+    const std::string folder = dir.path().string() + "/";
     const std::vector<std::string> asked = {"A.chr", "B.CHR", "c.chr", "b.Chr"};
     std::vector<std::string> fresh;
     for (const std::string& name : asked)
@@ -575,15 +557,15 @@ TEST_F(BinaryFile, FolderIndexListsEachFolderOnceAndFindsTheSameFiles)
 // "Keep.bmp" is a new file, and both old ones keep their bytes.
 TEST_F(BinaryFile, NameGivenForWritingIsExact)
 {
-    WriteFile(dir / "keep.bmp", Bytes{1});
-    WriteFile(dir / "Keep.bmp", Bytes{2});
+    WriteBytes(dir / "keep.bmp", Bytes{1});
+    WriteBytes(dir / "Keep.bmp", Bytes{2});
     CBinaryFile f;
     ASSERT_EQ(f.OpenWrite(W(dir / "KEEP.BMP"), 4096), S_OK);
     f.PutByte(3);
     ASSERT_EQ(f.Close(), S_OK);
-    EXPECT_EQ(ReadFile(dir / "keep.bmp"), Bytes{1});
-    EXPECT_EQ(ReadFile(dir / "Keep.bmp"), Bytes{2});
-    EXPECT_EQ(ReadFile(dir / "KEEP.BMP"), Bytes{3});
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "keep.bmp"), Bytes{1});
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "Keep.bmp"), Bytes{2});
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "KEEP.BMP"), Bytes{3});
 }
 
 // A save ended by a signal half way: the program still ends with that signal, the file it was
@@ -593,7 +575,7 @@ TEST_F(BinaryFile, SaveEndedBySignalLeavesOnlyTheOldFile)
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig);
         const Bytes old = Pattern(100);
-        WriteFile(dir / "pic", old);
+        WriteBytes(dir / "pic", old);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -612,7 +594,7 @@ TEST_F(BinaryFile, SaveEndedBySignalLeavesOnlyTheOldFile)
         ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
         EXPECT_EQ(WTERMSIG(status), sig);
         EXPECT_EQ(Entries(), std::vector<std::string>{"pic"});
-        EXPECT_EQ(ReadFile(dir / "pic"), old);
+        EXPECT_EQ(ReadBytes<Bytes>(dir / "pic"), old);
     }
 }
 
@@ -620,7 +602,7 @@ TEST_F(BinaryFile, SaveEndedBySignalLeavesOnlyTheOldFile)
 TEST_F(BinaryFile, FileSizeLimitFailsTheSaveWithoutKillingTheProgram)
 {
     const Bytes old = Pattern(100);
-    WriteFile(dir / "pic", old);
+    WriteBytes(dir / "pic", old);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -641,7 +623,7 @@ TEST_F(BinaryFile, FileSizeLimitFailsTheSaveWithoutKillingTheProgram)
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Entries(), std::vector<std::string>{"pic"});
-    EXPECT_EQ(ReadFile(dir / "pic"), old);
+    EXPECT_EQ(ReadBytes<Bytes>(dir / "pic"), old);
 }
 
 TEST_F(BinaryFile, NonAsciiNamesOpen)
@@ -650,13 +632,13 @@ TEST_F(BinaryFile, NonAsciiNamesOpen)
     // characters from U+0100 up, which is encoded rather than cut.
     const std::string utf8 = "caf\xC3\xA9 \xE2\x82\xAC.map";
     struct Case { WString path; fs::path onDisk; };
-    const Case cases[] = {{W(dir / utf8), dir / utf8}, {W(dir) + u"/\u00c9t\u00e9 \u20ac.map", dir / "\xC3\x89t\xC3\xA9 \xE2\x82\xAC.map"}};
+    const Case cases[] = {{W(dir / utf8), dir / utf8}, {W(dir.path()) + u"/\u00c9t\u00e9 \u20ac.map", dir / "\xC3\x89t\xC3\xA9 \xE2\x82\xAC.map"}};
     for (const Case& c : cases) {
         CBinaryFile f;
         ASSERT_EQ(f.OpenWrite(c.path, 4096), S_OK);
         f.PutByte(42);
         ASSERT_EQ(f.Close(), S_OK);
-        EXPECT_EQ(ReadFile(c.onDisk), Bytes{42});
+        EXPECT_EQ(ReadBytes<Bytes>(c.onDisk), Bytes{42});
         ASSERT_EQ(f.OpenRead(c.path, 4096), S_OK);
         EXPECT_EQ(f.GetByte(), 42);
     }

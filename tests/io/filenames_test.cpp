@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "io/hostfile.h"
+#include "support/scratchdir.h"
 
 namespace fs = std::filesystem;
 
@@ -79,17 +80,10 @@ TEST(FileNames, NamesCompareWithoutCaseOverUnicode)
 
 class FileNamesOnDisk : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string tmpl = (fs::path(testing::TempDir()) / "gesso-names-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
     void Make(const std::string& name) { std::ofstream(dir / name) << "x"; }
     std::string Find(const std::string& name) { return hostfile::Locate((dir / name).string()); }
 
-    fs::path dir;
+    ScratchDir dir;
 };
 
 TEST_F(FileNamesOnDisk, ReferenceInAnyFormFindsTheFile)

@@ -16,13 +16,9 @@
 
 namespace {
 
-std::string TempPath(const std::string& name)
-{
-    return testing::TempDir() + "gesso-bitmap-" + std::to_string(getpid()) + "-" + name;
-}
-
 TEST(Bitmap, XmlFileRoundTripKeepsGridPaletteAndPixels)
 {
+    ScratchDir dir;
     for (int planes : {8, 32}) {
         CBitmapData b;
         b.gridx = 12;
@@ -35,7 +31,7 @@ TEST(Bitmap, XmlFileRoundTripKeepsGridPaletteAndPixels)
             SetAt(b.image, 5, 0x00FEDCBA);
         b.image.offsetx = 1;
 
-        std::string path = TempPath("picture.XML");
+        std::string path = dir.Name("picture.XML");
         ASSERT_EQ(b.SaveFile(PathOf(path)), S_OK);
         CBitmapData back;
         ASSERT_EQ(back.LoadFile(PathOf(path)), S_OK);
@@ -144,17 +140,15 @@ TEST(Bitmap, ExtensionsChooseAFormatAndCharacterSetsOnlyLoad)
 // refused with the form's name.
 TEST(Bitmap, IffExtensionIsAnIlbmPicture)
 {
+    ScratchDir dir;
     CBitmapData b;
     ASSERT_EQ(b.LoadFile(PathOf(GESSO_FIXTURES "/iff/amiga-picture.iff")), S_OK);
     EXPECT_EQ(b.image.sizex, 2);
     EXPECT_EQ(b.image.Values(), (std::vector<int32_t>{1, 0}));
     for (const char* name : {"saved.iff", "saved.ILBM"}) {
-        const std::string path = TempPath(name);
+        const std::string path = dir.Name(name);
         ASSERT_EQ(b.SaveFile(PathOf(path)), S_OK);
-        std::ifstream in(path, std::ios::binary);
-        char head[12] = {};
-        in.read(head, sizeof head);
-        EXPECT_EQ(std::string(head + 8, 4), "ILBM") << name;
+        EXPECT_EQ(ReadBytes(path).substr(8, 4), "ILBM") << name;
         CBitmapData back;
         ASSERT_EQ(back.LoadFile(PathOf(path)), S_OK);
         EXPECT_EQ(back.image.Values(), b.image.Values());
@@ -171,9 +165,10 @@ TEST(Bitmap, IffExtensionIsAnIlbmPicture)
 
 TEST(Bitmap, CharacterSetThatCannotBeReadLeavesThePictureAlone)
 {
+    ScratchDir dir;
     CBitmapData b;
     b.image.Resize(2, 2, 8);
-    EXPECT_TRUE(FAILED(b.LoadFile(PathOf(TempPath("missing.chr")))));
+    EXPECT_TRUE(FAILED(b.LoadFile(PathOf(dir.Name("missing.chr")))));
     EXPECT_EQ(b.image.sizex, 2);
     EXPECT_EQ(b.palette.count, 0);
 }

@@ -16,11 +16,6 @@
 
 namespace {
 
-std::string TempPath(const std::string& name)
-{
-    return testing::TempDir() + "gesso-charset-" + std::to_string(getpid()) + "-" + name;
-}
-
 CCharacter Character(int w, int h, int planes, std::vector<int32_t> values)
 {
     CCharacter c;
@@ -38,6 +33,7 @@ void ReadXmlText(CDataObject& object, const std::string& text)
 
 TEST(CharSet, XmlFileRoundTripKeepsEveryCharacter)
 {
+    ScratchDir dir;
     CCharSet set;
     set.systemtype = kSystemMegadrive;
     set.grid1x = 1, set.grid1y = 2, set.grid2x = 8, set.grid2y = 16;
@@ -46,7 +42,7 @@ TEST(CharSet, XmlFileRoundTripKeepsEveryCharacter)
     set.characters.back().offsety = 7;
     set.characters.push_back(Character(2, 1, 24, {0x00123456, int32_t(0xFFABCDEF)}));
 
-    std::string path = TempPath("set.xml");
+    std::string path = dir.Name("set.xml");
     ASSERT_EQ(set.SaveFile(PathOf(path)), S_OK);
     CCharSet back;
     back.characters.resize(5);
@@ -152,7 +148,7 @@ TEST(Character, ResizeKeepingKeepsTheOverlappingTopLeft)
 }
 
 // Saves a w x h picture with grid g x g whose pixel (x, y) is (7x + 3y) mod 256.
-std::string SavePicture(const std::string& name, int w, int h, int g)
+std::string SavePicture(const ScratchDir& dir, const std::string& name, int w, int h, int g)
 {
     CBitmapData picture;
     picture.gridx = picture.gridy = g;
@@ -161,18 +157,19 @@ std::string SavePicture(const std::string& name, int w, int h, int g)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             picture.image.SetPixel(x, y, (7 * x + 3 * y) % 256);
-    std::string path = TempPath(name);
+    std::string path = dir.Name(name);
     EXPECT_EQ(picture.SaveFile(PathOf(path)), S_OK);
     return path;
 }
 
 TEST(CharSet, LoadFromBitmapCutsWholeTilesLeftToRightThenDown)
 {
+    ScratchDir dir;
     struct {
         int w, h, count;
     } cases[] = {{32, 24, 12}, {20, 8, 2}, {23, 15, 2}};
     for (const auto& c : cases) {
-        std::string path = SavePicture("tiles.xml", c.w, c.h, 8);
+        std::string path = SavePicture(dir, "tiles.xml", c.w, c.h, 8);
         CCharSet set;
         CPaletteData colours;
         ASSERT_EQ(set.LoadFromBitmap(PathOf(path), &colours, false), S_OK);
@@ -192,17 +189,18 @@ TEST(CharSet, LoadFromBitmapCutsWholeTilesLeftToRightThenDown)
 
 TEST(CharSet, APictureInMemoryIsCutAsItsFileIs)
 {
-    const std::string path = SavePicture("memory.xml", 23, 15, 8);
+    ScratchDir dir;
+    const std::string path = SavePicture(dir, "memory.xml", 23, 15, 8);
     CCharSet fromFile;
     ASSERT_EQ(fromFile.LoadFromBitmap(PathOf(path), nullptr, false), S_OK);
     CBitmapData picture;
     ASSERT_EQ(picture.LoadFile(PathOf(path)), S_OK);
     unlink(path.c_str());
     CCharSet fromMemory;
-    fromMemory.filePath = PathOf(TempPath("kept.chr"));
+    fromMemory.filePath = PathOf(dir.Name("kept.chr"));
     CPaletteData colours;
     ASSERT_EQ(fromMemory.LoadFromBitmap(picture, &colours, false), S_OK);
-    EXPECT_EQ(fromMemory.filePath.Join(), PathOf(TempPath("kept.chr")).Join()) << "the set's own path stays";
+    EXPECT_EQ(fromMemory.filePath.Join(), PathOf(dir.Name("kept.chr")).Join()) << "the set's own path stays";
     EXPECT_EQ(colours.count, 3);
     ASSERT_EQ(fromMemory.characters.size(), fromFile.characters.size());
     for (size_t i = 0; i < fromFile.characters.size(); ++i)
@@ -215,7 +213,8 @@ TEST(CharSet, APictureInMemoryIsCutAsItsFileIs)
 
 TEST(CharSet, LoadFromBitmapAppendsAfterTheExistingCharacters)
 {
-    std::string path = SavePicture("append.xml", 16, 8, 8);
+    ScratchDir dir;
+    std::string path = SavePicture(dir, "append.xml", 16, 8, 8);
     CCharSet set;
     set.MakeHexDigits();
     ASSERT_EQ(set.LoadFromBitmap(PathOf(path), nullptr, true), S_OK);
@@ -227,11 +226,12 @@ TEST(CharSet, LoadFromBitmapAppendsAfterTheExistingCharacters)
 
 TEST(CharSet, LoadFromBitmapRefusesAGridOrPictureThatGivesNoTile)
 {
+    ScratchDir dir;
     struct {
         int w, h, grid;
     } cases[] = {{32, 24, 0}, {32, 24, -8}, {4, 24, 8}, {0, 0, 8}};
     for (const auto& c : cases) {
-        std::string path = SavePicture("nogrid.xml", c.w, c.h, c.grid);
+        std::string path = SavePicture(dir, "nogrid.xml", c.w, c.h, c.grid);
         CCharSet set;
         set.characters.resize(3);
         EXPECT_EQ(set.LoadFromBitmap(PathOf(path), nullptr, false), E_FAIL) << c.w << " grid " << c.grid;
@@ -240,7 +240,7 @@ TEST(CharSet, LoadFromBitmapRefusesAGridOrPictureThatGivesNoTile)
         unlink(path.c_str());
     }
     CCharSet set;
-    EXPECT_TRUE(FAILED(set.LoadFromBitmap(PathOf(TempPath("missing.bmp")), nullptr, false)));
+    EXPECT_TRUE(FAILED(set.LoadFromBitmap(PathOf(dir.Name("missing.bmp")), nullptr, false)));
 }
 
 TEST(CharSet, MakeHexDigitsShowsEachNumberInTwoDigits)

@@ -16,6 +16,7 @@
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
 #include "xml/xmlwriter.h"
+#include "support/scratchdir.h"
 
 namespace {
 
@@ -41,19 +42,6 @@ public:
     }
     int x = 0;
 };
-
-std::string TempPath(const char* name)
-{
-    return (testing::TempDir() + "gesso-dataobject-" + std::to_string(getpid()) + "-") + name;
-}
-
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(DataObject, NewObjectCarriesTheMomentOfItsConstruction)
 {
@@ -123,13 +111,14 @@ TEST(DataObject, AbsentCommentIsReadAsEmpty)
 
 TEST(DataObject, XmlFileRoundTripsTextThatLooksLikeMarkup)
 {
-    const std::string path = TempPath("sprite.xml");
+    ScratchDir dir;
+    const std::string path = dir.Name("sprite.xml");
     CTestSprite s;
     s.comment = u"a<b & \u00E9";
     s.script = u"</Object>";
     s.x = -3;
     ASSERT_EQ(s.SaveXml(Widen(path)), S_OK);
-    EXPECT_EQ(FileBytes(path), "<?xml version=\"1.0\" ?><Sprite><Object><comment>a&lt;b &amp; \xC3\xA9</comment>"
+    EXPECT_EQ(ReadBytes(path), "<?xml version=\"1.0\" ?><Sprite><Object><comment>a&lt;b &amp; \xC3\xA9</comment>"
                                "<script>&lt;/Object></script></Object>\r\n<x>-3</x></Sprite>\r\n");
 
     CDateTime before = CDateTime::Now();
@@ -155,17 +144,19 @@ TEST(DataObject, BaseHandlesNoFile)
 
 TEST(DataObject, MissingFileFailsAndLeavesTheObject)
 {
+    ScratchDir dir;
     CTestSprite s;
     s.comment = u"kept";
-    EXPECT_EQ(s.LoadXml(Widen(TempPath("no-such-dir/none.xml"))), E_FAIL);
+    EXPECT_EQ(s.LoadXml(Widen(dir.Name("no-such-dir/none.xml"))), E_FAIL);
     EXPECT_EQ(s.comment, u"kept");
-    EXPECT_EQ(s.SaveXml(Widen(TempPath("no-such-dir/none.xml"))), E_FAIL);
+    EXPECT_EQ(s.SaveXml(Widen(dir.Name("no-such-dir/none.xml"))), E_FAIL);
 }
 
 TEST(DataObject, SaveThatCannotWriteEverythingFails)
 {
+    ScratchDir dir;
     // A file-size limit makes the writes past it fail, as a full disk would.
-    const std::string path = TempPath("limited.xml");
+    const std::string path = dir.Name("limited.xml");
     CTestSprite s;
     s.comment = WString(20000, u'x');
     rlimit old{};

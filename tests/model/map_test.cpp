@@ -15,16 +15,12 @@
 #include "xml/xmlwriter.h"
 #include "support/casename.h"
 #include "support/raster.h"
+#include "support/scratchdir.h"
 
 namespace {
 
 constexpr uint32_t kMagenta = 0xFFFF00FF;
 constexpr uint32_t kGrey = 0x808080;  // a fresh canvas
-
-CFilePath TempFile(const std::string& name)
-{
-    return CFilePath(Widen(testing::TempDir() + "gesso-map-" + std::to_string(getpid()) + "-" + name));
-}
 
 std::string MapXml(CMapData& map)
 {
@@ -54,14 +50,14 @@ CMapCell Cell(int32_t block, int32_t paletteOffset = 0, int32_t flags = 0, int32
 }
 
 // An 8 x 8 character set saved as XML, the kind of file a map takes its blocks from.
-CFilePath WriteFont(const std::string& name, const GUID& system, int count)
+CFilePath WriteFont(const ScratchDir& dir, const std::string& name, const GUID& system, int count)
 {
     CCharSet font;
     font.systemtype = system;
     font.characters.resize(size_t(count));
     for (CCharacter& c : font.characters)
         c.Resize(8, 8, 4);
-    CFilePath path = TempFile(name);
+    CFilePath path = dir.Path(name);
     EXPECT_EQ(font.SaveFile(path), S_OK);
     return path;
 }
@@ -192,6 +188,7 @@ TEST(MapData, MegadriveCellsPackBackToTheirValuesThroughTheMap)
 
 TEST(MapAnimation, RoundTripKeepsFramesCellsAndSettings)
 {
+    ScratchDir dir;
     CMapAnimation map;
     map.systemtype = kSystemMegadrive;
     map.grid1x = 8;
@@ -206,7 +203,7 @@ TEST(MapAnimation, RoundTripKeepsFramesCellsAndSettings)
     map.maps[0].At(2, 1) = Cell(-5, 48, 15, 200);
     map.maps[1].SetSize(1, 4);
     map.maps[1].At(0, 3) = Cell(65535, 1, 4, -1);
-    const CFilePath path = TempFile("round.xml");
+    const CFilePath path = dir.Path("round.xml");
     ASSERT_EQ(map.SaveFile(path), S_OK);
 
     CMapAnimation back;
@@ -232,10 +229,11 @@ TEST(MapAnimation, RoundTripKeepsFramesCellsAndSettings)
 
 TEST(MapAnimation, UnknownExtensionIsRefusedAndForgetsThePath)
 {
+    ScratchDir dir;
     CMapAnimation map;
-    EXPECT_EQ(map.SaveFile(TempFile("map.txt")), E_NOTIMPL);
+    EXPECT_EQ(map.SaveFile(dir.Path("map.txt")), E_NOTIMPL);
     EXPECT_TRUE(map.filePath.IsEmpty());
-    EXPECT_EQ(map.LoadFile(TempFile("map.gif")), E_NOTIMPL);
+    EXPECT_EQ(map.LoadFile(dir.Path("map.gif")), E_NOTIMPL);
     EXPECT_TRUE(map.filePath.IsEmpty());
     EXPECT_TRUE(IsMapExtension(CFilePath(u"a/b.MAP")));
     EXPECT_TRUE(IsMapExtension(CFilePath(u"b.blk")));
@@ -244,7 +242,8 @@ TEST(MapAnimation, UnknownExtensionIsRefusedAndForgetsThePath)
 
 TEST(MapAnimation, BuildingOnAnEightByEightCharacterSet)
 {
-    const CFilePath font = WriteFont("blocks8.xml", kSystemMegadrive, 3);
+    ScratchDir dir;
+    const CFilePath font = WriteFont(dir, "blocks8.xml", kSystemMegadrive, 3);
     CMapAnimation map;
     ASSERT_EQ(map.BuildFromFiles(font, CFilePath(), 2, 2), S_OK);
     auto* blocks = dynamic_cast<const CCharSet*>(map.blockSource.get());
@@ -268,12 +267,13 @@ TEST(MapAnimation, BuildingOnAnEightByEightCharacterSet)
 
 TEST(MapAnimation, BlockFileIsWrittenAndReadBackWithTheMap)
 {
-    const CFilePath font = WriteFont("blocks-ref.xml", kSystemUnknown, 2);
+    ScratchDir dir;
+    const CFilePath font = WriteFont(dir, "blocks-ref.xml", kSystemUnknown, 2);
     CMapAnimation map;
     map.BuildFromFiles(font, CFilePath(), 2, 2);
     map.maps.resize(1);
     map.maps[0].SetSize(2, 2);
-    const CFilePath path = TempFile("with-blocks.xml");
+    const CFilePath path = dir.Path("with-blocks.xml");
     ASSERT_EQ(map.SaveFile(path), S_OK);
 
     CMapAnimation back;
@@ -286,7 +286,8 @@ TEST(MapAnimation, BlockFileIsWrittenAndReadBackWithTheMap)
 
 TEST(MapAnimation, SmallGridOfZeroCountsAsOne)
 {
-    const CFilePath font = WriteFont("blocks-grid0.xml", kSystemUnknown, 1);
+    ScratchDir dir;
+    const CFilePath font = WriteFont(dir, "blocks-grid0.xml", kSystemUnknown, 1);
     CMapAnimation map;
     ReadAnimationXml(map, "<MapAnimation><grid1x>0</grid1x><grid1y>0</grid1y><grid2x>2</grid2x>"
                           "<grid2y>3</grid2y><blockfile>" + Narrow(font.Join()) + "</blockfile></MapAnimation>");
@@ -385,11 +386,12 @@ class SelfReferencingBlocks : public testing::TestWithParam<std::vector<std::str
 
 TEST_P(SelfReferencingBlocks, LoadingStopsAtAFileAlreadyBeingLoaded)
 {
+    ScratchDir dir;
     const std::vector<std::string>& names = GetParam();
     const size_t n = names.size();
     std::vector<CFilePath> paths;
     for (const std::string& name : names)
-        paths.push_back(TempFile("loop-" + std::to_string(n) + "-" + name + ".xml"));
+        paths.push_back(dir.Path("loop-" + std::to_string(n) + "-" + name + ".xml"));
     for (size_t i = 0; i < n; ++i) {
         CMapAnimation map;
         auto next = std::make_unique<CMapAnimation>();

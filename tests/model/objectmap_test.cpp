@@ -103,8 +103,7 @@ TEST(ObjectMapXml, NonAsciiPathsAreStoredAsTheirUtf8Text)
     a.spriteFiles = {sprites};
     CFilePath file = dir.Path("map.xml");
     ASSERT_EQ(a.SaveFile(file), S_OK);
-    std::ifstream in(Narrow(file.Join()), std::ios::binary);
-    const Bytes xml((std::istreambuf_iterator<char>(in)), {});
+    const Bytes xml = dir.Read("map.xml");
     EXPECT_NE(xml.find("\xC3\xBC" "ber.pxp</spritefile>"), Bytes::npos) << xml;
     EXPECT_NE(xml.find("\xC3\xA9t\xC3\xA9.bmp</background>"), Bytes::npos) << xml;
 

@@ -14,11 +14,6 @@
 
 namespace {
 
-std::string TempPath(const std::string& name)
-{
-    return testing::TempDir() + "gesso-palette-" + std::to_string(getpid()) + "-" + name;
-}
-
 std::string WriteXmlText(CPaletteData& p)
 {
     CMemoryStream out;
@@ -98,8 +93,9 @@ TEST(Palette, AssignmentCopiesColoursAndRangesButNotTheBase)
 
 TEST(Palette, SavedAsXmlGivesTheFileBytesExactly)
 {
+    ScratchDir dir;
     CPaletteData p = Palette({0xFF000000, 0xFFFFFFFF}, {{0, 1, 0, 0}});
-    std::string path = TempPath("example.xml");
+    std::string path = dir.Name("example.xml");
     ASSERT_EQ(p.SaveFile(PathOf(path)), S_OK);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
@@ -118,11 +114,12 @@ TEST(Palette, SavedAsXmlGivesTheFileBytesExactly)
 
 TEST(Palette, XmlFileRoundTripKeepsColoursAndRanges)
 {
+    ScratchDir dir;
     CPaletteData p = Palette({0x000000, 0xFFFFFFFF, 0x00ABCDEF}, {{1, 2, 3, 1}, {0, 2, -4, 0}});
     std::string text = WriteXmlText(p);
     EXPECT_NE(text.find("<colours>AAAAAP/////vzasA</colours>"), std::string::npos) << text;
 
-    std::string path = TempPath("round.xml");
+    std::string path = dir.Name("round.xml");
     ASSERT_EQ(p.SaveFile(PathOf(path)), S_OK);
     CPaletteData back;
     ASSERT_EQ(back.LoadFile(PathOf(path)), S_OK);

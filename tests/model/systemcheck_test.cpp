@@ -14,6 +14,7 @@
 #include "model/palette.h"
 #include "model/tilemapconvert.h"
 #include "model/typeregistry.h"
+#include "support/raster.h"
 
 namespace {
 
@@ -344,9 +345,9 @@ TEST(SystemCheck, ValuesPastThePlanesOfPictureAndSet)
     set.characters.resize(20);
     for (CCharacter& c : set.characters)
         c.Resize(8, 8, 2);
-    set.characters[17].SetPixel(int((9) % size_t(set.characters[17].sizex)), int((9) / size_t(set.characters[17].sizex)), 4);
+    SetAt(set.characters[17], 9, 4);
     for (int i = 0; i < 20; ++i)
-        set.characters[size_t(i)].SetPixel(int((0) % size_t(set.characters[size_t(i)].sizex)), int((0) / size_t(set.characters[size_t(i)].sizex)), i % 4);
+        SetAt(set.characters[size_t(i)], 0, i % 4);
     CSystemCheck setCheck(System(kSystemGameboy));
     setCheck.Check(set, nullptr);
     const auto setProblems = setCheck.Problems();

@@ -33,8 +33,8 @@ namespace {
 constexpr double kFewSeconds = 5.0;
 constexpr long kSmallKb = 64 * 1024;  // what an open of a few small files may take
 
-Bytes L16(uint32_t v) { return {char(v), char(v >> 8)}; }
-Bytes L32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+using testbytes::Le16;
+using testbytes::Le32;
 
 // A BMP of w x h pixels: 1 bit a pixel, every row 0x55, or (rle) 8 bits run-length coded as one
 // end-of-picture mark, which leaves every pixel 0: a few bytes for any size.
@@ -44,9 +44,9 @@ Bytes Bmp(int w, int h, bool rle)
     const uint32_t rowBytes = uint32_t((w + 31) / 32 * 4);
     const Bytes data = rle ? B({0, 1}) : Bytes(size_t(rowBytes) * size_t(h), '\x55');
     const uint32_t offset = 14 + 40 + uint32_t(palette.size());
-    return "BM" + L32(offset + uint32_t(data.size())) + L32(0) + L32(offset) + L32(40) + L32(uint32_t(w)) +
-           L32(uint32_t(h)) + L16(1) + L16(rle ? 8 : 1) + L32(rle ? 1 : 0) + L32(uint32_t(data.size())) + L32(0) +
-           L32(0) + L32(2) + L32(0) + palette + data;
+    return "BM" + Le32(offset + uint32_t(data.size())) + Le32(0) + Le32(offset) + Le32(40) + Le32(uint32_t(w)) +
+           Le32(uint32_t(h)) + Le16(1) + Le16(rle ? 8 : 1) + Le32(rle ? 1 : 0) + Le32(uint32_t(data.size())) + Le32(0) +
+           Le32(0) + Le32(2) + Le32(0) + palette + data;
 }
 
 // A tiled map of one 1 x 1 frame whose KIDS chunks each name a block and an attribute file.
@@ -413,8 +413,7 @@ TEST_F(BoundedLoad, SaveWithoutMemoryIsARefusalAndKeepsTheOldFile)
     });
     EXPECT_EQ(outcome.exitCode, 0) << outcome.report;
     EXPECT_EQ(outcome.report, "Not enough memory to save \"" + dir.Name("out.xml") + "\".");
-    std::ifstream in(dir.Name("out.xml"), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    EXPECT_EQ(dir.Read("out.xml"), old);
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.Name("")))
         ++files;

@@ -28,19 +28,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Contents(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class Folder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("gesso-robust-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        // Open to others as the folders of /tmp are: a save run as nobody reads its source here.
+        fs::permissions(scratch.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+        dir = scratch / "folder";
         fs::create_directories(dir);
     }
     void TearDown() override
@@ -48,7 +43,6 @@ protected:
         if (mounted)
             umount2(dir.c_str(), MNT_DETACH);
         fs::permissions(dir, fs::perms::owner_all);
-        fs::remove_all(dir);
     }
 
     // A tmpfs of the given size over the folder, seen by this process alone; false where the
@@ -66,6 +60,7 @@ protected:
         return mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
 
+    ScratchDir scratch;
     fs::path dir;
     bool mounted = false;
 };
@@ -104,7 +99,7 @@ TEST_P(SaveRefused, KeepsTheOldFileTellsTheUserAndKeepsTheModifiedFlag)
         old.image.Resize(5, 3, 8);
         ASSERT_EQ(old.SaveFile(PathOf(file)), S_OK);
     }
-    const std::string before = Contents(file);
+    const std::string before = ReadBytes(file);
 
     CHeadlessServices services;
     AfxSetHostServices(&services);
@@ -140,7 +135,7 @@ TEST_P(SaveRefused, KeepsTheOldFileTellsTheUserAndKeepsTheModifiedFlag)
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(services.m_nMessageCount, 1);
     EXPECT_NE(services.m_strLastMessage.find("picture.bmp"), std::string::npos) << services.m_strLastMessage;
-    EXPECT_EQ(Contents(file), before);
+    EXPECT_EQ(ReadBytes(file), before);
     int files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
         ++files;
@@ -171,7 +166,7 @@ protected:
     void SetUp() override
     {
         Folder::SetUp();
-        source = dir.string() + "-source.bmp";   // beside the folder, outside a disk mounted over it
+        source = scratch / "source.bmp";   // beside the folder, outside a disk mounted over it
         CBitmapData picture;
         picture.image.Resize(5, 3, 8);
         ASSERT_EQ(picture.SaveFile(PathOf(source)), S_OK);
@@ -180,7 +175,6 @@ protected:
     {
         setrlimit(RLIMIT_FSIZE, &oldLimit);
         signal(SIGXFSZ, SIG_DFL);
-        fs::remove(source);
         Folder::TearDown();
     }
 

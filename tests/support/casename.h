@@ -29,6 +29,15 @@ inline std::string CaseName(std::string_view text)
     return name.empty() ? "empty" : name;
 }
 
+// A fixture's file name as a case name: without its extension and hyphens, "rgb-16bit.png" is
+// "rgb16bit".
+inline std::string FileCaseName(std::string_view file)
+{
+    std::string name(file.substr(0, file.find('.')));
+    std::erase(name, '-');
+    return name;
+}
+
 // The name generator for INSTANTIATE_TEST_SUITE_P: the case as PrintTo writes it.
 struct PrintedCaseName {
     template <class T>

@@ -19,6 +19,9 @@
 #include "host/qt/qtprintpdf.h"
 #include "io/wstring.h"
 #include "model/bitmap.h"
+#include "support/interop.h"
+#include "support/raster.h"
+#include "support/scratchdir.h"
 #include "viewwindow.h"
 
 namespace {
@@ -39,21 +42,10 @@ struct Page {
 // Reads the binary PPM pdftoppm writes; an empty page when the file is not one.
 Page ReadPpm(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    Page page;
-    in >> magic >> page.width >> page.height >> maxValue;
-    in.get();
-    if (magic != "P6" || maxValue != 255 || page.width <= 0 || page.height <= 0)
+    interop::RgbaImage image;
+    if (!interop::ReadPnm(file, image))
         return {};
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (bytes.size() < size_t(page.width) * size_t(page.height) * 3)
-        return {};
-    for (size_t i = 0; i < size_t(page.width) * size_t(page.height); ++i)
-        page.pixels.push_back(uint32_t(uint8_t(bytes[3 * i])) << 16 | uint32_t(uint8_t(bytes[3 * i + 1])) << 8 |
-                              uint8_t(bytes[3 * i + 2]));
-    return page;
+    return Page{image.width, image.height, image.Rgb()};
 }
 
 class Print : public viewtest::ViewWindow {
@@ -61,23 +53,14 @@ protected:
     void SetUp() override
     {
         ViewWindow::SetUp();
-        std::string pattern = testing::TempDir() + "gesso-print-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         CBitmapData picture;
         picture.image.Resize(kWidth, kHeight, 24);
         for (int i = 0; i < kWidth * kHeight; ++i)
-            picture.image.SetPixel(int(size_t(i) % size_t(picture.image.sizex)), int(size_t(i) / size_t(picture.image.sizex)), int32_t(kColours[i]));
-        ASSERT_EQ(picture.SaveFile(CFilePath(Widen(dir + "/picture.bmp"))), S_OK);
-        ASSERT_TRUE(Open((dir + "/picture.bmp").c_str()));
+            SetAt(picture.image, size_t(i), int32_t(kColours[i]));
+        ASSERT_EQ(picture.SaveFile(dir.Path("picture.bmp")), S_OK);
+        ASSERT_TRUE(Open(dir.Name("picture.bmp").c_str()));
     }
-    void TearDown() override
-    {
-        ViewWindow::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string dir;
+    ScratchDir dir;
 };
 
 // The box of the pixels that are not the paper's white at or below row top; empty when none.
@@ -144,19 +127,16 @@ Box PictureOf(const Page& page)
 TEST_F(Print, PageFitsTheDocumentCentredOnWhiteUnderItsFileName)
 {
     view->SetViewZoom(1, 4);
-    const std::string pdf = dir + "/page.pdf";
+    const std::string pdf = dir.Name("page.pdf");
     ASSERT_TRUE(QtPrintViewToPdf(view, pdf));
     EXPECT_EQ(view->m_canvas.GetZoomNum(), 1);
     EXPECT_EQ(view->m_canvas.GetZoomDen(), 4);
-    std::ifstream in(pdf, std::ios::binary);
-    std::string head(5, '\0');
-    in.read(head.data(), 5);
-    ASSERT_EQ(head, "%PDF-");
+    ASSERT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
 
     if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftoppm is not installed";
     EXPECT_NE(PdfText(pdf).find("picture.bmp"), std::string::npos) << "no file name on the page";
-    const Page page = RenderPage(pdf, dir, 72);
+    const Page page = RenderPage(pdf, dir.path().string(), 72);
     ASSERT_GT(page.width, 0);
     const Box header = InkBelow(page, 0);
     const Box picture = PictureOf(page);
@@ -187,13 +167,13 @@ TEST_F(Print, PageAtTheViewZoomShowsTheWindowsSize)
 {
     view->SetViewZoom(4, 1);
     view->m_bPrintAtViewZoom = true;
-    const std::string pdf = dir + "/page.pdf";
+    const std::string pdf = dir.Name("page.pdf");
     ASSERT_TRUE(QtPrintViewToPdf(view, pdf));
     EXPECT_TRUE(view->m_bPrintAtViewZoom);
     EXPECT_EQ(view->m_canvas.GetZoomNum(), 4);
     if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftoppm is not installed";
-    const Page page = RenderPage(pdf, dir, 192);
+    const Page page = RenderPage(pdf, dir.path().string(), 192);
     ASSERT_GT(page.width, 0);
     const Box picture = PictureOf(page);
     EXPECT_NEAR(picture.Width(), 8 * kWidth, 1);
@@ -276,8 +256,8 @@ TEST_F(Print, PreviewShowsTheSamePage)
     const uint32_t colour = 0xFF0000;
     red.palette.SetColours(1, &colour);
     red.image.Resize(64, 64, 8);
-    ASSERT_EQ(red.SaveFile(CFilePath(Widen(dir + "/red.bmp"))), S_OK);
-    ASSERT_TRUE(Open((dir + "/red.bmp").c_str()));
+    ASSERT_EQ(red.SaveFile(dir.Path("red.bmp")), S_OK);
+    ASSERT_TRUE(Open(dir.Name("red.bmp").c_str()));
     QImage fitted, atZoom;
     AfxRunLater([&]() {
         QWidget* dialog = QApplication::activeModalWidget();
