@@ -250,6 +250,59 @@ static void CheckColourRange(CSystemCheck::CPosition& p, int subSize, int subPal
     }
 }
 
+void CSystemCheck::NoteValues(CPosition& p, const int32_t* values, int w, int h, size_t stride)
+{
+    const int64_t limit = ValueLimit(p.planes);
+    p.lo = p.hi = values[0];
+    bool past = false;
+    for (int y = 0; y < h; ++y) {
+        const int32_t* row = values + size_t(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const int64_t v = row[x];
+            p.lo = std::min(p.lo, v);
+            p.hi = std::max(p.hi, v);
+            if (v < 0 || v >= limit) {
+                if (!past || v > p.badValue)
+                    p.badValue = v;
+                past = true;
+            }
+            if (!(p.faults & Bit(CheckProblemKind::ColourOffSystem)) && v >= 0 && v < m_paletteCount &&
+                m_offSystem[size_t(v)]) {
+                p.faults |= Bit(CheckProblemKind::ColourOffSystem);
+                p.offColour = v;
+            }
+        }
+    }
+    if (past)
+        p.faults |= Bit(CheckProblemKind::ValueBeyondPlanes);
+    CheckColourRange(p, m_subSize, m_subPalettes, m_system.limits.paletteSize);
+}
+
+void CSystemCheck::NoteColours(CPosition& p, const int32_t* values, int w, int h, size_t stride)
+{
+    std::vector<uint32_t>& seen = m_seen;
+    seen.clear();
+    const CColourSpace& space = m_system.limits.colours;
+    for (int y = 0; y < h; ++y) {
+        const int32_t* row = values + size_t(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = uint32_t(row[x]) & 0xFFFFFFu;
+            if (std::find(seen.begin(), seen.end(), c) != seen.end())
+                continue;
+            seen.push_back(c);
+            if (!(p.faults & Bit(CheckProblemKind::ColourOffSystem)) && !space.Holds(c)) {
+                p.faults |= Bit(CheckProblemKind::ColourOffSystem);
+                p.offColour = c;
+                p.offIsColour = true;
+            }
+        }
+    }
+    p.colours = int32_t(seen.size());
+    const int64_t most = m_subSize > 0 ? m_subSize : m_system.limits.paletteSize;
+    if (p.colours > most)
+        p.faults |= Bit(CheckProblemKind::CharacterColours);
+}
+
 void CSystemCheck::CheckPicturePosition(const CBitmapData& bitmap, int column, int row)
 {
     CPosition& p = m_positions[size_t(row) * size_t(m_columns) + size_t(column)];
@@ -257,70 +310,28 @@ void CSystemCheck::CheckPicturePosition(const CBitmapData& bitmap, int column, i
     const CCharacter& image = bitmap.image;
     const int x0 = column * m_cellW, y0 = row * m_cellH;
     const int w = std::min(m_cellW, image.sizex - x0), h = std::min(m_cellH, image.sizey - y0);
-    const size_t area = size_t(m_cellW) * size_t(m_cellH);
+    const size_t stride = size_t(m_cellW);
     std::vector<int32_t>& tile = m_tile;
-    tile.assign(area, 0);
+    tile.assign(stride * size_t(m_cellH), 0);
+    for (int y = 0; y < h; ++y) {
+        const int32_t* from = RowPart(image, y0 + y, x0, w);
+        std::copy(from, from + w, tile.data() + size_t(y) * stride);
+    }
     p.planes = image.numplanes;
     p.counted = true;
 
     if (image.HoldsColours()) {
         // A true-colour picture: its colours against the machine's, and how many a character takes.
-        std::vector<uint32_t>& seen = m_seen;
-        seen.clear();
-        const CColourSpace& space = m_system.limits.colours;
-        for (int y = 0; y < h; ++y) {
-            const int32_t* from = RowPart(image, y0 + y, x0, w);
-            std::copy(from, from + w, tile.data() + size_t(y) * size_t(m_cellW));
-            for (int x = 0; x < w; ++x) {
-                const uint32_t c = uint32_t(from[x]) & 0xFFFFFFu;
-                if (std::find(seen.begin(), seen.end(), c) != seen.end())
-                    continue;
-                seen.push_back(c);
-                if (!(p.faults & Bit(CheckProblemKind::ColourOffSystem)) && !space.Holds(c)) {
-                    p.faults |= Bit(CheckProblemKind::ColourOffSystem);
-                    p.offColour = c;
-                    p.offIsColour = true;
-                }
-            }
-        }
-        p.colours = int32_t(seen.size());
-        const int64_t most = m_subSize > 0 ? m_subSize : m_system.limits.paletteSize;
-        if (p.colours > most)
-            p.faults |= Bit(CheckProblemKind::CharacterColours);
+        NoteColours(p, tile.data(), w, h, stride);
     } else {
-        p.lo = image.Pixel(x0, y0);
-        p.hi = p.lo;
-        const int64_t limit = ValueLimit(image.numplanes);
-        bool past = false;
-        for (int y = 0; y < h; ++y) {
-            const int32_t* from = RowPart(image, y0 + y, x0, w);
-            for (int x = 0; x < w; ++x) {
-                const int64_t v = from[x];
-                p.lo = std::min(p.lo, v);
-                p.hi = std::max(p.hi, v);
-                if (v < 0 || v >= limit) {
-                    if (!past || v > p.badValue)
-                        p.badValue = v;
-                    past = true;
-                }
-                if (!(p.faults & Bit(CheckProblemKind::ColourOffSystem)) && v >= 0 && v < m_paletteCount &&
-                    m_offSystem[size_t(v)]) {
-                    p.faults |= Bit(CheckProblemKind::ColourOffSystem);
-                    p.offColour = v;
-                }
-            }
-        }
-        if (past)
-            p.faults |= Bit(CheckProblemKind::ValueBeyondPlanes);
-        CheckColourRange(p, m_subSize, m_subPalettes, m_system.limits.paletteSize);
+        NoteValues(p, tile.data(), w, h, stride);
         // Characters that differ only in their sub-palette are one character shown two ways.
-        const int32_t base = p.subPalette > 0 ? p.subPalette * m_subSize : 0;
-        for (int y = 0; y < h; ++y) {
-            const int32_t* from = RowPart(image, y0 + y, x0, w);
-            int32_t* to = tile.data() + size_t(y) * size_t(m_cellW);
-            for (int x = 0; x < w; ++x)
-                to[x] = from[x] - base;
-        }
+        if (const int32_t base = p.subPalette > 0 ? p.subPalette * m_subSize : 0; base != 0)
+            for (int y = 0; y < h; ++y) {
+                int32_t* to = tile.data() + size_t(y) * stride;
+                for (int x = 0; x < w; ++x)
+                    to[x] -= base;
+            }
     }
     Keys(tile.data(), m_cellW, m_cellH, m_hflip, m_vflip, &p.exactKey, &p.key);
     Add(p);
@@ -377,45 +388,10 @@ void CSystemCheck::CheckCharacter(CPosition& p, const int32_t* values, int w, in
     for (int y = 0; y < h; ++y)
         std::copy(values + size_t(y) * stride, values + size_t(y) * stride + size_t(w),
                   tile.data() + size_t(y) * size_t(w));
-    if (!tile.empty() && !holdsColours) {
-        const auto [a, b] = std::minmax_element(tile.begin(), tile.end());
-        p.lo = *a;
-        p.hi = *b;
-        const int64_t limit = ValueLimit(planes);
-        bool past = false;
-        for (int32_t v : tile) {
-            if (v < 0 || v >= limit) {
-                if (!past || v > p.badValue)
-                    p.badValue = v;
-                past = true;
-            }
-            if (!(p.faults & Bit(CheckProblemKind::ColourOffSystem)) && v >= 0 && v < m_paletteCount &&
-                m_offSystem[size_t(v)]) {
-                p.faults |= Bit(CheckProblemKind::ColourOffSystem);
-                p.offColour = v;
-            }
-        }
-        if (past)
-            p.faults |= Bit(CheckProblemKind::ValueBeyondPlanes);
-        CheckColourRange(p, m_subSize, m_subPalettes, m_system.limits.paletteSize);
-    } else if (holdsColours) {
-        std::vector<uint32_t>& seen = m_seen;
-        seen.clear();
-        for (int32_t v : tile) {
-            const uint32_t c = uint32_t(v) & 0xFFFFFFu;
-            if (std::find(seen.begin(), seen.end(), c) != seen.end())
-                continue;
-            seen.push_back(c);
-            if (!(p.faults & Bit(CheckProblemKind::ColourOffSystem)) && !m_system.limits.colours.Holds(c)) {
-                p.faults |= Bit(CheckProblemKind::ColourOffSystem);
-                p.offColour = c;
-                p.offIsColour = true;
-            }
-        }
-        p.colours = int32_t(seen.size());
-        if (p.colours > (m_subSize > 0 ? m_subSize : m_system.limits.paletteSize))
-            p.faults |= Bit(CheckProblemKind::CharacterColours);
-    }
+    if (holdsColours)
+        NoteColours(p, tile.data(), w, h, size_t(w));
+    else if (!tile.empty())
+        NoteValues(p, tile.data(), w, h, size_t(w));
     Keys(tile.data(), w, h, m_hflip, m_vflip, &p.exactKey, &p.key);
 }
 

@@ -103,6 +103,10 @@ private:
     void LearnPalette(const CPaletteData* palette);
     void Remove(CPosition& p);
     void Add(CPosition& p);
+    // The faults of a position's colour numbers (their range, values past its planes, colours the
+    // system cannot show), or of its true colours (those, and how many): one character's w x h values.
+    void NoteValues(CPosition& p, const int32_t* values, int w, int h, size_t stride);
+    void NoteColours(CPosition& p, const int32_t* values, int w, int h, size_t stride);
     void CheckCharacter(CPosition& p, const int32_t* values, int w, int h, size_t stride, int planes,
                         bool holdsColours);
     void CheckPicturePosition(const CBitmapData& bitmap, int column, int row);
