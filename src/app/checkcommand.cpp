@@ -1,6 +1,7 @@
 // Check for System: the command, its dialog and the list of problems that leads to their places.
 #include "app/checkcommand.h"
 
+#include "app/activeview.h"
 #include "app/gessoapp.h"
 #include "app/systemlist.h"
 #include "document/gessodoc.h"
@@ -15,9 +16,7 @@ constexpr size_t kMostRows = 1000;  // problems listed; a last row counts the re
 
 CGessoDoc* ActiveDocument()
 {
-    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-    CFrameWnd* active = frame ? frame->GetActiveFrame() : nullptr;
-    auto* view = active ? dynamic_cast<CGessoView*>(active->GetActiveView()) : nullptr;
+    CGessoView* view = ActiveGessoView();
     return view ? view->GetDocument() : nullptr;
 }
 

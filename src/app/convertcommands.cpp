@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/activeview.h"
 #include "app/gessoapp.h"
 #include "app/systemlist.h"
 #include "document/gessodoc.h"
@@ -96,20 +97,6 @@ void TakeMap(CMapAnimation& from, CMapAnimation& to)
 }
 
 void Report(const std::string& sentence) { AfxMessageBox(sentence.c_str(), MB_ICONEXCLAMATION); }
-
-// The view of the active child frame, or null.
-CGessoView* ActiveGessoView()
-{
-    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-    CFrameWnd* active = frame ? frame->GetActiveFrame() : nullptr;
-    return active ? dynamic_cast<CGessoView*>(active->GetActiveView()) : nullptr;
-}
-
-CLayer* ActiveLayer()
-{
-    CGessoView* view = ActiveGessoView();
-    return view ? view->FindActiveLayer() : nullptr;
-}
 
 }  // namespace
 

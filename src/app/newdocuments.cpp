@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "app/activeview.h"
 #include "app/gessoapp.h"
 #include "document/gessodoc.h"
 #include "host/frame.h"
@@ -194,10 +195,7 @@ void CGessoApp::OnFileNewObjectMap()
 
 CPaletteData* CGessoApp::ActiveLayerPalette() const
 {
-    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
-    CFrameWnd* active = frame ? frame->GetActiveFrame() : nullptr;
-    auto* view = active ? dynamic_cast<CGessoView*>(active->GetActiveView()) : nullptr;
-    CLayer* layer = view ? view->FindActiveLayer() : nullptr;
+    CLayer* layer = ActiveLayer();
     return layer ? layer->GetPalette() : nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/activeview.h"
 #include "app/gessoapp.h"
 #include "app/systemlist.h"
 #include "document/gessodoc.h"
@@ -17,13 +18,6 @@
 namespace {
 
 GUID g_lastReduceSystem = kSystemUnknown;
-
-CGessoView* ActiveGessoView()
-{
-    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-    CFrameWnd* active = frame ? frame->GetActiveFrame() : nullptr;
-    return active ? dynamic_cast<CGessoView*>(active->GetActiveView()) : nullptr;
-}
 
 }  // namespace
 
@@ -88,8 +82,7 @@ void CGessoApp::OnEditReduceColours()
 {
     CGessoView* view = ActiveGessoView();
     CGessoDoc* doc = view ? view->GetDocument() : nullptr;
-    CLayer* layer = view ? view->FindActiveLayer() : nullptr;
-    CPaletteData* palette = layer ? layer->GetPalette() : nullptr;
+    CPaletteData* palette = ActiveLayerPalette();
     if (!doc || !palette)
         return;
     CReduceColoursDlg dlg(doc->SuggestedCheckSystem());

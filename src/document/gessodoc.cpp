@@ -151,12 +151,8 @@ bool CGessoDoc::OnSaveDocument(const char* path)
     CWaitCursor wait;
     CFilePath target;
     target.SetNarrow(path ? path : "");
-    CDataObject* model = nullptr;
-    for (CLayer* layer : m_layers)
-        if (layer && layer->m_nState == CLayer::Active && layer->m_pDataObject) {
-            model = layer->m_pDataObject;
-            break;
-        }
+    CLayer* active = GetActiveLayer();
+    CDataObject* model = active ? active->m_pDataObject : nullptr;
     if (!model) {
         std::string sentence = "Cannot save \"" + DisplayName(target) + "\": the document has no current layer to save.";
         AfxMessageBox(sentence.c_str(), MB_OK | MB_ICONEXCLAMATION);

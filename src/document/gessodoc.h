@@ -62,7 +62,7 @@ public:
     void UpdateDocumentSize();
     // Makes layer the Active one (any other Active layer becomes Normal) and writes the layer text.
     void SelectLayer(CLayer* layer);
-    // The first Active layer from the bottom, or null.
+    // The current layer (SelectLayer makes one layer Active at a time), or null.
     CLayer* GetActiveLayer() const;
     // Repaints every view whole, without erasing.
     void InvalidateAllViews() override;

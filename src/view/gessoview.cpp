@@ -378,10 +378,5 @@ void CGessoView::UpdateAutoScroll(int x, int y)
 CLayer* CGessoView::FindActiveLayer() const
 {
     CGessoDoc* doc = GetDocument();
-    if (!doc)
-        return nullptr;
-    for (auto it = doc->m_layers.rbegin(); it != doc->m_layers.rend(); ++it)
-        if (*it && (*it)->m_nState == CLayer::Active)
-            return *it;
-    return nullptr;
+    return doc ? doc->GetActiveLayer() : nullptr;
 }

@@ -81,7 +81,7 @@ public:
     // Moves steps zoom levels in (positive) or out, keeping the document point under the client
     // point where it is; stops at 800 % and 12.5 %.
     void ZoomBy(int steps, CPoint client);
-    // The current layer: the first Active layer from the top of the stack, or null.
+    // The document's current layer (CGessoDoc::GetActiveLayer), or null.
     CLayer* FindActiveLayer() const;
 
     // ---- Framework overrides. ----
