@@ -67,3 +67,7 @@ struct CRect {
         return true;
     }
 };
+
+// The line a picture, brush or selection is mirrored about: LeftRight swaps left and right
+// (Mirror), TopBottom swaps top and bottom (Flip).
+enum class Axis { LeftRight, TopBottom };

@@ -469,39 +469,11 @@ bool CBitmapLayer::SetBrushFromImage(const CClipboardImage& image)
     return true;
 }
 
-void CBitmapLayer::StampBrush(int x, int y)
-{
-    CCharacter& image = m_bitmap.image;
-    if (!HasRaster(image) || !HasRaster(m_brush))
-        return;
-    // A negative position moves to 0; the brush is not cut there.
-    const int x0 = std::max(x, 0);
-    const int y0 = std::max(y, 0);
-    const int x1 = static_cast<int>(std::min<int64_t>(int64_t(x0) + m_brush.sizex, image.sizex));
-    const int y1 = static_cast<int>(std::min<int64_t>(int64_t(y0) + m_brush.sizey, image.sizey));
-    if (x1 <= x0 || y1 <= y0)
-        return;
-    image.CopyBlock(m_brush, 0, 0, x1 - x0, y1 - y0, x0, y0);
-    if (m_pDocument) {
-        m_pDocument->SetModifiedFlag(true);
-        m_pDocument->InvalidateLayerRect(x0, y0, x1, y1, 0, 0, 0, 0);
-    }
-}
+void CBitmapLayer::StampBrush(int x, int y) { Repaint(Stamp(m_bitmap.image, m_brush, x, y)); }
 
 void CBitmapLayer::FillWithBrush(int x1, int y1, int x2, int y2)
 {
-    CCharacter& image = m_bitmap.image;
-    if (!HasRaster(image) || !HasRaster(m_brush) || !ClipToPicture(x1, y1, x2, y2, image.sizex, image.sizey))
-        return;
-    const int bw = m_brush.sizex;
-    const int bh = m_brush.sizey;
-    for (int j = y1; j < y2; ++j)
-        for (int i = x1; i < x2; ++i)
-            image.SetPixel(i, j, m_brush.Pixel(i % bw, j % bh));
-    if (m_pDocument) {
-        m_pDocument->SetModifiedFlag(true);
-        m_pDocument->InvalidateLayerRect(x1, y1, x2, y2, 0, 0, 0, 0);
-    }
+    Repaint(FillWithPattern(m_bitmap.image, {x1, y1, x2, y2}, m_brush));
 }
 
 void CBitmapLayer::Repaint(const CRect& r)

@@ -368,7 +368,7 @@ bool CMapLayer::OnChar(CGessoView*, UINT ch, UINT repeat)
 
 void CMapLayer::Changed(const CRect& cells)
 {
-    if (!m_pDocument)
+    if (!m_pDocument || cells.IsRectEmpty())
         return;
     m_pDocument->SetModifiedFlag(true);
     const CRect r = CellsToPixels(cells);
@@ -377,49 +377,14 @@ void CMapLayer::Changed(const CRect& cells)
 
 void CMapLayer::StampBrush(int cx, int cy)
 {
-    CMapData* map = CurrentMap();
-    if (!map)
-        return;
-    const int x0 = std::max(cx, 0), y0 = std::max(cy, 0);
-    const int x1 = int(std::min<int64_t>(int64_t(x0) + m_brush.sizex, map->sizex));
-    const int y1 = int(std::min<int64_t>(int64_t(y0) + m_brush.sizey, map->sizey));
-    if (x1 <= x0 || y1 <= y0)
-        return;
-    const bool attributes = IsAttributes();
-    for (int j = y0; j < y1; ++j)
-        for (int i = x0; i < x1; ++i) {
-            const CMapCell& from = m_brush.At(i - x0, j - y0);
-            CMapCell& to = map->At(i, j);
-            if (attributes)
-                to.attribute = from.attribute;
-            else
-                to = from;
-        }
-    Changed({x0, y0, x1, y1});
+    if (CMapData* map = CurrentMap())
+        Changed(Stamp(*map, m_brush, cx, cy, IsAttributes()));
 }
 
 void CMapLayer::FillWithBrush(int x1, int y1, int x2, int y2)
 {
-    CMapData* map = CurrentMap();
-    if (!map)
-        return;
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, map->sizex);
-    y2 = std::min(y2, map->sizey);
-    if (x2 <= x1 || y2 <= y1 || m_brush.sizex < 1 || m_brush.sizey < 1)
-        return;
-    const bool attributes = IsAttributes();
-    for (int j = y1; j < y2; ++j)
-        for (int i = x1; i < x2; ++i) {
-            const CMapCell& from = m_brush.At(i % m_brush.sizex, j % m_brush.sizey);
-            CMapCell& to = map->At(i, j);
-            if (attributes)
-                to.attribute = from.attribute;
-            else
-                to = from;
-        }
-    Changed({x1, y1, x2, y2});
+    if (CMapData* map = CurrentMap())
+        Changed(FillWithPattern(*map, {x1, y1, x2, y2}, m_brush, IsAttributes()));
 }
 
 void CMapLayer::FillOrReplace(int cx, int cy)
@@ -427,10 +392,8 @@ void CMapLayer::FillOrReplace(int cx, int cy)
     CMapData* map = CurrentMap();
     if (!map || m_brush.sizex < 1 || m_brush.sizey < 1 || cx < 0 || cy < 0)
         return;
-    const CRect r = m_nDrawMode == DrawMode::Fill ? FloodFill(*map, cx, cy, m_brush, IsAttributes())
-                                                  : ReplaceAll(*map, cx, cy, m_brush.At(0, 0), IsAttributes());
-    if (!r.IsRectEmpty())
-        Changed(r);
+    Changed(m_nDrawMode == DrawMode::Fill ? FloodFill(*map, cx, cy, m_brush, IsAttributes())
+                                          : ReplaceAll(*map, cx, cy, m_brush.At(0, 0), IsAttributes()));
 }
 
 void CMapLayer::PickUpBrush(int x1, int y1, int x2, int y2)
@@ -460,44 +423,21 @@ void CMapLayer::AddToBrush(int amount)
     }
 }
 
-void CMapLayer::MirrorBrush()
-{
-    for (int j = 0; j < m_brush.sizey; ++j) {
-        CMapCell* row = &m_brush.At(0, j);
-        for (int i = 0; i < m_brush.sizex; ++i)
-            row[i].flags ^= CMapCell::kHFlip;
-        std::reverse(row, row + m_brush.sizex);
-    }
-}
-
-void CMapLayer::FlipBrush()
-{
-    for (CMapCell& cell : m_brush.cells)
-        cell.flags ^= CMapCell::kVFlip;
-    for (int j = 0; j < m_brush.sizey / 2; ++j)
-        std::swap_ranges(&m_brush.At(0, j), &m_brush.At(0, j) + m_brush.sizex, &m_brush.At(0, m_brush.sizey - 1 - j));
-}
-
 // ---- Frames and commands. ----
 
 void CMapLayer::InsertFrame()
 {
-    const CMapData* map = CurrentMap();
-    if (!map)
-        return;
-    CMapData copy(*map);
-    m_map.maps.insert(m_map.maps.begin() + m_nFrame, std::move(copy));
-    if (m_pDocument)
+    // The copy comes before the frame shown and is shown in its place.
+    if (m_map.InsertFrame(m_nFrame) >= 0 && m_pDocument)
         m_pDocument->UpdateFrameStatus();
 }
 
 void CMapLayer::DeleteFrame()
 {
-    if (!CurrentMap())
+    const int current = m_map.DeleteFrame(m_nFrame);
+    if (current < 0)
         return;
-    m_map.maps.erase(m_map.maps.begin() + m_nFrame);
-    if (m_nFrame > 0 && size_t(m_nFrame) >= m_map.maps.size())
-        --m_nFrame;
+    m_nFrame = current;
     if (m_pDocument)
         m_pDocument->UpdateFrameStatus();
 }
@@ -505,8 +445,8 @@ void CMapLayer::DeleteFrame()
 void CMapLayer::DoCommand(UINT commandBit)
 {
     switch (commandBit) {
-    case EditCommand::Mirror: MirrorBrush(); break;
-    case EditCommand::Flip: FlipBrush(); break;
+    case EditCommand::Mirror: Mirror(m_brush, Axis::LeftRight); break;
+    case EditCommand::Flip: Mirror(m_brush, Axis::TopBottom); break;
     case EditCommand::Increment: AddToBrush(1); break;
     case EditCommand::Decrement: AddToBrush(-1); break;
     case EditCommand::InsertFrame: InsertFrame(); break;

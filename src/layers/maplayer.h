@@ -74,9 +74,8 @@ private:
     void SetAreaText(const CRect& cells);
     void ShowFootprint(CGessoView* view, CPoint cell);
     bool BeginArea(CGessoView* view, const CCellSnap& s);
+    // Marks the document modified and repaints the cells, when an edit changed any.
     void Changed(const CRect& cells);
-    void MirrorBrush();
-    void FlipBrush();
     void InsertFrame();
     void DeleteFrame();
 };

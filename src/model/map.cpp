@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "formats/mapfile.h"
 #include "model/bitmap.h"
@@ -272,6 +273,23 @@ HRESULT CMapAnimation::LoadFile(const CFilePath& path)
         return E_FAIL;
     }
     return LoadByExtension(*this, MapFormats(), path);
+}
+
+int CMapAnimation::InsertFrame(int at)
+{
+    if (at < 0 || size_t(at) >= maps.size())
+        return -1;
+    CMapData copy(maps[size_t(at)]);
+    maps.insert(maps.begin() + at, std::move(copy));
+    return at;
+}
+
+int CMapAnimation::DeleteFrame(int at)
+{
+    if (at < 0 || size_t(at) >= maps.size())
+        return -1;
+    maps.erase(maps.begin() + at);
+    return at > 0 && size_t(at) >= maps.size() ? at - 1 : at;
 }
 
 HRESULT CMapAnimation::BuildFromFiles(const CFilePath& blockFile, const CFilePath& attributeFile, int blocksX,

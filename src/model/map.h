@@ -53,6 +53,12 @@ public:
     // "MapAnimation" is a map, "Bitmap" a picture, anything else a "Font".
     HRESULT BuildFromFiles(const CFilePath& blockFile, const CFilePath& attributeFile, int blocksX, int blocksY);
 
+    // A copy of frame at, inserted before it; returns the index of the new frame (at), or -1 when
+    // at names no frame.
+    int InsertFrame(int at);
+    // Removes frame at; returns the frame that is current after it, or -1 when at names none.
+    int DeleteFrame(int at);
+
 private:
     // The hexadecimal digits when no attribute source was made, and the default attribute colours.
     void FinishAttributes();

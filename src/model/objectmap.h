@@ -52,8 +52,6 @@ public:
     int32_t shape = 0;  // 0 Normal, 1 Oblique, 2 Isometric
 };
 
-enum class Axis { LeftRight, TopBottom };
-
 class CFrame : public CDataObject {
 public:
     CFrame();

@@ -79,7 +79,44 @@ void PutCell(CMapCell& to, const CMapCell& from, bool attributes)
         to = from;
 }
 
+// The part of r inside a w x h grid; empty when nothing is left.
+CRect Clip(const CRect& r, int w, int h)
+{
+    CRect c(std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h));
+    return c.IsRectEmpty() ? CRect() : c;
+}
+
+// Where a brush stamped at (x, y) lands in a w x h grid: a negative position moves to 0.
+CRect StampArea(int x, int y, int bw, int bh, int w, int h)
+{
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const CRect r(x0, y0, int(std::min<int64_t>(int64_t(x0) + bw, w)), int(std::min<int64_t>(int64_t(y0) + bh, h)));
+    return r.IsRectEmpty() ? CRect() : r;
+}
+
 }  // namespace
+
+CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y)
+{
+    if (!HasRaster(image) || !HasRaster(brush))
+        return {};
+    const CRect r = StampArea(x, y, brush.sizex, brush.sizey, image.sizex, image.sizey);
+    if (!r.IsRectEmpty())
+        image.CopyBlock(brush, 0, 0, r.Width(), r.Height(), r.left, r.top);
+    return r;
+}
+
+CRect FillWithPattern(CCharacter& image, const CRect& area, const CCharacter& pattern)
+{
+    if (!HasRaster(image) || !HasRaster(pattern))
+        return {};
+    const CRect r = Clip(area, image.sizex, image.sizey);
+    const int pw = pattern.sizex, ph = pattern.sizey;
+    for (int j = r.top; j < r.bottom; ++j)
+        for (int i = r.left; i < r.right; ++i)
+            image.SetPixel(i, j, pattern.Pixel(i % pw, j % ph));
+    return r;
+}
 
 CRect FloodFill(CCharacter& image, int x, int y, const CCharacter& pattern)
 {
@@ -169,4 +206,41 @@ CRect ReplaceAll(CMapData& map, int x, int y, const CMapCell& value, bool attrib
     return ScanAll(
         map.sizex, map.sizey, [&](int i, int j) { return SameCell(map.At(i, j), target, attributes); },
         [&](int i, int j) { PutCell(map.At(i, j), value, attributes); });
+}
+
+CRect Stamp(CMapData& map, const CMapData& brush, int x, int y, bool attributes)
+{
+    const CRect r = StampArea(x, y, brush.sizex, brush.sizey, map.sizex, map.sizey);
+    for (int j = r.top; j < r.bottom; ++j)
+        for (int i = r.left; i < r.right; ++i)
+            PutCell(map.At(i, j), brush.At(i - r.left, j - r.top), attributes);
+    return r;
+}
+
+CRect FillWithPattern(CMapData& map, const CRect& area, const CMapData& pattern, bool attributes)
+{
+    if (pattern.sizex < 1 || pattern.sizey < 1)
+        return {};
+    const CRect r = Clip(area, map.sizex, map.sizey);
+    for (int j = r.top; j < r.bottom; ++j)
+        for (int i = r.left; i < r.right; ++i)
+            PutCell(map.At(i, j), pattern.At(i % pattern.sizex, j % pattern.sizey), attributes);
+    return r;
+}
+
+CRect Mirror(CMapData& brush, Axis axis)
+{
+    if (brush.sizex < 1 || brush.sizey < 1)
+        return {};
+    const bool across = axis == Axis::LeftRight;
+    for (CMapCell& cell : brush.cells)
+        cell.flags ^= across ? CMapCell::kHFlip : CMapCell::kVFlip;
+    for (int j = 0; j < brush.sizey; ++j) {
+        CMapCell* row = &brush.At(0, j);
+        if (across)
+            std::reverse(row, row + brush.sizex);
+        else if (j < brush.sizey / 2)
+            std::swap_ranges(row, row + brush.sizex, &brush.At(0, brush.sizey - 1 - j));
+    }
+    return {0, 0, brush.sizex, brush.sizey};
 }

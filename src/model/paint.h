@@ -1,5 +1,7 @@
-// Painting edits on a raster and on a map frame: flood fill and Replace All. Each returns the
-// rectangle it changed (model pixels or cells), empty when nothing was touched.
+// Painting edits on a raster and on a map frame: stamping and repeating a brush, flood fill,
+// Replace All, and mirroring a brush of cells. Each takes what it changes and returns the
+// rectangle it changed (model pixels or cells), empty when nothing was touched, so that a
+// caller repaints just that and can keep what was there before.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +10,25 @@
 #include "model/character.h"
 #include "model/map.h"
 
+// Copies the whole brush with its top-left at (x, y), clipped to the picture; a negative
+// position moves to 0, the brush is not cut there.
+CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y);
+// The pattern repeated over r clipped to the picture, anchored at the picture's origin.
+CRect FillWithPattern(CCharacter& image, const CRect& r, const CCharacter& pattern);
 // Fills the 4-connected area of pixels equal to the one at (x, y) with the pattern repeated
 // from the picture's origin. Nothing for a point outside the picture or an empty pattern.
 CRect FloodFill(CCharacter& image, int x, int y, const CCharacter& pattern);
 // Every pixel equal to the one at (x, y) becomes value.
 CRect ReplaceAll(CCharacter& image, int x, int y, int32_t value);
 
+// The map forms: with attributes set only the cells' attributes are written.
+CRect Stamp(CMapData& map, const CMapData& brush, int x, int y, bool attributes);
+CRect FillWithPattern(CMapData& map, const CRect& r, const CMapData& pattern, bool attributes);
 // Cells match when block, palette offset and flips are equal, and the attribute too when
 // attributes is set. With attributes set only the attribute is written, as the brush tools do.
 bool SameCell(const CMapCell& a, const CMapCell& b, bool attributes);
 CRect FloodFill(CMapData& map, int x, int y, const CMapData& pattern, bool attributes);
 CRect ReplaceAll(CMapData& map, int x, int y, const CMapCell& value, bool attributes);
+// Reverses the cells along the axis and toggles each cell's flip bit for it (horizontal for
+// LeftRight, vertical for TopBottom); twice gives the brush back.
+CRect Mirror(CMapData& brush, Axis axis);

@@ -227,6 +227,55 @@ TEST(MapAnimation, RoundTripKeepsFramesCellsAndSettings)
     EXPECT_NE(back.attributeSource, nullptr);
 }
 
+// Frames told apart by their widths.
+static std::vector<int> FrameWidths(const CMapAnimation& map)
+{
+    std::vector<int> widths;
+    for (const CMapData& m : map.maps)
+        widths.push_back(m.sizex);
+    return widths;
+}
+
+TEST(MapAnimation, InsertFrameCopiesTheFrameBeforeItAndDeleteGivesTheFrameShownAfter)
+{
+    struct Case {
+        bool insert;
+        int at;
+        int frames;   // 1, 2, ... wide
+        int result;
+        std::vector<int> after;
+    } cases[] = {
+        {true, 0, 3, 0, {1, 1, 2, 3}},
+        {true, 2, 3, 2, {1, 2, 3, 3}},
+        {true, 3, 3, -1, {1, 2, 3}},
+        {true, -1, 3, -1, {1, 2, 3}},
+        {true, 0, 0, -1, {}},
+        {false, 0, 3, 0, {2, 3}},
+        {false, 1, 3, 1, {1, 3}},
+        // The last frame gone, the one before it is shown.
+        {false, 2, 3, 1, {1, 2}},
+        {false, 0, 1, 0, {}},
+        {false, 3, 3, -1, {1, 2, 3}},
+        {false, -1, 3, -1, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        CMapAnimation map;
+        for (int i = 0; i < c.frames; ++i) {
+            map.maps.emplace_back();
+            map.maps.back().SetSize(i + 1, 1);
+            map.maps.back().At(i, 0) = Cell(i);
+        }
+        EXPECT_EQ(c.insert ? map.InsertFrame(c.at) : map.DeleteFrame(c.at), c.result) << c.insert << " " << c.at;
+        EXPECT_EQ(FrameWidths(map), c.after) << c.insert << " " << c.at;
+        // The copy is a frame of its own, cells and all.
+        if (c.insert && c.result >= 0) {
+            EXPECT_EQ(map.maps[size_t(c.at)].cells, map.maps[size_t(c.at) + 1].cells);
+            map.maps[size_t(c.at)].At(0, 0) = Cell(9);
+            EXPECT_NE(map.maps[size_t(c.at) + 1].At(0, 0), Cell(9));
+        }
+    }
+}
+
 TEST(MapAnimation, UnknownExtensionIsRefusedAndForgetsThePath)
 {
     ScratchDir dir;

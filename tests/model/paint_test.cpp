@@ -1,4 +1,5 @@
-// Flood fill and Replace All on a raster and on a map frame.
+// The painting edits on a raster and on a map frame: stamp, pattern fill, flood fill, Replace
+// All and mirroring a brush of cells.
 #include "model/paint.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,58 @@ std::vector<std::string> Rows(const CCharacter& c)
         rows.push_back(row);
     }
     return rows;
+}
+
+// Stamp (pattern empty of rows means: stamp at x, y) and the rectangle fill, both clipped.
+struct BrushCase {
+    const char* name;
+    std::vector<std::string> brush;
+    bool fill;       // else Stamp at r's top-left
+    CRect r;
+    std::vector<std::string> after;   // of a 4 x 3 picture of zeros
+    CRect changed;
+};
+
+class BrushEdit : public ::testing::TestWithParam<BrushCase> {};
+
+TEST_P(BrushEdit, WritesTheBrushAndReturnsTheClippedArea)
+{
+    const BrushCase& c = GetParam();
+    for (const int planes : {8, 24}) {
+        CCharacter image = Picture({"0000", "0000", "0000"}, planes);
+        const CCharacter brush = Picture(c.brush);
+        const CRect r = c.fill ? FillWithPattern(image, c.r, brush) : Stamp(image, brush, c.r.left, c.r.top);
+        EXPECT_EQ(Rows(image), c.after) << planes;
+        EXPECT_EQ(r, c.changed) << planes;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrushEdit,
+    ::testing::Values(
+        BrushCase{"Stamp", {"12", "34"}, false, {1, 1, 0, 0}, {"0000", "0120", "0340"}, {1, 1, 3, 3}},
+        // Cut at the right and bottom edges.
+        BrushCase{"StampAtTheCorner", {"12", "34"}, false, {3, 2, 0, 0}, {"0000", "0000", "0001"}, {3, 2, 4, 3}},
+        // A negative position moves to 0 and the whole brush lands there.
+        BrushCase{"StampLeftOfThePicture", {"12", "34"}, false, {-3, 1, 0, 0}, {"0000", "1200", "3400"}, {0, 1, 2, 3}},
+        BrushCase{"StampPastTheRightEdge", {"12"}, false, {4, 0, 0, 0}, {"0000", "0000", "0000"}, {}},
+        BrushCase{"StampWiderThanAByte", {"W"}, false, {0, 0, 0, 0}, {"W000", "0000", "0000"}, {0, 0, 1, 1}},
+        // The pattern is anchored at the picture's origin, not at the rectangle's corner.
+        BrushCase{"FillFromTheOrigin", {"12", "34"}, true, {1, 1, 4, 3}, {"0000", "0434", "0212"}, {1, 1, 4, 3}},
+        BrushCase{"FillClipped", {"5"}, true, {-2, 2, 9, 9}, {"0000", "0000", "5555"}, {0, 2, 4, 3}},
+        BrushCase{"FillOutside", {"5"}, true, {4, 0, 6, 2}, {"0000", "0000", "0000"}, {}},
+        BrushCase{"FillEmptyRectangle", {"5"}, true, {2, 2, 2, 3}, {"0000", "0000", "0000"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BrushEdit, EmptyBrushOrPictureChangesNothing)
+{
+    CCharacter image = Picture({"00", "00"});
+    CCharacter empty;
+    EXPECT_TRUE(Stamp(image, empty, 0, 0).IsRectEmpty());
+    EXPECT_TRUE(FillWithPattern(image, {0, 0, 2, 2}, empty).IsRectEmpty());
+    EXPECT_EQ(Rows(image), (std::vector<std::string>{"00", "00"}));
+    EXPECT_TRUE(Stamp(empty, image, 0, 0).IsRectEmpty());
+    EXPECT_TRUE(FillWithPattern(empty, {0, 0, 2, 2}, image).IsRectEmpty());
 }
 
 struct FillCase {
@@ -193,5 +246,89 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"1", "2", "1a"}, {"1h", "1", "1"}}, true, false, 0, 0,
                 {{"1a", "2", "1a"}, {"1h", "1a", "1a"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The map forms of the brush edits: all four fields, or only the attribute.
+struct MapBrushCase {
+    const char* name;
+    bool fill;   // else Stamp at r's top-left
+    bool attributes;
+    CRect r;
+    std::vector<std::vector<std::string>> after;   // of a 3 x 2 map of "1h" cells
+    CRect changed;
+};
+
+class MapBrushEdit : public ::testing::TestWithParam<MapBrushCase> {};
+
+TEST_P(MapBrushEdit, WritesTheBrushCellsAndReturnsTheClippedCells)
+{
+    const MapBrushCase& c = GetParam();
+    CMapData map = Map({{"1h", "1h", "1h"}, {"1h", "1h", "1h"}});
+    const CMapData brush = Map({{"2v", "3a"}});
+    const CRect r = c.fill ? FillWithPattern(map, c.r, brush, c.attributes)
+                           : Stamp(map, brush, c.r.left, c.r.top, c.attributes);
+    EXPECT_EQ(r, c.changed);
+    const CMapData want = Map(c.after);
+    for (int y = 0; y < map.sizey; ++y)
+        for (int x = 0; x < map.sizex; ++x)
+            EXPECT_EQ(map.At(x, y), want.At(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapBrushEdit,
+    ::testing::Values(
+        MapBrushCase{"Stamp", false, false, {1, 1, 0, 0}, {{"1h", "1h", "1h"}, {"1h", "2v", "3a"}}, {1, 1, 3, 2}},
+        MapBrushCase{"StampCut", false, false, {2, 0, 0, 0}, {{"1h", "1h", "2v"}, {"1h", "1h", "1h"}}, {2, 0, 3, 1}},
+        MapBrushCase{"StampNegative", false, false, {-5, -1, 0, 0}, {{"2v", "3a", "1h"}, {"1h", "1h", "1h"}}, {0, 0, 2, 1}},
+        MapBrushCase{"StampAttributesOnly", false, true, {0, 0, 0, 0}, {{"1h", "1ha", "1h"}, {"1h", "1h", "1h"}}, {0, 0, 2, 1}},
+        MapBrushCase{"StampBelow", false, false, {0, 2, 0, 0}, {{"1h", "1h", "1h"}, {"1h", "1h", "1h"}}, {}},
+        // Anchored at the map's origin: column 1 takes brush column 1.
+        MapBrushCase{"Fill", true, false, {1, 0, 9, 2}, {{"1h", "3a", "2v"}, {"1h", "3a", "2v"}}, {1, 0, 3, 2}},
+        MapBrushCase{"FillAttributesOnly", true, true, {0, 1, 3, 2}, {{"1h", "1h", "1h"}, {"1h", "1ha", "1h"}}, {0, 1, 3, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapBrushEdit, EmptyBrushChangesNothing)
+{
+    CMapData map = Map({{"1", "1"}});
+    const CMapData empty;
+    EXPECT_TRUE(Stamp(map, empty, 0, 0, false).IsRectEmpty());
+    EXPECT_TRUE(FillWithPattern(map, {0, 0, 2, 1}, empty, false).IsRectEmpty());
+    EXPECT_EQ(map.At(0, 0), CellOf("1"));
+}
+
+struct MirrorCase {
+    const char* name;
+    Axis axis;
+    std::vector<std::vector<std::string>> before, after;
+};
+
+class MapBrushMirror : public ::testing::TestWithParam<MirrorCase> {};
+
+TEST_P(MapBrushMirror, ReversesAlongTheAxisTogglingItsFlipAndTwiceRestores)
+{
+    const MirrorCase& c = GetParam();
+    CMapData brush = Map(c.before);
+    const CMapData want = Map(c.after), before = Map(c.before);
+    EXPECT_EQ(Mirror(brush, c.axis), CRect(0, 0, brush.sizex, brush.sizey));
+    EXPECT_EQ(brush.cells, want.cells);
+    Mirror(brush, c.axis);
+    EXPECT_EQ(brush.cells, before.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Axes, MapBrushMirror,
+    ::testing::Values(
+        MirrorCase{"LeftRight", Axis::LeftRight, {{"1", "2h", "3v"}, {"4", "5", "6a"}},
+                   {{"3hv", "2", "1h"}, {"6ha", "5h", "4h"}}},
+        // Three rows: the middle one stays in place but still toggles.
+        MirrorCase{"TopBottom", Axis::TopBottom, {{"1", "2h"}, {"3v", "4"}, {"5", "6a"}},
+                   {{"5v", "6va"}, {"3", "4v"}, {"1v", "2hv"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapBrushMirror, EmptyBrushStaysEmpty)
+{
+    CMapData brush;
+    EXPECT_TRUE(Mirror(brush, Axis::LeftRight).IsRectEmpty());
+    EXPECT_TRUE(Mirror(brush, Axis::TopBottom).IsRectEmpty());
+}
 
 }  // namespace
