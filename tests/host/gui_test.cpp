@@ -168,6 +168,27 @@ TEST_F(Gui, SplitPanesOfARowScrollSidewaysTogetherAndOfAColumnUpAndDown)
     EXPECT_EQ(pane(0, 0)->GetDocument()->GetViews().size(), 2u);
 }
 
+// The splitter's boxes and bars take real presses and releases of the mouse.
+TEST_F(Gui, SplitterBoxesAndBarsAreDraggedWithTheMouse)
+{
+    GuiView* view = OpenView();
+    ASSERT_TRUE(view);
+    AfxPumpMessages();
+    CSplitterWnd& split = static_cast<GuiChild*>(view->GetParentFrame())->m_wndSplitter;
+    const CRect client = split.GetClientRect();
+    ASSERT_GT(client.Height(), 200);
+    AfxSendMouseEvent(&split, MouseEventKind::MouseMove, CPoint(client.Width() / 2, 2));
+    AfxSendMouseEvent(&split, MouseEventKind::LButtonDown, CPoint(client.Width() / 2, 2), MK_LBUTTON);
+    AfxSendMouseEvent(&split, MouseEventKind::MouseMove, CPoint(client.Width() / 2, 100), MK_LBUTTON);
+    AfxSendMouseEvent(&split, MouseEventKind::LButtonUp, CPoint(client.Width() / 2, 100));
+    ASSERT_EQ(split.GetRowCount(), 2);
+    EXPECT_EQ(split.GetRowBarRect(0).top, 100);
+    const CRect bar = split.GetRowBarRect(0);
+    AfxSendMouseEvent(&split, MouseEventKind::LButtonDown, CPoint(client.Width() / 2, bar.top + 1), MK_LBUTTON);
+    AfxSendMouseEvent(&split, MouseEventKind::LButtonUp, CPoint(client.Width() / 2, 2));
+    EXPECT_EQ(split.GetRowCount(), 1);   // dragged to the top: the upper row closes
+}
+
 // Cascading keeps every window big enough to show its document, not just its title bar.
 TEST_F(Gui, CascadedWindowsKeepARoomyClientArea)
 {
