@@ -14,7 +14,7 @@
 #include "app/mainfrm.h"
 #include "document/gessodoc.h"
 #include "host/hostservices.h"
-#include "host/qt/qthost.h"
+#include "host/qt/qttestdrive.h"
 #include "support/scratchdir.h"
 #include "view/gessoview.h"
 

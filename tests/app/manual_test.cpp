@@ -16,7 +16,7 @@
 
 #include "app/gessoapp.h"
 #include "app/mainfrm.h"
-#include "host/qt/qthost.h"
+#include "host/qt/qttestdrive.h"
 #include "support/scratchdir.h"
 
 namespace {

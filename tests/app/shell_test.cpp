@@ -26,7 +26,7 @@
 #include "model/bitmap.h"
 #include "model/objectmap.h"
 #include "host/qt/qtframe.h"
-#include "host/qt/qthost.h"
+#include "host/qt/qttestdrive.h"
 #include "layers/maplayer.h"
 #include "resources/resources.h"
 #include "view/gessoview.h"

@@ -18,7 +18,7 @@
 
 #include "host/framework.h"
 #include "host/qt/qtfont.h"
-#include "host/qt/qthost.h"
+#include "host/qt/qttestdrive.h"
 #include "resources/resources.h"
 
 namespace {

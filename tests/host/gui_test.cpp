@@ -3,7 +3,7 @@
 // property sheet's Apply.
 #include <gtest/gtest.h>
 
-#include "host/qt/qthost.h"
+#include "host/qt/qttestdrive.h"
 
 namespace {
 

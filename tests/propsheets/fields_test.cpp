@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host/framework.h"
-#include "host/qt/qthost.h"
+#include "host/qt/qttestdrive.h"
 #include "model/bitmap.h"
 #include "propsheets/propdlgs.h"
 

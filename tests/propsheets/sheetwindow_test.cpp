@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 
 #include "document/standin.h"
-#include "host/qt/qthost.h"
+#include "host/qt/qttestdrive.h"
 #include "layers/bitmaplayer.h"
 #include "propsheets/sheets.h"
 

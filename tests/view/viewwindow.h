@@ -10,7 +10,7 @@
 #include "document/gessodoc.h"
 #include "host/framework.h"
 #include "host/qt/qtgrab.h"
-#include "host/qt/qthost.h"
+#include "host/qt/qttestdrive.h"
 #include "layers/layer.h"
 #include "view/gessoview.h"
 

@@ -1,0 +1,17 @@
+# Fails when a source file includes a header that drives or reads back windows for the tests: the
+# editor and gesso-cli never drive their own windows. Each such header's own .cpp is allowed.
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/src ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+set(test_headers host/qt/qttestdrive.h host/qt/qtgrab.h)
+set(offenders)
+foreach(f ${files})
+  file(STRINGS ${SOURCE_DIR}/src/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"host/qt/")
+  foreach(header ${test_headers})
+    string(REPLACE ".h" ".cpp" own ${header})
+    if(NOT f STREQUAL own AND lines MATCHES "\"${header}\"")
+      list(APPEND offenders "${f} -> ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "Test-driving headers included by the program's own sources: ${offenders}")
+endif()
