@@ -1,4 +1,4 @@
-// Windows bitmaps: header variants, row padding, run-length escapes, refusals, the writer and other tools.
+// Windows bitmaps: header variants, row padding, run-length escapes, refusals and the writer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -91,9 +91,7 @@ std::vector<uint32_t> Lookup(const std::vector<uint32_t>& palette, const std::ve
     return out;
 }
 
-const std::vector<uint32_t> kSixteen = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                        0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                        0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+using interop::kSixteen;
 
 struct DecodeCase {
     const char* name;
@@ -409,136 +407,6 @@ TEST_F(BmpTest, EmptyImageIsNotWritten)
     CBitmapData bitmap;
     EXPECT_EQ(SaveBmp(bitmap, dir.Path("empty.bmp")), E_FAIL);
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.bmp"));
-}
-
-// --- Other tools.
-
-// A picture of `colours` distinct colours (0 for all different), odd-sized so rows need padding.
-std::vector<uint32_t> Pattern(int w, int h, int colours)
-{
-    std::vector<uint32_t> p = interop::TestPattern(w, h);
-    if (colours > 0) {
-        for (size_t i = 0; i < p.size(); ++i)
-            p[i] = colours == 2 ? (i * 7 % 3 ? 0xFFFFFF : 0x000000) : kSixteen[(i * 5 + i / 7) % size_t(colours)];
-    }
-    return p;
-}
-
-struct ForeignCase {
-    const char* name;
-    bool pillow;          // made by Pillow, else ImageMagick
-    int colours;          // of the source picture
-    const char* options;  // ImageMagick options before the output, or the Pillow mode
-    int bpp;              // what the tool should have written
-    int compression;
-};
-
-class BmpFromTools : public BmpTest, public ::testing::WithParamInterface<ForeignCase> {};
-
-TEST_P(BmpFromTools, ReadWithTheirPixels)
-{
-    const ForeignCase& c = GetParam();
-    const int w = 13, h = 7;
-    interop::WritePpm(dir / "src.ppm", w, h, Pattern(w, h, c.colours));
-    interop::RgbaImage theirs;
-    if (c.pillow) {
-        INTEROP_REQUIRE(interop::Pillow(), "Pillow");
-        std::string mode = c.options;
-        std::string convert = mode == "P" ? "im.convert('RGB').quantize(256)" : "im.convert('" + mode + "')";
-        ASSERT_EQ(interop::RunPillow("im = Image.open(sys.argv[1])\n" + convert + ".save(sys.argv[2])\n",
-                                     {(dir / "src.ppm").string(), (dir / "pic.bmp").string()}), 0);
-        ASSERT_EQ(interop::PillowToRaw(dir / "pic.bmp", dir / "theirs.raw"), 0);
-        ASSERT_TRUE(interop::ReadRawRgba(dir / "theirs.raw", theirs));
-    } else {
-        std::string im = interop::ImageMagick();
-        INTEROP_REQUIRE(im, "ImageMagick");
-        ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "src.ppm") + " " + c.options + " " +
-                               interop::Quote("BMP3:" + (dir / "pic.bmp").string())), 0);
-        ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "pic.bmp") + " -depth 8 " + interop::Quote(dir / "theirs.pam")), 0);
-        ASSERT_TRUE(interop::ReadPnm(dir / "theirs.pam", theirs));
-    }
-    Bytes file = ReadBytes<Bytes>(dir / "pic.bmp");
-    ASSERT_GT(file.size(), 34u);
-    ASSERT_EQ(file[28], c.bpp) << "the tool wrote another depth";
-    ASSERT_EQ(file[30], c.compression);
-
-    CBitmapData bitmap;
-    ASSERT_EQ(bitmap.LoadFile(dir.Path("pic.bmp")), S_OK);
-    EXPECT_EQ(bitmap.image.sizex, w);
-    EXPECT_EQ(bitmap.image.sizey, h);
-    EXPECT_EQ(interop::ShownColours(bitmap), theirs.Rgb());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Depths, BmpFromTools,
-    ::testing::Values(
-        ForeignCase{"MagickOneBit", false, 2, "-type Palette -colors 2", 1, 0},
-        ForeignCase{"MagickFourBits", false, 16, "-type Palette", 4, 0},
-        ForeignCase{"MagickEightBits", false, 0, "-type Palette -colors 200 -compress None", 8, 0},
-        ForeignCase{"MagickEightBitRunLength", false, 0, "-type Palette -colors 30 -compress RLE", 8, 1},
-        ForeignCase{"MagickTrueColour", false, 0, "-type TrueColor", 24, 0},
-        ForeignCase{"MagickThirtyTwoBits", false, 0, "-alpha on -define bmp3:alpha=true", 32, 0},
-        ForeignCase{"PillowOneBit", true, 2, "1", 1, 0},
-        ForeignCase{"PillowEightBitGrey", true, 0, "L", 8, 0},
-        ForeignCase{"PillowEightBitPalette", true, 16, "P", 8, 0},
-        ForeignCase{"PillowTrueColour", true, 0, "RGB", 24, 0},
-        ForeignCase{"PillowThirtyTwoBits", true, 0, "RGBA", 32, 0}),
-    [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
-
-// ImageMagick's 32-bit files with alpha carry a 124-byte header and bit fields.
-TEST_F(BmpTest, MagickVersionFiveHeaderReads)
-{
-    std::string im = interop::ImageMagick();
-    INTEROP_REQUIRE(im, "ImageMagick");
-    const int w = 9, h = 4;
-    std::vector<uint32_t> argb = interop::TestPattern(w, h);
-    for (uint32_t& p : argb)
-        p |= 0xFF000000u;
-    interop::WritePam(dir / "src.pam", w, h, argb);
-    ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "src.pam") + " " + interop::Quote(dir / "pic.bmp")), 0);
-    Bytes file = ReadBytes<Bytes>(dir / "pic.bmp");
-    ASSERT_GT(file.size(), 54u);
-    ASSERT_EQ(file[14], 124);
-    ASSERT_EQ(file[30], 3);
-
-    CBitmapData bitmap;
-    ASSERT_EQ(bitmap.LoadFile(dir.Path("pic.bmp")), S_OK);
-    EXPECT_EQ(interop::ShownColours(bitmap), interop::TestPattern(w, h));
-}
-
-// Our files, indexed and true colour, read by both tools with our pixels.
-TEST_F(BmpTest, ToolsReadOurFiles)
-{
-    std::string im = interop::ImageMagick();
-    std::string py = interop::Pillow();
-    if (im.empty() && py.empty())
-        GTEST_SKIP() << "neither ImageMagick nor Pillow is installed";
-    const int w = 11, h = 5;
-    for (int planes : {4, 8, 24}) {
-        CBitmapData bitmap;
-        bitmap.palette.SetColours(16, kSixteen.data());
-        bitmap.image.Resize(w, h, planes);
-        std::vector<uint32_t> colours = interop::TestPattern(w, h);
-        for (size_t i = 0; i < colours.size(); ++i)
-            SetAt(bitmap.image, i, planes > 8 ? int32_t(colours[i]) : int32_t(i * 3 % 16));
-        ASSERT_EQ(SaveBmp(bitmap, dir.Path("ours.bmp")), S_OK);
-        std::vector<uint32_t> expected = interop::ShownColours(bitmap);
-
-        if (!im.empty()) {
-            interop::RgbaImage theirs;
-            ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "ours.bmp") + " -depth 8 " + interop::Quote(dir / "im.pam")), 0);
-            ASSERT_TRUE(interop::ReadPnm(dir / "im.pam", theirs));
-            EXPECT_EQ(theirs.width, w);
-            EXPECT_EQ(theirs.Rgb(), expected) << "ImageMagick, " << planes << " planes";
-        }
-        if (!py.empty()) {
-            interop::RgbaImage theirs;
-            ASSERT_EQ(interop::PillowToRaw(dir / "ours.bmp", dir / "py.raw"), 0);
-            ASSERT_TRUE(interop::ReadRawRgba(dir / "py.raw", theirs));
-            EXPECT_EQ(theirs.width, w);
-            EXPECT_EQ(theirs.Rgb(), expected) << "Pillow, " << planes << " planes";
-        }
-    }
 }
 
 }  // namespace

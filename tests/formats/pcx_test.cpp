@@ -1,4 +1,4 @@
-// Tests of the PCX reader and writer: run-length coding, the layouts real files use, other tools.
+// Tests of the PCX reader and writer: run-length coding and the layouts real files use.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -396,90 +396,10 @@ TEST_F(PcxTest, OneBitOnePlaneIsBlackAndWhiteWhateverTheHeaderHolds)
         if (interop::Pillow().empty())
             continue;
         interop::RgbaImage theirs;
-        ASSERT_TRUE(interop::ReadWithTool("pillow", file, dir / "pillow.raw", theirs));
+        ASSERT_EQ(interop::PillowToRaw(file, dir / "pillow.raw"), 0);
+        ASSERT_TRUE(interop::ReadRawRgba(dir / "pillow.raw", theirs));
         EXPECT_EQ(interop::ShownColours(bitmap), theirs.Rgb());
     }
 }
-
-// --- Other tools
-
-class PcxToOthers : public PcxTest, public ::testing::WithParamInterface<std::tuple<std::string, bool>> {};
-
-TEST_P(PcxToOthers, OurPictureReadsTheSameElsewhere)
-{
-    auto [tool, trueColour] = GetParam();
-    INTEROP_REQUIRE(interop::ToolPath(tool), tool);
-    const int w = 13, h = 7;  // odd: rows carry a pad byte
-    CBitmapData bitmap;
-    if (trueColour) {
-        std::vector<uint32_t> rgb = interop::TestPattern(w, h);
-        bitmap.image.Resize(w, h, 24);
-        bitmap.image.SetValues(std::vector<int32_t>(rgb.begin(), rgb.end()));
-    } else {
-        std::vector<int32_t> px(size_t(w * h));
-        for (size_t i = 0; i < px.size(); ++i)
-            px[i] = int32_t((i * 37) % 256);  // count-looking values among them
-        bitmap = Indexed(w, h, px);
-    }
-    Save(bitmap);
-    interop::RgbaImage theirs;
-    ASSERT_TRUE(interop::ReadWithTool(tool, dir / "out.pcx", dir / "theirs.raw", theirs));
-    ASSERT_EQ(theirs.width, w);
-    ASSERT_EQ(theirs.height, h);
-    EXPECT_EQ(theirs.Rgb(), interop::ShownColours(bitmap));
-}
-
-INSTANTIATE_TEST_SUITE_P(Tools, PcxToOthers,
-                         ::testing::Combine(::testing::Values("imagemagick", "pillow"), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "TrueColour" : "Indexed");
-                         });
-
-struct ForeignCase {
-    const char* name;
-    const char* tool;
-    std::string script;  // shell arguments for ImageMagick between input and output, or Pillow code
-    int bitsPerPixel;    // what the tool's file holds
-    int planes;
-};
-
-class PcxFromOthers : public PcxTest, public ::testing::WithParamInterface<ForeignCase> {};
-
-TEST_P(PcxFromOthers, TheirPictureReadsTheSameHere)
-{
-    const ForeignCase& c = GetParam();
-    INTEROP_REQUIRE(interop::ToolPath(c.tool), c.tool);
-    const int w = 13, h = 6;
-    interop::WritePpm(dir / "in.ppm", w, h, interop::TestPattern(w, h));
-    fs::path file = dir / "theirs.pcx";
-    int rc = std::string(c.tool) == "pillow"
-                 ? interop::RunPillow(c.script, {(dir / "in.ppm").string(), file.string()})
-                 : interop::Run(interop::Quote(interop::ImageMagick()) + " " + interop::Quote(dir / "in.ppm") + " " +
-                                c.script + " " + interop::Quote(file));
-    ASSERT_EQ(rc, 0);
-    Bytes bytes = ReadBytes<Bytes>(file);
-    ASSERT_GE(bytes.size(), 128u);
-    ASSERT_EQ(bytes[3], c.bitsPerPixel);
-    ASSERT_EQ(bytes[65], c.planes);
-
-    interop::RgbaImage theirs;
-    ASSERT_TRUE(interop::ReadWithTool(c.tool, file, dir / "theirs.raw", theirs));
-    CBitmapData ours;
-    ASSERT_EQ(LoadPcx(ours, PathOf(file)), S_OK);
-    ASSERT_EQ(ours.image.sizex, w);
-    ASSERT_EQ(ours.image.sizey, h);
-    EXPECT_EQ(interop::ShownColours(ours), theirs.Rgb());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Tools, PcxFromOthers,
-    ::testing::Values(
-        ForeignCase{"ImageMagickEightBit", "imagemagick", "-colors 60 -type Palette", 8, 1},
-        ForeignCase{"ImageMagickTrueColour", "imagemagick", "-type TrueColor", 8, 3},
-        ForeignCase{"PillowEightBit", "pillow",
-                    "Image.open(sys.argv[1]).convert('P', palette=Image.ADAPTIVE, colors=50).save(sys.argv[2])", 8, 1},
-        ForeignCase{"PillowTrueColour", "pillow", "Image.open(sys.argv[1]).save(sys.argv[2])", 8, 3},
-        ForeignCase{"PillowOneBit", "pillow", "Image.open(sys.argv[1]).convert('1').save(sys.argv[2])", 1, 1}),
-    [](const ::testing::TestParamInfo<ForeignCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

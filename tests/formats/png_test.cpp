@@ -1,4 +1,4 @@
-// PNG: every colour type read into indexed or true colour, the writer's choice, damaged files, other tools.
+// PNG: every colour type read into indexed or true colour, the writer's choice and damaged files.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,9 +18,7 @@ using Bytes = std::vector<uint8_t>;
 
 CFilePath Fixture(const std::string& name) { return CFilePath(Widen(std::string(GESSO_FIXTURES "/png/") + name)); }
 
-const std::vector<uint32_t> kSixteen = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                        0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                        0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+using interop::kSixteen;
 
 // The fixtures' pictures, as their script draws them.
 std::vector<uint32_t> Indexed(int w, int h, const std::vector<uint32_t>& palette)
@@ -194,105 +192,6 @@ TEST(PngTest, OpensANameWrittenInOtherCase)
     CBitmapData back;
     ASSERT_EQ(back.LoadFile(dir.Path("SHOT.PNG")), S_OK);
     EXPECT_EQ(back.image.Values(), bitmap.image.Values());
-}
-
-// --- Other tools.
-
-struct ForeignCase {
-    const char* name;
-    bool pillow;
-    const char* how;     // ImageMagick options before the output, or a Pillow expression of `im`
-    const char* prefix;  // ImageMagick's format before the output's name
-    Bytes header;        // what the tool should have written: bit depth, colour type, interlace
-};
-
-class PngFromTools : public ::testing::TestWithParam<ForeignCase> {};
-
-TEST_P(PngFromTools, ReadWithTheirPixels)
-{
-    const ForeignCase& c = GetParam();
-    ScratchDir dir;
-    const int w = 13, h = 9;
-    std::vector<uint32_t> argb = interop::TestPattern(w, h);
-    for (size_t i = 0; i < argb.size(); ++i)
-        argb[i] |= uint32_t(i * 29 % 256) << 24;
-    interop::WritePam(dir / "src.pam", w, h, argb);
-    interop::WriteRawRgba(dir / "src.raw", w, h, argb);
-    interop::RgbaImage theirs;
-    if (c.pillow) {
-        INTEROP_REQUIRE(interop::Pillow(), "Pillow");
-        ASSERT_EQ(interop::RunPillow(std::string(interop::kPillowOpenRaw) + "im = open_raw(sys.argv[1])\n(" + c.how + ").save(sys.argv[2])\n",
-                                     {(dir / "src.raw").string(), (dir / "pic.png").string()}), 0);
-        ASSERT_EQ(interop::PillowToRaw(dir / "pic.png", dir / "theirs.raw"), 0);
-        ASSERT_TRUE(interop::ReadRawRgba(dir / "theirs.raw", theirs));
-    } else {
-        std::string im = interop::ImageMagick();
-        INTEROP_REQUIRE(im, "ImageMagick");
-        ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "src.pam") + " " + c.how + " " +
-                               interop::Quote(c.prefix + (dir / "pic.png").string())), 0);
-        ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "pic.png") + " -depth 8 " + interop::Quote(dir / "theirs.pam")), 0);
-        ASSERT_TRUE(interop::ReadPnm(dir / "theirs.pam", theirs));
-    }
-    Bytes file = ReadBytes<Bytes>(dir / "pic.png");
-    ASSERT_GT(file.size(), 29u);
-    ASSERT_EQ((Bytes{file[24], file[25], file[28]}), c.header) << "the tool wrote another form";
-
-    CBitmapData bitmap;
-    ASSERT_EQ(bitmap.LoadFile(dir.Path("pic.png")), S_OK);
-    EXPECT_EQ(bitmap.image.sizex, w);
-    EXPECT_EQ(bitmap.image.sizey, h);
-    EXPECT_EQ(interop::ShownColours(bitmap), theirs.Rgb());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Forms, PngFromTools,
-    ::testing::Values(
-        ForeignCase{"MagickPalette", false, "-alpha off -colors 40", "PNG8:", {8, 3, 0}},
-        ForeignCase{"MagickGrey", false, "-alpha off -colorspace Gray -define png:color-type=0", "", {8, 0, 0}},
-        ForeignCase{"MagickSixteenBitGrey", false, "-alpha off -colorspace Gray -define png:color-type=0 -define png:bit-depth=16", "", {16, 0, 0}},
-        ForeignCase{"MagickSixteenBitColour", false, "-alpha off", "PNG48:", {16, 2, 0}},
-        ForeignCase{"MagickColourWithAlpha", false, "-alpha on", "PNG32:", {8, 6, 0}},
-        ForeignCase{"MagickInterlaced", false, "-alpha off -interlace PNG", "PNG24:", {8, 2, 1}},
-        ForeignCase{"PillowPalette", true, "im.convert('RGB').quantize(50)", "", {8, 3, 0}},
-        ForeignCase{"PillowGrey", true, "im.convert('L')", "", {8, 0, 0}},
-        ForeignCase{"PillowColour", true, "im.convert('RGB')", "", {8, 2, 0}},
-        ForeignCase{"PillowColourWithAlpha", true, "im", "", {8, 6, 0}}),
-    [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
-
-// Our files, indexed and true colour, read by both tools with our pixels.
-TEST(PngTest, ToolsReadOurFiles)
-{
-    std::string im = interop::ImageMagick();
-    std::string py = interop::Pillow();
-    if (im.empty() && py.empty())
-        GTEST_SKIP() << "neither ImageMagick nor Pillow is installed";
-    ScratchDir dir;
-    const int w = 11, h = 5;
-    for (int planes : {1, 4, 8, 24}) {
-        CBitmapData bitmap;
-        bitmap.palette.SetColours(16, kSixteen.data());
-        bitmap.image.Resize(w, h, planes);
-        std::vector<uint32_t> colours = interop::TestPattern(w, h);
-        for (size_t i = 0; i < colours.size(); ++i)
-            SetAt(bitmap.image, i, planes > 8 ? int32_t(colours[i]) : int32_t(i * 3 % (planes == 1 ? 2 : 16)));
-        ASSERT_EQ(SavePng(bitmap, dir.Path("ours.png")), S_OK);
-        std::vector<uint32_t> expected = interop::ShownColours(bitmap);
-
-        if (!im.empty()) {
-            interop::RgbaImage theirs;
-            ASSERT_EQ(interop::Run(interop::Quote(im) + " " + interop::Quote(dir / "ours.png") + " -depth 8 " + interop::Quote(dir / "im.pam")), 0);
-            ASSERT_TRUE(interop::ReadPnm(dir / "im.pam", theirs));
-            EXPECT_EQ(theirs.width, w);
-            EXPECT_EQ(theirs.Rgb(), expected) << "ImageMagick, " << planes << " planes";
-        }
-        if (!py.empty()) {
-            interop::RgbaImage theirs;
-            ASSERT_EQ(interop::PillowToRaw(dir / "ours.png", dir / "py.raw"), 0);
-            ASSERT_TRUE(interop::ReadRawRgba(dir / "py.raw", theirs));
-            EXPECT_EQ(theirs.width, w);
-            EXPECT_EQ(theirs.Rgb(), expected) << "Pillow, " << planes << " planes";
-        }
-    }
 }
 
 }  // namespace

@@ -293,20 +293,10 @@ inline void WritePam(const fs::path& p, int w, int h, const std::vector<uint32_t
     WriteBytes(p, b);
 }
 
-// The tool "pillow" or "imagemagick" stands for, or "" when it is not installed.
-inline std::string ToolPath(const std::string& tool) { return tool == "pillow" ? Pillow() : ImageMagick(); }
-
-// The picture a tool makes of a file, through its own reader; scratch takes its output. ImageMagick
-// is given magickOptions before it writes.
-inline bool ReadWithTool(const std::string& tool, const fs::path& file, const fs::path& scratch, RgbaImage& out,
-                         const std::string& magickOptions = "")
-{
-    if (tool == "pillow")
-        return PillowToRaw(file, scratch) == 0 && ReadRawRgba(scratch, out);
-    return Run(Quote(ImageMagick()) + " " + Quote(file) + (magickOptions.empty() ? "" : " " + magickOptions) +
-               " -depth 8 " + Quote("ppm:" + scratch.string())) == 0 &&
-           ReadPnm(scratch, out);
-}
+// The sixteen colours of the Windows palette, for indexed pictures of up to 4 planes.
+inline const std::vector<uint32_t> kSixteen = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                               0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                               0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 // A small picture with every pixel different in each channel, for exchanges that must keep pixels.
 inline std::vector<uint32_t> TestPattern(int w, int h)
