@@ -21,7 +21,25 @@ namespace {
 HRESULT LoadAnimationXml(CAnimation& a, const CFilePath& path)
 {
     HRESULT hr = a.LoadXml(path);
-    return hr == S_OK ? a.LoadSpriteDefinitions() : hr;
+    if (hr != S_OK)
+        return hr;
+    // Colours saved with the map were edited after the sprite files gave theirs.
+    const CPaletteData saved = a.palette;
+    a.palette = CPaletteData();
+    hr = a.LoadSpriteDefinitions();
+    if (saved.count > 0)
+        a.palette = saved;
+    return hr;
+}
+
+bool SameColours(const CPaletteData& a, const CPaletteData& b)
+{
+    if (a.count != b.count || a.ranges != b.ranges)
+        return false;
+    for (int i = 0; i < std::min(a.count, a.capacity); ++i)
+        if (a.colours[i] != b.colours[i])
+            return false;
+    return true;
 }
 
 const CFileFormat<CAnimation> kAnimationFormats[] = {
@@ -708,6 +726,8 @@ HRESULT CAnimation::WriteXml(CXmlWriter& w)
     for (const CFilePath& file : spriteFiles)
         w.WritePath("spritefile", file.Join());
     w.EndElement("SpriteDefnFiles");
+    if (!SameColours(palette, spritePalette))
+        palette.WriteXml(w);
     WriteList(w, "Frames", frames);
     w.EndElement("Animation");
     return S_OK;
@@ -725,6 +745,8 @@ HRESULT CAnimation::ReadXml(CXmlReader& r)
     for (int i = 0; i < n; ++i)
         spriteFiles.emplace_back(r.ReadPath("spritefile"));
     r.CloseElement("SpriteDefnFiles");
+    palette = CPaletteData();
+    palette.ReadXml(r);   // empty unless the colours were edited here
     ReadList(r, "Frames", frames);
     r.CloseElement("Animation");
     return S_OK;
@@ -767,6 +789,7 @@ HRESULT CAnimation::LoadSpriteDefinitions()
             // cut from a picture would be drawn through whatever palette was there before.
             definitions.LoadFromBitmap(file, &palette, false);
     }
+    spritePalette = palette;
     return S_OK;  // a file that cannot be read only leaves fewer definitions
     });
 }

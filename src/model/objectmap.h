@@ -112,6 +112,9 @@ public:
     std::vector<CFrame> frames;
     CCharSet definitions;     // definition n is character n
     CPaletteData palette;     // colours of the definitions
+    // The colours as the sprite files gave them: a palette edited since is saved with the map and
+    // read back over theirs.
+    CPaletteData spritePalette;
     int32_t gridx = 8;
     int32_t gridy = 8;
     CFilePath background;     // the picture or map shown behind the objects

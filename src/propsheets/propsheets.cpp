@@ -21,15 +21,18 @@ std::unique_ptr<Page> Loaded(std::unique_ptr<Page> page)
 }
 
 // The common shape: the sheet's own page, then Comment and General of one object. Apply stores
-// General, Comment, then the own page.
+// General, Comment, then the own page. A sheet of a model with colours of its own also shows them
+// on a Palette page after its own page, so that they can be edited there.
 template <class Page>
 class CObjectSheet : public CGessoSheet {
 public:
     template <class... Args>
-    CObjectSheet(const char* caption, CGessoDoc& doc, CDataObject& object, Args&&... pageArgs)
+    CObjectSheet(const char* caption, CGessoDoc& doc, CDataObject& object, CPaletteData* palette, Args&&... pageArgs)
         : CGessoSheet(caption, doc)
     {
         m_pOwn = Add(Loaded(std::make_unique<Page>(std::forward<Args>(pageArgs)...)));
+        if (palette)
+            m_pPalette = Add(Loaded(std::make_unique<CPropDlgPalette>(*palette)));
         m_pComment = Add(Loaded(std::make_unique<CPropDlgComment>(&object)));
         m_pGeneral = Add(Loaded(std::make_unique<CPropDlgGeneral>(&object)));
     }
@@ -39,11 +42,14 @@ protected:
     {
         m_pGeneral->Store();
         m_pComment->Store();
+        if (m_pPalette)
+            m_pPalette->Store();
         m_pOwn->Store();
     }
 
 private:
     Page* m_pOwn = nullptr;
+    CPropDlgPalette* m_pPalette = nullptr;
     CPropDlgComment* m_pComment = nullptr;
     CPropDlgGeneral* m_pGeneral = nullptr;
 };
@@ -221,7 +227,7 @@ void RecordCell(CGessoSheet& sheet, CGessoDoc& doc, const CMapCell& cell)
 
 bool ShowAnimationLayerSheet(CGessoDoc& doc, CAnimationLayer& layer)
 {
-    CObjectSheet<CPropDlgAnimation> sheet("Animation Layer Properties", doc, layer.m_animation, layer);
+    CObjectSheet<CPropDlgAnimation> sheet("Animation Layer Properties", doc, layer.m_animation, &layer.m_animation.palette, layer);
     sheet.SetRecorder(
         [&layer](CFieldRecorder& r) {
             CAnimation& a = layer.m_animation;
@@ -261,7 +267,7 @@ bool ShowBitmapLayerSheet(CGessoDoc& doc, CBitmapLayer& layer)
 
 bool ShowBoxSheet(CGessoDoc& doc, CBox& box)
 {
-    CObjectSheet<CPropDlgBox> sheet("Box Properties", doc, box, box);
+    CObjectSheet<CPropDlgBox> sheet("Box Properties", doc, box, nullptr, box);
     RecordFrameOf(sheet, doc, &box);
     return Shown(sheet);
 }
@@ -288,7 +294,7 @@ bool ShowFrameSheet(CGessoDoc& doc, CAnimation& animation, int& frame)
 
 bool ShowMapLayerSheet(CGessoDoc& doc, CMapLayer& layer)
 {
-    CObjectSheet<CPropDlgMap> sheet("Map Properties", doc, layer.m_map, layer, layer.m_map);
+    CObjectSheet<CPropDlgMap> sheet("Map Properties", doc, layer.m_map, &layer.m_map.palette, layer, layer.m_map);
     sheet.SetRecorder(
         [&layer](CFieldRecorder& r) {
             CMapAnimation& m = layer.m_map;
@@ -327,28 +333,28 @@ bool ShowMapBlockSheet(CGessoDoc& doc, CMapCell& cell)
 
 bool ShowPaletteBarSheet(CGessoDoc& doc, CPaletteData& palette)
 {
-    CObjectSheet<CPropDlgPalette> sheet("Palette Bar Properties", doc, palette, palette);
+    CObjectSheet<CPropDlgPalette> sheet("Palette Bar Properties", doc, palette, nullptr, palette);
     sheet.SetRecorder([&palette](CFieldRecorder& r) { KeepPalette(r, palette); }, nullptr);
     return Shown(sheet);
 }
 
 bool ShowPathSheet(CGessoDoc& doc, CPath& path)
 {
-    CObjectSheet<CPropDlgPath> sheet("Path Properties", doc, path, path);
+    CObjectSheet<CPropDlgPath> sheet("Path Properties", doc, path, nullptr, path);
     RecordFrameOf(sheet, doc, &path);
     return Shown(sheet);
 }
 
 bool ShowPointSheet(CGessoDoc& doc, CPathPoint& point)
 {
-    CObjectSheet<CPropDlgPoint> sheet("Point Properties", doc, point, point);
+    CObjectSheet<CPropDlgPoint> sheet("Point Properties", doc, point, nullptr, point);
     RecordFrameOf(sheet, doc, &point);
     return Shown(sheet);
 }
 
 bool ShowSpriteSheet(CGessoDoc& doc, CSprite& sprite)
 {
-    CObjectSheet<CPropDlgSprite> sheet("Sprite Properties", doc, sprite, sprite);
+    CObjectSheet<CPropDlgSprite> sheet("Sprite Properties", doc, sprite, nullptr, sprite);
     RecordFrameOf(sheet, doc, &sprite);
     return Shown(sheet);
 }

@@ -1,14 +1,33 @@
 // Editing a palette's colours in the editor under the offscreen platform: a double-click on a
-// palette document's colour bar opens the colour dialog, OK writes the colour, marks the
-// document modified and the save writes it.
+// palette document's colour bar, or on a colour row of the Palette page of a bitmap's, a map's
+// or an object map's sheet, opens the colour dialog; OK writes the colour, marks the document
+// modified, repaints every view, and the save writes it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColorDialog>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "editorwindow.h"
-#include "layers/palettebarlayer.h"
 #include "host/qt/qtgrab.h"
+#include "layers/animationlayer.h"
+#include "layers/bitmaplayer.h"
+#include "layers/maplayer.h"
+#include "layers/palettebarlayer.h"
+#include "model/bitmap.h"
+#include "model/charset.h"
+#include "model/map.h"
+#include "model/objectmap.h"
 #include "model/palette.h"
+#include "model/tilemapconvert.h"
+#include "model/typeregistry.h"
 
 namespace {
 
@@ -61,6 +80,308 @@ TEST_F(EditColours, DoubleClickOnABarEditsThatColourAndTheSaveWritesIt)
     CPaletteData back;
     ASSERT_EQ(back.LoadFile(p), S_OK);
     EXPECT_EQ(back.colours[5] & 0xFFFFFFu, 0xC0FFEEu);
+}
+
+// ---- Through the Palette page of the layer's own sheet, with the framework's colour dialog ----
+
+// The platform's own services, kept before any test installs headless ones in their place.
+CHostServices* g_qtServices = nullptr;
+
+class QtServicesEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        AfxQtInitialize();
+        g_qtServices = AfxGetHostServices();
+    }
+};
+[[maybe_unused]] const ::testing::Environment* const kQtServices =
+    ::testing::AddGlobalTestEnvironment(new QtServicesEnvironment);
+
+// Headless answers for everything but the colour dialog, which is the framework's own.
+class RealColourDialog : public CHeadlessServices {
+public:
+    bool ChooseColour(const char* title, uint32_t& colour, const std::function<uint32_t(uint32_t)>& snap) override
+    {
+        m_strColourTitle = title ? title : "";
+        ++m_nColourDialogs;
+        return g_qtServices->ChooseColour(title, colour, snap);
+    }
+};
+
+// A modal dialog of the given class, once it is up.
+template <class Dialog>
+Dialog* ModalOf()
+{
+    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
+}
+
+// A double-click with the left button on a row of a list, as the mouse makes it.
+void DoubleClickRow(QTreeWidget* list, int row)
+{
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    list->scrollToItem(item);
+    const QPointF at = list->visualItemRect(item).center();
+    QWidget* target = list->viewport();
+    const QPointF global = target->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+}
+
+// Eight colours, entry i being kBase + i * 0x111111.
+constexpr uint32_t kBase = 0x102030;
+uint32_t Entry(int i) { return kBase + uint32_t(i) * 0x111111u; }
+void EightColours(CPaletteData& palette)
+{
+    uint32_t colours[8];
+    for (int i = 0; i < 8; ++i)
+        colours[i] = Entry(i);
+    palette.SetColours(8, colours);
+}
+
+// A 16 x 16 picture of colour 3 with gridx and gridy 8.
+CBitmapData Picture()
+{
+    CBitmapData picture;
+    EightColours(picture.palette);
+    picture.image.Resize(16, 16, 8);
+    picture.image.Fill(3);
+    picture.gridx = picture.gridy = 8;
+    return picture;
+}
+
+std::string Save(CDataObject& object, const std::filesystem::path& path)
+{
+    CFilePath p;
+    p.SetNarrow(path.string());
+    EXPECT_EQ(object.SaveFile(p), S_OK) << path;
+    return path.string();
+}
+
+std::string WriteBitmap(const std::filesystem::path& dir)
+{
+    CBitmapData picture = Picture();
+    return Save(picture, dir / "picture.pcx");
+}
+
+// The picture cut into 8 x 8 characters of the system, and a map of them.
+std::string WriteMap(const std::filesystem::path& dir, const GUID& system)
+{
+    CTileMapOptions options;
+    options.systemtype = system;
+    CMapAnimation map;
+    CTileMapResult result;
+    EXPECT_EQ(ConvertToTileMap(Picture(), options, &map, &result), S_OK);
+    Save(*ConvertedCharSet(map), dir / "blocks.xml");
+    return Save(map, dir / "map.xml");
+}
+
+// An object map whose one sprite is cut from the picture, at (0, 0).
+std::string WriteObjectMap(const std::filesystem::path& dir)
+{
+    CBitmapData picture = Picture();
+    const std::string sprites = Save(picture, dir / "sprites.pcx");
+    CAnimation objects;
+    objects.spriteFiles.emplace_back(Widen(sprites));
+    objects.frames.resize(1);
+    objects.frames[0].sprites.resize(1);
+    return Save(objects, dir / "objects.xml");
+}
+
+CPaletteData* PaletteOf(CLayer* layer)
+{
+    if (auto* bitmap = dynamic_cast<CBitmapLayer*>(layer))
+        return &bitmap->m_bitmap.palette;
+    if (auto* map = dynamic_cast<CMapLayer*>(layer))
+        return &map->m_map.palette;
+    if (auto* objects = dynamic_cast<CAnimationLayer*>(layer))
+        return &objects->m_animation.palette;
+    return nullptr;
+}
+
+// The palette a file reads back with, through the same document kinds.
+CPaletteData Reloaded(const std::string& path)
+{
+    CFilePath p;
+    p.SetNarrow(path);
+    if (path.ends_with(".pcx")) {
+        CBitmapData bitmap;
+        EXPECT_EQ(bitmap.LoadFile(p), S_OK);
+        return bitmap.palette;
+    }
+    if (path.ends_with("map.xml")) {
+        CMapAnimation map;
+        EXPECT_EQ(map.LoadFile(p), S_OK);
+        return map.palette;
+    }
+    CAnimation objects;
+    EXPECT_EQ(objects.LoadFile(p), S_OK);
+    return objects.palette;
+}
+
+struct SheetCase {
+    const char* name;
+    std::function<std::string(const std::filesystem::path&)> write;
+    // What colour 0's row says; a document without a system of its own follows the last one
+    // checked, which an earlier case may have left.
+    const char* colour0;
+};
+
+class PalettePageColours : public EditColours, public ::testing::WithParamInterface<SheetCase> {
+protected:
+    void SetUp() override
+    {
+        EditColours::SetUp();
+        AfxSetHostServices(&dialogs);
+    }
+
+    // Opens the layer's sheet, double-clicks colour row on its Palette page and picks pick in the
+    // colour dialog; returns what the dialog showed after the pick and what the row 0 and row
+    // said, and closes the sheet with OK.
+    struct Seen {
+        QString colour0, row;
+        uint32_t shown = 0;
+        bool sheet = false, dialog = false;
+    };
+    Seen EditOnPalettePage(int row, uint32_t pick)
+    {
+        Seen seen;
+        AfxRunLater([&] {
+            auto* sheet = ModalOf<QDialog>();
+            ASSERT_NE(sheet, nullptr);
+            seen.sheet = true;
+            auto* tabs = sheet->findChild<QTabWidget*>();
+            ASSERT_NE(tabs, nullptr);
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i).remove('&') == "Palette")
+                    tabs->setCurrentIndex(i);
+            ASSERT_EQ(tabs->tabText(tabs->currentIndex()).remove('&'), "Palette");
+            QTreeWidget* list = tabs->currentWidget()->findChild<QTreeWidget*>();
+            ASSERT_NE(list, nullptr);
+            ASSERT_GT(list->topLevelItemCount(), row);
+            seen.colour0 = list->topLevelItem(0)->text(0);
+            AfxRunLater([&] {
+                auto* dialog = ModalOf<QColorDialog>();
+                ASSERT_NE(dialog, nullptr);
+                seen.dialog = true;
+                dialog->setCurrentColor(QColor::fromRgb(QRgb(pick)));
+                seen.shown = uint32_t(dialog->currentColor().rgb()) & 0xFFFFFFu;
+                dialog->accept();
+            });
+            DoubleClickRow(list, row);
+            seen.row = list->topLevelItem(row)->text(1) + "," + list->topLevelItem(row)->text(2) + "," +
+                       list->topLevelItem(row)->text(3);
+            for (QPushButton* b : sheet->findChildren<QPushButton*>())
+                if (b->text().remove('&') == "OK")
+                    b->click();
+        });
+        main->SendCommand(ID_LAYER_PROPERTIES);
+        AfxPumpMessages(20);
+        return seen;
+    }
+
+    RealColourDialog dialogs;
+};
+
+TEST_P(PalettePageColours, ColourEditedOnThePalettePageReachesEveryViewAndTheSave)
+{
+    const SheetCase& c = GetParam();
+    const std::string path = c.write(dir.path());
+    ASSERT_NE(app.OpenDocumentFile(path.c_str()), nullptr);
+    CGessoView* first = ActiveView();
+    ASSERT_NE(first, nullptr);
+    CGessoDoc* doc = first->GetDocument();
+    CPaletteData* palette = PaletteOf(doc->GetActiveLayer());
+    ASSERT_NE(palette, nullptr);
+    auto* child = dynamic_cast<CChildFrame*>(first->GetParentFrame());
+    ASSERT_NE(child, nullptr);
+    child->SendCommand(ID_WINDOW_SPLIT);
+    AfxPumpMessages(20);
+    ASSERT_EQ(doc->GetViews().size(), 4u);
+
+    // What every pane shows at document pixel (2, 2), left there by the repaints so far.
+    auto shown = [&] {
+        AfxPumpMessages(30);
+        std::vector<uint32_t> colours;
+        for (CView* v : doc->GetViews()) {
+            auto* view = dynamic_cast<CGessoView*>(v);
+            const CPoint at = CPoint(2, 2) - view->GetDeviceScrollPosition();
+            int w = 0, h = 0;
+            const std::vector<uint32_t> screen = AfxGrabScreenArea(view, &w, &h);
+            colours.push_back(at.x >= 0 && at.y >= 0 && at.x < w && at.y < h ? screen[size_t(at.y) * size_t(w) + size_t(at.x)] & 0xFFFFFFu
+                                                                             : 0xDEADBEEFu);
+        }
+        return colours;
+    };
+    const std::vector<uint32_t> before = shown();
+    int index = -1;
+    for (int i = 0; i < palette->count; ++i)
+        if ((palette->colours[i] & 0xFFFFFFu) == before[0])
+            index = i;
+    ASSERT_GE(index, 1) << std::hex << before[0];
+    EXPECT_EQ(before, std::vector<uint32_t>(4, before[0]));
+    ASSERT_FALSE(doc->IsModified());
+
+    constexpr uint32_t kNew = 0xC0FFEE;
+    const Seen seen = EditOnPalettePage(index, kNew);
+    EXPECT_TRUE(seen.sheet);
+    EXPECT_TRUE(seen.dialog);
+    EXPECT_EQ(dialogs.m_nColourDialogs, 1);
+    if (c.colour0) {
+        EXPECT_EQ(seen.colour0.toStdString(), c.colour0);
+    }
+    EXPECT_EQ(seen.row.toStdString(), "192,255,238");
+    EXPECT_EQ(palette->colours[index] & 0xFFFFFFu, kNew);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(shown(), std::vector<uint32_t>(4, kNew));
+
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    const CPaletteData back = Reloaded(path);
+    ASSERT_GT(back.count, index);
+    EXPECT_EQ(back.colours[index] & 0xFFFFFFu, kNew);
+    for (int i = 0; i < back.count; ++i)
+        if (i != index) {
+            EXPECT_EQ(back.colours[i] & 0xFFFFFFu, palette->colours[i] & 0xFFFFFFu) << i;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, PalettePageColours,
+    ::testing::Values(SheetCase{"Bitmap", WriteBitmap, nullptr},
+                      SheetCase{"MegadriveMap", [](const auto& d) { return WriteMap(d, kSystemMegadrive); },
+                                "0 (transparent on Megadrive)"},
+                      SheetCase{"MasterSystemMap", [](const auto& d) { return WriteMap(d, kSystemMasterSystem); }, "0"},
+                      SheetCase{"ObjectMap", WriteObjectMap, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// While a system is checked the dialog keeps every colour picked to one the system shows, and
+// says which system; without a check a colour stays as picked.
+TEST_F(PalettePageColours, WhileASystemIsCheckedTheColourDialogSnapsToItsColours)
+{
+    const std::string path = WriteMap(dir.path(), kSystemMegadrive);
+    ASSERT_NE(app.OpenDocumentFile(path.c_str()), nullptr);
+    CGessoDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    CPaletteData* palette = PaletteOf(doc->GetActiveLayer());
+    ASSERT_NE(palette, nullptr);
+    const CSystemRecord& megadrive = *TypeRegistry().FindSystem(kSystemMegadrive);
+
+    constexpr uint32_t kPick = 0x204060;
+    Seen seen = EditOnPalettePage(1, kPick);
+    EXPECT_EQ(seen.shown, kPick);
+    EXPECT_EQ(dialogs.m_strColourTitle, "Colour 1");
+    EXPECT_EQ(palette->colours[1] & 0xFFFFFFu, kPick);
+
+    ASSERT_TRUE(doc->StartCheck(megadrive));
+    seen = EditOnPalettePage(2, kPick);
+    EXPECT_EQ(dialogs.m_strColourTitle, "Colour 2 (Megadrive colours)");
+    // 3 bits a channel: 0x20 and 0x40 lie nearest 0x24 and 0x49, 0x60 nearest 0x6D.
+    EXPECT_EQ(seen.shown, 0x24496Du);
+    EXPECT_EQ(palette->colours[2] & 0xFFFFFFu, 0x24496Du);
 }
 
 }  // namespace

@@ -193,6 +193,32 @@ TEST(ObjectMapXml, AnimationRoundTripKeepsFramesObjectsAndRebuildsDefinitions)
     EXPECT_EQ(back.palette.ColourAt(1), 0x123456u);  // the sprite file's colours came last
 }
 
+// The colours belong to the sprite files: the map's XML holds them only once they are edited
+// here, and then they are read back over the sprite files' colours.
+TEST(ObjectMapXml, ColoursEditedInTheMapAreSavedAndReadOverTheSpriteFiles)
+{
+    ScratchDir dir;
+    CAnimation a;
+    a.spriteFiles = {WritePicture(dir, "sprites.bmp")};
+    ASSERT_EQ(a.LoadSpriteDefinitions(), S_OK);
+    const CFilePath file = dir.Path("map.xml");
+    auto text = [&] { return dir.Read("map.xml"); };
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "as the sprite files give them");
+        if (edited)
+            a.palette.colours[1] = 0x123456;
+        ASSERT_EQ(a.SaveFile(file), S_OK);
+        EXPECT_EQ(text().find("<Palette>") != std::string::npos, edited);
+        CAnimation back;
+        ASSERT_EQ(back.LoadFile(file), S_OK);
+        EXPECT_EQ(back.palette.ColourAt(1), edited ? 0x123456u : 0xABCDEFu);
+        EXPECT_EQ(back.palette.count, a.palette.count);
+        // Saved again unchanged, the edit stays in the file.
+        ASSERT_EQ(back.SaveFile(file), S_OK);
+        EXPECT_EQ(text().find("<Palette>") != std::string::npos, edited);
+    }
+}
+
 TEST(ObjectMapXml, PathIsReadWhateverTheCaseOfItsNames)
 {
     CPath p;
