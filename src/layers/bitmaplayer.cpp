@@ -261,17 +261,15 @@ void CBitmapLayer::ShowFootprint(CGessoView* view, CPoint p)
         Select(view, CRect(p, CSize(m_brush.sizex, m_brush.sizey)));
 }
 
-bool CBitmapLayer::OnLButtonDown(CGessoView* view, UINT, int x, int y)
+bool CBitmapLayer::OnLButtonDown(CGessoView* view, UINT flags, int x, int y)
 {
     const CSnap s = Snap(x, y);
     switch (m_nDrawMode) {
     case DrawMode::Select:
         return BeginArea(view, s);
     case DrawMode::Draw:
-        m_ptAnchor = s.pos;
-        StampBrush(s.pos.x, s.pos.y);
-        SetPositionText(s.pos);
-        ShowFootprint(view, s.pos);
+        // Shift draws a straight line on from the last stamp.
+        DrawTo(view, s, (flags & MK_SHIFT) != 0);
         return true;
     case DrawMode::Rectangle:
         m_ptAnchor = s.pos;
@@ -308,12 +306,8 @@ bool CBitmapLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
             return DragArea(view, s, x, y);
         if (view)
             view->UpdateAutoScroll(x, y);
-        if (s.pos == m_ptAnchor)
-            return true;
-        m_ptAnchor = s.pos;
-        StampBrush(s.pos.x, s.pos.y);
-        SetPositionText(s.pos);
-        ShowFootprint(view, s.pos);
+        if (s.pos != m_ptAnchor)
+            DrawTo(view, s, true);   // every step from the last stamp, however fast the mouse
         return true;
     }
     if (flags & MK_RBUTTON)
@@ -470,6 +464,23 @@ bool CBitmapLayer::SetBrushFromImage(const CClipboardImage& image)
 }
 
 void CBitmapLayer::StampBrush(int x, int y) { Repaint(Stamp(m_bitmap.image, m_brush, x, y)); }
+
+void CBitmapLayer::StampBrushAlong(CPoint from, CPoint to, CSize step)
+{
+    Repaint(StampLine(m_bitmap.image, m_brush, from, to, step));
+}
+
+void CBitmapLayer::DrawTo(CGessoView* view, const CSnap& s, bool line)
+{
+    if (line && m_lastStamp)
+        StampBrushAlong(*m_lastStamp, s.pos, s.step);
+    else
+        StampBrush(s.pos.x, s.pos.y);
+    m_ptAnchor = s.pos;
+    m_lastStamp = s.pos;
+    SetPositionText(s.pos);
+    ShowFootprint(view, s.pos);
+}
 
 void CBitmapLayer::FillWithBrush(int x1, int y1, int x2, int y2)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "host/hostservices.h"
 #include "layers/layer.h"
@@ -34,6 +35,9 @@ public:
     // document modified and repaint what changed.
     // Copies the whole brush with its top-left at (x, y); a negative position moves to 0.
     void StampBrush(int x, int y);
+    // Stamps at every step (step apart, the snap grid) of the straight line from one position
+    // to the other, both included, with one repaint of all it changed.
+    void StampBrushAlong(CPoint from, CPoint to, CSize step);
     // The brush repeated over the rectangle, the pattern anchored at the picture's origin.
     void FillWithBrush(int x1, int y1, int x2, int y2);
     // The 4-connected area of the pixel at (x, y) filled with the brush, anchored as above.
@@ -73,4 +77,9 @@ private:
     bool DragArea(CGessoView* view, const CSnap& s, int x, int y);
     // The brush's footprint at p when the brush holds anything.
     void ShowFootprint(CGessoView* view, CPoint p);
+    // A Draw-mode stamp at the snapped position: alone, or with line set the line on from the
+    // last stamp; it becomes the last stamp and the anchor.
+    void DrawTo(CGessoView* view, const CSnap& s, bool line);
+
+    std::optional<CPoint> m_lastStamp;   // where the left button last stamped in Draw mode
 };

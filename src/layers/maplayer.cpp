@@ -234,17 +234,15 @@ bool CMapLayer::BeginArea(CGessoView* view, const CCellSnap& s)
     return true;
 }
 
-bool CMapLayer::OnLButtonDown(CGessoView* view, UINT, int x, int y)
+bool CMapLayer::OnLButtonDown(CGessoView* view, UINT flags, int x, int y)
 {
     const CCellSnap s = Snap(x, y);
     switch (m_nDrawMode) {
     case DrawMode::Select:
         return BeginArea(view, s);
     case DrawMode::Draw:
-        m_ptAnchor = s.cell;
-        StampBrush(s.cell.x, s.cell.y);
-        SetPositionText(s.cell);
-        ShowFootprint(view, s.cell);
+        // Shift draws a straight line on from the last stamp.
+        DrawTo(view, s, (flags & MK_SHIFT) != 0);
         return true;
     case DrawMode::Rectangle:
         m_ptAnchor = s.cell;
@@ -277,12 +275,8 @@ bool CMapLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
         if (view)
             view->UpdateAutoScroll(x, y);
         if ((flags & MK_LBUTTON) && m_nDrawMode == DrawMode::Draw) {
-            if (s.cell != m_ptAnchor) {
-                m_ptAnchor = s.cell;
-                StampBrush(s.cell.x, s.cell.y);
-                SetPositionText(s.cell);
-                ShowFootprint(view, s.cell);
-            }
+            if (s.cell != m_ptAnchor)
+                DrawTo(view, s, true);   // every step from the last stamp, however fast the mouse
             return true;
         }
         const CRect area = DragRect(s);
@@ -379,6 +373,24 @@ void CMapLayer::StampBrush(int cx, int cy)
 {
     if (CMapData* map = CurrentMap())
         Changed(Stamp(*map, m_brush, cx, cy, IsAttributes()));
+}
+
+void CMapLayer::StampBrushAlong(CPoint from, CPoint to, CSize step)
+{
+    if (CMapData* map = CurrentMap())
+        Changed(StampLine(*map, m_brush, from, to, step, IsAttributes()));
+}
+
+void CMapLayer::DrawTo(CGessoView* view, const CCellSnap& s, bool line)
+{
+    if (line && m_lastStamp)
+        StampBrushAlong(*m_lastStamp, s.cell, s.step);
+    else
+        StampBrush(s.cell.x, s.cell.y);
+    m_ptAnchor = s.cell;
+    m_lastStamp = s.cell;
+    SetPositionText(s.cell);
+    ShowFootprint(view, s.cell);
 }
 
 void CMapLayer::FillWithBrush(int x1, int y1, int x2, int y2)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "layers/layer.h"
 #include "model/map.h"
@@ -41,6 +42,9 @@ public:
     // With Attributes on, stamping and filling write only the attributes of the cells.
     // Copies the whole brush with its top-left at cell (cx, cy); a negative cell moves to 0.
     void StampBrush(int cx, int cy);
+    // Stamps at every step (step apart, the snap grid) of the straight line from one cell to the
+    // other, both included, with one repaint of all it changed.
+    void StampBrushAlong(CPoint from, CPoint to, CSize step);
     // The brush repeated over the rectangle, the pattern anchored at the map's origin.
     void FillWithBrush(int x1, int y1, int x2, int y2);
     // In the current frame, Fill mode fills the connected cells like the one at (cx, cy) with
@@ -74,8 +78,13 @@ private:
     void SetAreaText(const CRect& cells);
     void ShowFootprint(CGessoView* view, CPoint cell);
     bool BeginArea(CGessoView* view, const CCellSnap& s);
+    // A Draw-mode stamp at the snapped cell: alone, or with line set the line on from the last
+    // stamp; it becomes the last stamp and the anchor.
+    void DrawTo(CGessoView* view, const CCellSnap& s, bool line);
     // Marks the document modified and repaints the cells, when an edit changed any.
     void Changed(const CRect& cells);
     void InsertFrame();
     void DeleteFrame();
+
+    std::optional<CPoint> m_lastStamp;   // the cell where the left button last stamped in Draw mode
 };

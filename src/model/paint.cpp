@@ -94,7 +94,60 @@ CRect StampArea(int x, int y, int bw, int bh, int w, int h)
     return r.IsRectEmpty() ? CRect() : r;
 }
 
+// Calls stamp at each point of the 8-connected line from `from` to `to` in steps of step,
+// skipping a point that lands where the one before it did (a position left of or above the
+// picture moves to 0), and returns the union of what the stamps changed.
+template <class StampAt>
+CRect AlongLine(CPoint from, CPoint to, CSize step, StampAt stamp)
+{
+    const int64_t sx = std::max(step.cx, 1), sy = std::max(step.cy, 1);
+    const int64_t nx = (int64_t(to.x) - from.x) / sx, ny = (int64_t(to.y) - from.y) / sy;
+    const int64_t ax = nx < 0 ? -nx : nx, ay = ny < 0 ? -ny : ny;
+    const int dirx = nx < 0 ? -1 : 1, diry = ny < 0 ? -1 : 1;
+    CRect changed;
+    CPoint last(-1, -1);
+    auto at = [&](int64_t x, int64_t y) {
+        const CPoint p(int(std::max<int64_t>(x, 0)), int(std::max<int64_t>(y, 0)));
+        if (p == last)
+            return;
+        last = p;
+        changed.UnionRect(changed, stamp(p.x, p.y));
+    };
+    int64_t i = 0, j = 0, err = ax - ay;
+    for (;;) {
+        at(from.x + i * sx, from.y + j * sy);
+        if (i == nx && j == ny)
+            break;
+        const int64_t e2 = 2 * err;
+        if (e2 >= -ay) {
+            err -= ay;
+            i += dirx;
+        }
+        if (e2 <= ax) {
+            err += ax;
+            j += diry;
+        }
+    }
+    // An end off the grid of the start (the grid changed in between) is still stamped.
+    at(to.x, to.y);
+    return changed;
+}
+
 }  // namespace
+
+CRect StampLine(CCharacter& image, const CCharacter& brush, CPoint from, CPoint to, CSize step)
+{
+    if (!HasRaster(image) || !HasRaster(brush))
+        return {};
+    return AlongLine(from, to, step, [&](int x, int y) { return Stamp(image, brush, x, y); });
+}
+
+CRect StampLine(CMapData& map, const CMapData& brush, CPoint from, CPoint to, CSize step, bool attributes)
+{
+    if (brush.sizex < 1 || brush.sizey < 1)
+        return {};
+    return AlongLine(from, to, step, [&](int x, int y) { return Stamp(map, brush, x, y, attributes); });
+}
 
 CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y)
 {

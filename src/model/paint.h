@@ -13,6 +13,10 @@
 // Copies the whole brush with its top-left at (x, y), clipped to the picture; a negative
 // position moves to 0, the brush is not cut there.
 CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y);
+// Stamps at every step of the straight line from `from` to `to`, both ends included, the steps
+// being `step` apart in each direction (the snap grid; 1 x 1 without one), so that a stroke has
+// no gaps. Returns the union of what the stamps changed.
+CRect StampLine(CCharacter& image, const CCharacter& brush, CPoint from, CPoint to, CSize step);
 // The pattern repeated over r clipped to the picture, anchored at the picture's origin.
 CRect FillWithPattern(CCharacter& image, const CRect& r, const CCharacter& pattern);
 // Fills the 4-connected area of pixels equal to the one at (x, y) with the pattern repeated
@@ -23,6 +27,7 @@ CRect ReplaceAll(CCharacter& image, int x, int y, int32_t value);
 
 // The map forms: with attributes set only the cells' attributes are written.
 CRect Stamp(CMapData& map, const CMapData& brush, int x, int y, bool attributes);
+CRect StampLine(CMapData& map, const CMapData& brush, CPoint from, CPoint to, CSize step, bool attributes);
 CRect FillWithPattern(CMapData& map, const CRect& r, const CMapData& pattern, bool attributes);
 // Cells match when block, palette offset and flips are equal, and the attribute too when
 // attributes is set. With attributes set only the attribute is written, as the brush tools do.

@@ -239,20 +239,58 @@ TEST_F(BitmapTools, StampRepaintsOnlyWhatChanged)
     EXPECT_EQ(Pixel(7, 5), 0);
 }
 
-TEST_F(BitmapTools, DrawStrokeStampsOnlyAtTheMousePositions)
+TEST_F(BitmapTools, DrawStrokeStampsEveryPixelBetweenTheMousePositionsWithOneRepaintEach)
 {
     layer->PickUpBrush(0, 0, 1, 1);   // value 0
     Mode(DrawMode::Draw);
+    auto& calls = CHeadlessDocument::Peer(view).m_calls;
     layer->OnLButtonDown(view, MK_LBUTTON, 1, 4);
-    layer->OnMouseMove(view, MK_LBUTTON, 3, 4);
+    calls.clear();
     layer->OnMouseMove(view, MK_LBUTTON, 5, 4);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].rect, CRect(1, 4, 6, 5));   // the stamps, then the footprint leaving and arriving
+    EXPECT_EQ(calls[1].rect, CRect(1, 4, 2, 5));
+    EXPECT_EQ(calls[2].rect, CRect(5, 4, 6, 5));
     EXPECT_TRUE(layer->OnLButtonUp(view, 0, 5, 4));
     std::vector<int32_t> row;
     for (int x = 0; x < 7; ++x)
         row.push_back(Pixel(x, 4));
-    EXPECT_EQ(row, (std::vector<int32_t>{32, 0, 34, 0, 36, 0, 38}));
+    EXPECT_EQ(row, (std::vector<int32_t>{32, 0, 0, 0, 0, 0, 38}));
     EXPECT_TRUE(layer->m_rcSelection.IsRectEmpty());
     EXPECT_EQ(Text(), "(5,4)");
+}
+
+TEST_F(BitmapTools, ShiftClickDrawsTheLineFromTheLastStampOfTheLeftButton)
+{
+    layer->PickUpBrush(0, 0, 1, 1);   // value 0
+    Mode(DrawMode::Draw);
+    // The first Shift+click has no stamp to start from: it stamps where it is.
+    layer->OnLButtonDown(view, MK_LBUTTON | MK_SHIFT, 1, 1);
+    layer->OnLButtonUp(view, MK_SHIFT, 1, 1);
+    EXPECT_EQ(Pixel(1, 1), 0);
+    EXPECT_EQ(Pixel(2, 2), 18);
+    // A right-drag in between picks up the same brush and leaves the line's start alone.
+    RightDrag({0, 0}, {0, 0});
+    auto& calls = CHeadlessDocument::Peer(view).m_calls;
+    calls.clear();
+    layer->OnLButtonDown(view, MK_LBUTTON | MK_SHIFT, 5, 3);
+    layer->OnLButtonUp(view, MK_SHIFT, 5, 3);
+    // One edit, one repaint; after it only the 1 x 1 footprint of the brush moves.
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].rect, CRect(1, 1, 6, 4));
+    for (size_t i = 1; i < calls.size(); ++i)
+        EXPECT_TRUE(calls[i].rect.IsRectEmpty() || calls[i].rect.Size() == CSize(1, 1)) << i;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            // The line (1,1) (2,2) (3,2) (4,3) (5,3).
+            const bool line = (y == 1 && x == 1) || (y == 2 && (x == 2 || x == 3)) || (y == 3 && (x == 4 || x == 5));
+            EXPECT_EQ(Pixel(x, y), line ? 0 : y * 8 + x) << x << "," << y;
+        }
+    // Without Shift a click stamps alone again.
+    layer->OnLButtonDown(view, MK_LBUTTON, 7, 5);
+    layer->OnLButtonUp(view, 0, 7, 5);
+    EXPECT_EQ(Pixel(6, 4), 38);
+    EXPECT_EQ(Pixel(7, 5), 0);
 }
 
 TEST_F(BitmapTools, RectangleFillIsAnchoredAtThePictureOrigin)

@@ -78,12 +78,56 @@ INSTANTIATE_TEST_SUITE_P(
         BrushCase{"FillEmptyRectangle", {"5"}, true, {2, 2, 2, 3}, {"0000", "0000", "0000"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A line of stamps on a 7 x 3 picture of zeros.
+struct LineCase {
+    const char* name;
+    std::vector<std::string> brush;
+    CPoint from, to;
+    CSize step;
+    std::vector<std::string> after;
+    CRect changed;
+};
+
+class StampAlongALine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(StampAlongALine, StampsEveryStepBetweenTheEnds)
+{
+    const LineCase& c = GetParam();
+    CCharacter image = Picture({"0000000", "0000000", "0000000"});
+    EXPECT_EQ(StampLine(image, Picture(c.brush), c.from, c.to, c.step), c.changed);
+    EXPECT_EQ(Rows(image), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StampAlongALine,
+    ::testing::Values(
+        LineCase{"Across", {"1"}, {1, 1}, {5, 1}, {1, 1}, {"0000000", "0111110", "0000000"}, {1, 1, 6, 2}},
+        LineCase{"Backwards", {"1"}, {5, 1}, {1, 1}, {1, 1}, {"0000000", "0111110", "0000000"}, {1, 1, 6, 2}},
+        LineCase{"Down", {"1"}, {3, 0}, {3, 2}, {1, 1}, {"0001000", "0001000", "0001000"}, {3, 0, 4, 3}},
+        LineCase{"Diagonal", {"1"}, {2, 2}, {0, 0}, {1, 1}, {"1000000", "0100000", "0010000"}, {0, 0, 3, 3}},
+        // One pixel in each column, each touching the one before at a side or a corner.
+        LineCase{"Shallow", {"1"}, {0, 0}, {6, 2}, {1, 1}, {"1100000", "0011100", "0000011"}, {0, 0, 7, 3}},
+        LineCase{"OnePoint", {"1"}, {4, 2}, {4, 2}, {1, 1}, {"0000000", "0000000", "0000100"}, {4, 2, 5, 3}},
+        // Each stamp lands over the one before: later steps win where they overlap.
+        LineCase{"WideBrush", {"12"}, {0, 0}, {3, 0}, {1, 1}, {"1111200", "0000000", "0000000"}, {0, 0, 5, 1}},
+        // In grid steps: a brush the grid's size leaves a solid band, a smaller one a stamp a step.
+        LineCase{"GridBand", {"12", "34"}, {0, 0}, {4, 0}, {2, 2}, {"1212120", "3434340", "0000000"}, {0, 0, 6, 2}},
+        LineCase{"GridSteps", {"1"}, {0, 0}, {6, 2}, {2, 2}, {"1010000", "0000000", "0000101"}, {0, 0, 7, 3}},
+        // Left of the picture the stamps land at 0, as a single stamp does.
+        LineCase{"FromLeftOfThePicture", {"1"}, {-4, 0}, {2, 0}, {1, 1}, {"1110000", "0000000", "0000000"}, {0, 0, 3, 1}},
+        // Off the picture's right edge nothing lands, inside it every step does.
+        LineCase{"IntoThePicture", {"1"}, {9, 2}, {5, 2}, {1, 1}, {"0000000", "0000000", "0000011"}, {5, 2, 7, 3}},
+        // An end off the start's grid (the grid changed in between) is stamped all the same.
+        LineCase{"EndOffTheGrid", {"1"}, {0, 1}, {5, 1}, {2, 2}, {"0000000", "1010110", "0000000"}, {0, 1, 6, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BrushEdit, EmptyBrushOrPictureChangesNothing)
 {
     CCharacter image = Picture({"00", "00"});
     CCharacter empty;
     EXPECT_TRUE(Stamp(image, empty, 0, 0).IsRectEmpty());
     EXPECT_TRUE(FillWithPattern(image, {0, 0, 2, 2}, empty).IsRectEmpty());
+    EXPECT_TRUE(StampLine(image, empty, {0, 0}, {1, 1}, {1, 1}).IsRectEmpty());
     EXPECT_EQ(Rows(image), (std::vector<std::string>{"00", "00"}));
     EXPECT_TRUE(Stamp(empty, image, 0, 0).IsRectEmpty());
     EXPECT_TRUE(FillWithPattern(empty, {0, 0, 2, 2}, image).IsRectEmpty());
@@ -286,12 +330,31 @@ INSTANTIATE_TEST_SUITE_P(
         MapBrushCase{"FillAttributesOnly", true, true, {0, 1, 3, 2}, {{"1h", "1h", "1h"}, {"1h", "1ha", "1h"}}, {0, 1, 3, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MapBrushEdit, StampLineStampsEveryCellStepBetweenTheEnds)
+{
+    struct Case {
+        CSize step;
+        bool attributes;
+        std::vector<std::vector<std::string>> after;
+    } cases[] = {
+        {{1, 1}, false, {{"2va", "1", "1", "1"}, {"1", "2va", "2va", "1"}, {"1", "1", "1", "2va"}}},
+        {{3, 2}, false, {{"2va", "1", "1", "1"}, {"1", "1", "1", "1"}, {"1", "1", "1", "2va"}}},
+        {{1, 1}, true, {{"1a", "1", "1", "1"}, {"1", "1a", "1a", "1"}, {"1", "1", "1", "1a"}}},
+    };
+    for (const Case& c : cases) {
+        CMapData map = Map({{"1", "1", "1", "1"}, {"1", "1", "1", "1"}, {"1", "1", "1", "1"}});
+        EXPECT_EQ(StampLine(map, Map({{"2va"}}), {0, 0}, {3, 2}, c.step, c.attributes), CRect(0, 0, 4, 3));
+        EXPECT_EQ(map.cells, Map(c.after).cells) << c.step.cx << " " << c.attributes;
+    }
+}
+
 TEST(MapBrushEdit, EmptyBrushChangesNothing)
 {
     CMapData map = Map({{"1", "1"}});
     const CMapData empty;
     EXPECT_TRUE(Stamp(map, empty, 0, 0, false).IsRectEmpty());
     EXPECT_TRUE(FillWithPattern(map, {0, 0, 2, 1}, empty, false).IsRectEmpty());
+    EXPECT_TRUE(StampLine(map, empty, {0, 0}, {1, 0}, {1, 1}, false).IsRectEmpty());
     EXPECT_EQ(map.At(0, 0), CellOf("1"));
 }
 
