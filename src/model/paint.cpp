@@ -1,58 +1,195 @@
 #include "model/paint.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-// Scanline fill over a w x h grid. same(x, y) says whether a position belongs to the area; it
-// is asked only of positions not yet painted, so a pattern holding the area's own value cannot
-// make the fill run again over what it painted. An explicit stack keeps deep areas off the
-// call stack.
-// done (w x h, all 0 at first) ends as the mask of the area.
-template <class Same, class Paint>
-CRect ScanFill(int w, int h, int x, int y, std::vector<uint8_t>& done, Same same, Paint paint)
+// Span fill over a w x h grid, after Heckbert's seed fill. Each entry of the stack is a row and
+// the runs just filled in its neighbour row (y - dy), in order: a run of the row is looked for
+// only under them, and filled whole. The runs found make one entry for the next row, and the
+// parts of them that reach past the neighbour's runs one entry back for the neighbour row. So a
+// row is looked at a few times at most however the area winds, and a row of many short runs
+// makes one entry, not one a run. An explicit stack keeps deep areas off the call stack.
+// The area (see PixelArea) says which positions belong to it and are not yet filled, and fills.
+template <class Area>
+CRect SpanFill(int w, int h, int x, int y, Area area)
 {
-    if (x < 0 || y < 0 || x >= w || y >= h)
+    if (x < 0 || y < 0 || x >= w || y >= h || !area.Open(x, y))
         return {};
-    auto open = [&](int i, int j) { return !done[size_t(j) * size_t(w) + size_t(i)] && same(i, j); };
-    CRect changed(x, y, x + 1, y + 1);
-    struct Seed { int x, y; };
-    std::vector<Seed> stack{{x, y}};
+    struct Span { int l, r; };
+    struct Entry { int y, dy; size_t first, count; };
+    std::vector<Span> spans;    // the runs of every entry, an entry's after those of the one below it
+    std::vector<Entry> stack;
+    std::vector<Span> above;    // the runs of the entry being worked on
+    std::vector<Span> back;     // parts of the runs found that reach past those of above
+    // The runs from spans[first] on become an entry for row j, when there is such a row.
+    auto queue = [&](size_t first, int j, int dy) {
+        if (first < spans.size() && j >= 0 && j < h)
+            stack.push_back({j, dy, first, spans.size() - first});
+        else
+            spans.resize(first);
+    };
+    auto run = [&](int l, int r, int j) {
+        area.Fill(l, r, j);
+        spans.push_back({l, r});
+    };
+    const int l = area.RunStart(x, y), r = area.RunEnd(x + 1, y);
+    run(l, r, y);
+    CRect changed(l, y, r, y + 1);
+    queue(0, y - 1, -1);
+    spans.push_back({l, r});   // the same run again, for the row below
+    queue(spans.size() - 1, y + 1, 1);
     while (!stack.empty()) {
-        const Seed s = stack.back();
+        const Entry e = stack.back();
         stack.pop_back();
-        if (!open(s.x, s.y))
-            continue;
-        int l = s.x, r = s.x + 1;
-        while (l > 0 && open(l - 1, s.y))
-            --l;
-        while (r < w && open(r, s.y))
-            ++r;
-        uint8_t* row = &done[size_t(s.y) * size_t(w)];
-        for (int i = l; i < r; ++i) {
-            row[i] = 1;
-            paint(i, s.y);
-        }
-        changed.left = std::min(changed.left, l);
-        changed.right = std::max(changed.right, r);
-        changed.top = std::min(changed.top, s.y);
-        changed.bottom = std::max(changed.bottom, s.y + 1);
-        // One seed for each run of open positions above and below the span.
-        for (const int j : {s.y - 1, s.y + 1}) {
-            if (j < 0 || j >= h)
-                continue;
-            bool inRun = false;
-            for (int i = l; i < r; ++i) {
-                const bool o = open(i, j);
-                if (o && !inRun)
-                    stack.push_back({i, j});
-                inRun = o;
+        above.assign(spans.begin() + ptrdiff_t(e.first), spans.begin() + ptrdiff_t(e.first + e.count));
+        spans.resize(e.first);
+        const size_t found = spans.size();
+        int next = 0;   // positions before it are filled or outside
+        for (const Span& p : above) {
+            for (int i = area.NextOpen(std::max(p.l, next), p.r, e.y); i < p.r; i = area.NextOpen(i, p.r, e.y)) {
+                const int a = area.RunStart(i, e.y), b = area.RunEnd(i + 1, e.y);
+                run(a, b, e.y);
+                i = b + 1;   // b is outside the area or the edge
+                next = i;
             }
         }
+        if (found == spans.size())
+            continue;
+        changed.left = std::min(changed.left, spans[found].l);
+        changed.right = std::max(changed.right, spans.back().r);
+        changed.top = std::min(changed.top, e.y);
+        changed.bottom = std::max(changed.bottom, e.y + 1);
+        // Under a run the row is filled all along, so each run's parts past the neighbour's
+        // runs go back as one stretch, from the first such part to the last.
+        back.clear();
+        size_t k = 0;
+        for (size_t n = found; n < spans.size(); ++n) {
+            const Span q = spans[n];
+            while (k < above.size() && above[k].r <= q.l)
+                ++k;
+            int from = q.l, lo = q.r, hi = q.l;
+            for (size_t m = k; m < above.size() && above[m].l < q.r; ++m) {
+                if (above[m].l > from) {
+                    lo = std::min(lo, from);
+                    hi = above[m].l;
+                }
+                from = std::max(from, above[m].r);
+            }
+            if (from < q.r) {
+                lo = std::min(lo, from);
+                hi = q.r;
+            }
+            if (lo < hi)
+                back.push_back({lo, hi});
+        }
+        queue(found, e.y + e.dy, e.dy);
+        const size_t leaks = spans.size();
+        spans.insert(spans.end(), back.begin(), back.end());
+        queue(leaks, e.y - e.dy, -e.dy);
     }
     return changed;
 }
+
+// An area asked position by position: open(x, y) says whether a position belongs to the area
+// and is not yet filled; fill(l, r, y) fills [l, r) of row y, after which open is false there.
+template <class OpenFn, class FillFn>
+struct PixelArea {
+    int w;
+    OpenFn open;
+    FillFn fill;
+    bool Open(int x, int y) const { return open(x, y); }
+    void Fill(int l, int r, int y) { fill(l, r, y); }
+    // The first open position in [x, end), or end.
+    int NextOpen(int x, int end, int y) const
+    {
+        while (x < end && !open(x, y))
+            ++x;
+        return x;
+    }
+    // Where the open positions that reach left to x (not included) begin, and where those from
+    // x on end.
+    int RunStart(int x, int y) const
+    {
+        while (x > 0 && open(x - 1, y))
+            --x;
+        return x;
+    }
+    int RunEnd(int x, int y) const
+    {
+        while (x < w && open(x, y))
+            ++x;
+        return x;
+    }
+};
+template <class OpenFn, class FillFn>
+PixelArea<OpenFn, FillFn> AreaOf(int w, OpenFn open, FillFn fill)
+{
+    return {w, open, fill};
+}
+
+// A picture of one byte a pixel whose area is all its pixels of one value: the fill paints
+// other values, so a value says it all. Eight pixels are tested at a time.
+template <class FillFn>
+struct ByteArea {
+    const uint8_t* base;
+    int w;
+    uint8_t target;
+    FillFn fill;
+    static constexpr uint64_t kOnes = 0x0101010101010101ull;
+    const uint8_t* Row(int y) const { return base + size_t(y) * size_t(w); }
+    bool Open(int x, int y) const { return Row(y)[x] == target; }
+    void Fill(int l, int r, int y) { fill(l, r, y); }
+    static uint64_t Load(const uint8_t* p)
+    {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    int NextOpen(int x, int end, int y) const
+    {
+        const uint8_t* row = Row(y);
+        const uint64_t t = kOnes * target;
+        for (; x + 8 <= end; x += 8) {
+            const uint64_t d = Load(row + x) ^ t;   // a zero byte is an open pixel
+            const uint64_t zero = (d - kOnes) & ~d & (kOnes << 7);
+            if (zero)
+                return x + std::countr_zero(zero) / 8;
+        }
+        while (x < end && row[x] != target)
+            ++x;
+        return x;
+    }
+    int RunEnd(int x, int y) const
+    {
+        const uint8_t* row = Row(y);
+        if (x >= w || row[x] != target)   // short runs are the common ones in a busy picture
+            return x;
+        const uint64_t t = kOnes * target;
+        for (; x + 8 <= w; x += 8)
+            if (const uint64_t d = Load(row + x) ^ t)   // a non-zero byte is a closed pixel
+                return x + std::countr_zero(d) / 8;
+        while (x < w && row[x] == target)
+            ++x;
+        return x;
+    }
+    int RunStart(int x, int y) const
+    {
+        const uint8_t* row = Row(y);
+        if (x == 0 || row[x - 1] != target)
+            return x;
+        const uint64_t t = kOnes * target;
+        for (; x >= 8; x -= 8)
+            if (const uint64_t d = Load(row + x - 8) ^ t)
+                return x - std::countl_zero(d) / 8;
+        while (x > 0 && row[x - 1] == target)
+            --x;
+        return x;
+    }
+};
 
 template <class Same, class Paint>
 CRect ScanAll(int w, int h, Same same, Paint paint)
@@ -68,6 +205,74 @@ CRect ScanAll(int w, int h, Same same, Paint paint)
 }
 
 bool HasRaster(const CCharacter& c) { return c.sizex > 0 && c.sizey > 0 && c.HasPixels(); }
+
+// Writes [l, r) of a row of the picture from a row of the pattern, p being l's place in it.
+template <class Pixel, class PatternPixel>
+void PaintSpan(Pixel* row, const PatternPixel* patternRow, int pw, int p, int l, int r)
+{
+    for (int i = l; i < r; ++i) {
+        row[i] = Pixel(patternRow[p]);
+        if (++p == pw)
+            p = 0;
+    }
+}
+
+// The fill on one storage: Pixel is the picture's, PatternPixel the pattern's.
+template <class Pixel, class PatternPixel>
+CRect FillRaster(Pixel* base, int w, int h, int x, int y, const PatternPixel* pattern, int pw, int ph,
+                 bool patternHoldsTarget)
+{
+    const size_t stride = size_t(w);
+    const Pixel target = base[size_t(y) * stride + size_t(x)];
+    // Each column's and row's place in the pattern, looked up: a division a run costs more
+    // than painting a short one.
+    std::vector<int> column(stride);
+    std::vector<int> line(static_cast<size_t>(h));
+    for (int i = 0; i < w; ++i)
+        column[size_t(i)] = i % pw;
+    for (int j = 0; j < h; ++j)
+        line[size_t(j)] = j % ph;
+    auto paint = [base, stride, pattern, pw, column = column.data(), line = line.data()](int l, int r, int j) {
+        PaintSpan(base + size_t(j) * stride, pattern + size_t(line[j]) * size_t(pw), pw, column[l], l, r);
+    };
+    if (!patternHoldsTarget)   // what is painted leaves the area by its value alone
+    {
+        if constexpr (sizeof(Pixel) == 1)
+            return SpanFill(w, h, x, y, ByteArea<decltype(paint)>{base, w, target, paint});
+        else
+            return SpanFill(
+                w, h, x, y, AreaOf(w, [=](int i, int j) { return base[size_t(j) * stride + size_t(i)] == target; }, paint));
+    }
+    // A pattern holding the area's own value: a mask of what is filled keeps the fill from
+    // running again over it.
+    std::vector<uint8_t> done(stride * size_t(h), 0);
+    uint8_t* const mask = done.data();
+    return SpanFill(w, h, x, y,
+                    AreaOf(
+                        w,
+                        [=](int i, int j) {
+                            const size_t k = size_t(j) * stride + size_t(i);
+                            return !mask[k] && base[k] == target;
+                        },
+                        [=](int l, int r, int j) {
+                            std::fill(mask + size_t(j) * stride + size_t(l), mask + size_t(j) * stride + size_t(r),
+                                      uint8_t(1));
+                            paint(l, r, j);
+                        }));
+}
+
+template <class Pixel>
+CRect FloodRaster(Pixel* base, int w, int h, int x, int y, const CCharacter& pattern)
+{
+    const int32_t target = int32_t(base[size_t(y) * size_t(w) + size_t(x)]);
+    bool holds = false;
+    for (int j = 0; j < pattern.sizey && !holds; ++j)
+        for (int i = 0; i < pattern.sizex && !holds; ++i)
+            holds = pattern.Pixel(i, j) == target;
+    if (pattern.IsCompact())
+        return FillRaster(base, w, h, x, y, pattern.Row8(0), pattern.sizex, pattern.sizey, holds);
+    return FillRaster(base, w, h, x, y, pattern.Row32(0), pattern.sizex, pattern.sizey, holds);
+}
 
 constexpr int32_t kFlips = CMapCell::kHFlip | CMapCell::kVFlip;
 
@@ -175,52 +380,17 @@ CRect FloodFill(CCharacter& image, int x, int y, const CCharacter& pattern)
 {
     if (!HasRaster(image) || !HasRaster(pattern) || x < 0 || y < 0 || x >= image.sizex || y >= image.sizey)
         return {};
-    // First the area as a mask, read straight from the storage, then the pattern over it.
-    const int w = image.sizex;
-    std::vector<uint8_t> area(size_t(w) * size_t(image.sizey), 0);
-    uint8_t* const mask = area.data();
-    CRect changed;
-    if (image.IsCompact()) {
-        const uint8_t target = image.Row8(y)[x];
-        const uint8_t* const base = image.Row8(0);
-        changed = ScanFill(
-            w, image.sizey, x, y, area, [=](int i, int j) { return base[size_t(j) * size_t(w) + size_t(i)] == target; },
-            [](int, int) {});
-    } else {
-        const int32_t target = image.Row32(y)[x];
-        const int32_t* const base = image.Row32(0);
-        changed = ScanFill(
-            w, image.sizey, x, y, area, [=](int i, int j) { return base[size_t(j) * size_t(w) + size_t(i)] == target; },
-            [](int, int) {});
+    if (image.IsCompact() && !pattern.IsCompact()) {
+        bool fits = true;
+        for (int j = 0; j < pattern.sizey && fits; ++j)
+            for (int i = 0; i < pattern.sizex && fits; ++i)
+                fits = CCharacter::FitsByte(pattern.Pixel(i, j));
+        if (!fits)
+            image.Widen();   // a pattern value past a byte is never cut
     }
-    const int pw = pattern.sizex, ph = pattern.sizey;
-    const size_t patternWidth = size_t(pw);
-    std::vector<int32_t> values(patternWidth);
-    bool fits = true;
-    for (int j = 0; j < ph; ++j) {
-        pattern.ReadRow(j, values.data());
-        for (const int32_t v : values)
-            fits = fits && CCharacter::FitsByte(v);
-    }
-    if (!fits)
-        image.Widen();   // a pattern value past a byte is never cut
-    for (int j = changed.top; j < changed.bottom; ++j) {
-        pattern.ReadRow(j % ph, values.data());
-        const uint8_t* const m = mask + size_t(j) * size_t(w);
-        int p = changed.left % pw;
-        if (image.IsCompact()) {
-            uint8_t* const row = image.Row8(j);
-            for (int i = changed.left; i < changed.right; ++i, p = p + 1 == pw ? 0 : p + 1)
-                if (m[i])
-                    row[i] = uint8_t(values[size_t(p)]);
-        } else {
-            int32_t* const row = image.Row32(j);
-            for (int i = changed.left; i < changed.right; ++i, p = p + 1 == pw ? 0 : p + 1)
-                if (m[i])
-                    row[i] = values[size_t(p)];
-        }
-    }
-    return changed;
+    if (image.IsCompact())
+        return FloodRaster(image.Row8(0), image.sizex, image.sizey, x, y, pattern);
+    return FloodRaster(image.Row32(0), image.sizex, image.sizey, x, y, pattern);
 }
 
 CRect ReplaceAll(CCharacter& image, int x, int y, int32_t value)
@@ -245,10 +415,20 @@ CRect FloodFill(CMapData& map, int x, int y, const CMapData& pattern, bool attri
         return {};
     const CMapCell target = map.At(x, y);
     const int pw = pattern.sizex, ph = pattern.sizey;
-    std::vector<uint8_t> done(size_t(map.sizex) * size_t(map.sizey), 0);
-    return ScanFill(
-        map.sizex, map.sizey, x, y, done, [&](int i, int j) { return SameCell(map.At(i, j), target, attributes); },
-        [&](int i, int j) { PutCell(map.At(i, j), pattern.At(i % pw, j % ph), attributes); });
+    const size_t w = size_t(map.sizex);
+    std::vector<uint8_t> done(w * size_t(map.sizey), 0);
+    return SpanFill(map.sizex, map.sizey, x, y,
+                    AreaOf(
+                        map.sizex,
+                        [&](int i, int j) {
+                            return !done[size_t(j) * w + size_t(i)] && SameCell(map.At(i, j), target, attributes);
+                        },
+                        [&](int l, int r, int j) {
+                            for (int i = l; i < r; ++i) {
+                                done[size_t(j) * w + size_t(i)] = 1;
+                                PutCell(map.At(i, j), pattern.At(i % pw, j % ph), attributes);
+                            }
+                        }));
 }
 
 CRect ReplaceAll(CMapData& map, int x, int y, const CMapCell& value, bool attributes)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,6 +208,69 @@ TEST(Fill, LongSnakeFillsWithoutRecursion)
             ASSERT_NE(image.Pixel(x, y), 0) << x << "," << y;
 }
 
+// The area by a plain breadth-first walk of 4-neighbours, one pixel at a time.
+std::vector<uint8_t> ReferenceArea(const CCharacter& c, int x, int y)
+{
+    const size_t w = size_t(c.sizex);
+    std::vector<uint8_t> in(w * size_t(c.sizey), 0);
+    const int32_t target = c.Pixel(x, y);
+    std::vector<std::pair<int, int>> queue{{x, y}};
+    in[size_t(y) * w + size_t(x)] = 1;
+    for (size_t k = 0; k < queue.size(); ++k) {
+        const auto [i, j] = queue[k];
+        for (const auto& [di, dj] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            const int a = i + di, b = j + dj;
+            if (a < 0 || b < 0 || a >= c.sizex || b >= c.sizey || in[size_t(b) * w + size_t(a)] || c.Pixel(a, b) != target)
+                continue;
+            in[size_t(b) * w + size_t(a)] = 1;
+            queue.push_back({a, b});
+        }
+    }
+    return in;
+}
+
+// Random pictures of few values (mazes, spirals and combs come up at every density), filled from
+// random points with patterns with and without the area's own value: the fill must give the
+// pixels and the rectangle the plain walk gives.
+TEST(Fill, MatchesAPlainWalkOnRandomShapes)
+{
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int w = 1 + int(next(40)), h = 1 + int(next(40));
+        const uint32_t values = 2 + next(3);
+        const int planes = round % 3 == 0 ? 24 : 8;
+        CCharacter image;
+        image.Resize(w, h, planes);
+        const uint32_t walls = 20 + next(60);   // percent of pixels not 0
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.SetPixel(x, y, next(100) < walls ? int32_t(1 + next(values - 1)) : 0);
+        const int x = int(next(uint32_t(w))), y = int(next(uint32_t(h)));
+        const int32_t target = image.Pixel(x, y);
+        CCharacter pattern;
+        pattern.Resize(1 + int(next(3)), 1 + int(next(3)), 8);
+        pattern.Fill(7);
+        if (round % 2)
+            pattern.SetPixel(int(next(uint32_t(pattern.sizex))), int(next(uint32_t(pattern.sizey))), target);
+        const std::vector<uint8_t> area = ReferenceArea(image, x, y);
+        CCharacter want = image;
+        CRect wantRect;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                if (area[size_t(j) * size_t(w) + size_t(i)]) {
+                    want.SetPixel(i, j, pattern.Pixel(i % pattern.sizex, j % pattern.sizey));
+                    wantRect.UnionRect(wantRect, {i, j, i + 1, j + 1});
+                }
+        const CRect got = FloodFill(image, x, y, pattern);
+        ASSERT_EQ(image.Values(), want.Values()) << "round " << round;
+        ASSERT_EQ(got, wantRect) << "round " << round;
+    }
+}
+
 TEST(ReplaceAll, ChangesEveryEqualPixelAndNothingElse)
 {
     CCharacter image = Picture({"1021", "0000", "2010"});
@@ -392,6 +456,63 @@ TEST(MapBrushMirror, EmptyBrushStaysEmpty)
     CMapData brush;
     EXPECT_TRUE(Mirror(brush, Axis::LeftRight).IsRectEmpty());
     EXPECT_TRUE(Mirror(brush, Axis::TopBottom).IsRectEmpty());
+}
+
+// The same for map cells: a few blocks, flips and attributes at random, and the plain walk by
+// SameCell.
+TEST(MapPaint, FillMatchesAPlainWalkOnRandomShapes)
+{
+    uint32_t seed = 777;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 200; ++round) {
+        const int w = 1 + int(next(30)), h = 1 + int(next(30));
+        const bool attributes = round % 2;
+        CMapData map;
+        map.SetSize(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                CMapCell& c = map.At(x, y);
+                c.block = int32_t(next(100) < 70 ? 0 : 1 + next(2));
+                if (next(100) < 15)
+                    c.flags |= CMapCell::kHFlip;
+                c.attribute = int32_t(next(100) < 20);
+            }
+        const int x = int(next(uint32_t(w))), y = int(next(uint32_t(h)));
+        const CMapCell target = map.At(x, y);
+        CMapData brush;
+        brush.SetSize(2, 1);
+        brush.At(0, 0).block = 9;
+        brush.At(1, 0) = target;   // a brush holding the area's own cell ends all the same
+        brush.At(0, 0).attribute = brush.At(1, 0).attribute = 5;
+        std::vector<uint8_t> in(size_t(w) * size_t(h), 0);
+        std::vector<std::pair<int, int>> queue{{x, y}};
+        in[size_t(y) * size_t(w) + size_t(x)] = 1;
+        for (size_t k = 0; k < queue.size(); ++k)
+            for (const auto& [di, dj] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const int a = queue[k].first + di, b = queue[k].second + dj;
+                if (a < 0 || b < 0 || a >= w || b >= h || in[size_t(b) * size_t(w) + size_t(a)] ||
+                    !SameCell(map.At(a, b), target, attributes))
+                    continue;
+                in[size_t(b) * size_t(w) + size_t(a)] = 1;
+                queue.push_back({a, b});
+            }
+        CMapData want = map;
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                if (in[size_t(j) * size_t(w) + size_t(i)]) {
+                    if (attributes)
+                        want.At(i, j).attribute = brush.At(i % 2, 0).attribute;
+                    else
+                        want.At(i, j) = brush.At(i % 2, 0);
+                }
+        FloodFill(map, x, y, brush, attributes);
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i)
+                ASSERT_EQ(map.At(i, j), want.At(i, j)) << "round " << round << " at " << i << "," << j;
+    }
 }
 
 }  // namespace
