@@ -430,9 +430,8 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
 
     // Every value an 8-bit pixel holds needs its entry, or other readers show it as they please.
     int colours = std::clamp(bitmap.palette.count, 0, kMaxPaletteEntries);
-    if (!trueColour) {
+    if (!trueColour && colours < kMaxPaletteEntries)   // a full palette has every entry already
         colours = std::max(colours, HighestIndex(image) + 1);
-    }
     const int64_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + 4 * int64_t(colours);
     if (pixelOffset + imageSize > INT32_MAX)
         return RefuseFile("the picture is too large for a BMP file");

@@ -74,6 +74,31 @@ inline int HighestLowByte(const int32_t* in, ptrdiff_t n)
     return highest;
 }
 
+// The largest of n bytes. Sixteen at a time (the compiler's loop takes one a turn), and it stops
+// at the first 255, which nothing can beat.
+inline int HighestByte(const uint8_t* in, ptrdiff_t n)
+{
+    ptrdiff_t i = 0;
+    int highest = 0;
+#if defined(__SSE2__)
+    __m128i most = _mm_setzero_si128();
+    const __m128i all = _mm_set1_epi8(char(0xFF));
+    auto at = [&](ptrdiff_t k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + k)); };
+    for (; i + 64 <= n; i += 64) {
+        most = _mm_max_epu8(most, _mm_max_epu8(_mm_max_epu8(at(0), at(16)), _mm_max_epu8(at(32), at(48))));
+        if ((i & 4095) == 0 && _mm_movemask_epi8(_mm_cmpeq_epi8(most, all)))
+            return 255;
+    }
+    alignas(16) uint8_t lanes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), most);
+    for (const uint8_t v : lanes)
+        highest = v > highest ? v : highest;
+#endif
+    for (; i < n; ++i)
+        highest = in[i] > highest ? in[i] : highest;
+    return highest;
+}
+
 // Whether each of n values lies in 0 to 255, so that one byte holds it.
 inline bool AllFitBytes(const int32_t* in, ptrdiff_t n)
 {

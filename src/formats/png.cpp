@@ -277,7 +277,7 @@ HRESULT SavePng(const CBitmapData& bitmap, const CFilePath& path)
     e.indexed = !image.HoldsColours() && bitmap.palette.count <= kMaxPaletteEntries;
     if (e.indexed) {
         // Every index a pixel holds gets its entry, or readers refuse or guess.
-        const int highest = HighestIndex(image);
+        const int highest = bitmap.palette.count >= kMaxPaletteEntries ? 0 : HighestIndex(image);
         e.entries = std::max(bitmap.palette.count, highest + 1);
         e.depth = e.entries <= 2 ? 1 : e.entries <= 4 ? 2 : e.entries <= 16 ? 4 : 8;
     }

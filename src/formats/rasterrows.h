@@ -48,9 +48,5 @@ inline int HighestIndex(const CCharacter& image)
         return 0;
     if (!image.IsCompact())
         return HighestLowByte(image.Row32(0), n);
-    const uint8_t* p = image.Row8(0);
-    uint8_t most = 0;
-    for (ptrdiff_t i = 0; i < n; ++i)
-        most = p[i] > most ? p[i] : most;
-    return most;
+    return HighestByte(image.Row8(0), n);
 }

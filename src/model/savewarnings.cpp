@@ -47,7 +47,9 @@ void BitmapWarnings(const CBitmapData& b, const CFilePath& path, std::vector<std
         // Compact storage holds bytes only; wide storage may hold anything.
         int32_t lowest = 0, highest = 0;
         if (image.IsCompact()) {
-            highest = HighestIndex(image);
+            // Bytes can go past only a picture of fewer than 8 planes.
+            if (image.numplanes < 8)
+                highest = HighestIndex(image);
         } else {
             const auto [a, z] = std::minmax_element(image.Row32(0), image.Row32(0) + image.PixelCount());
             lowest = *a;
