@@ -86,6 +86,20 @@ struct Layout {
     int64_t LineBytes() const { return int64_t(bytesPerLine) * planes; }
 };
 
+// Writes kMaxRun + 1 bytes of value, at least as many as any run holds; the caller moves on by
+// the run's own count.
+inline void FillRun(uint8_t* out, uint8_t value)
+{
+    static_assert(kMaxRun + 1 == 64);
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi8(char(value));
+    for (int k = 0; k < 64; k += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+#else
+    std::memset(out, value, 64);
+#endif
+}
+
 // Repeat counts may run on into the next row: such files exist, and other readers take them so.
 struct RunDecoder {
     RunDecoder(CIffFile& file, int64_t remaining, bool rle) : file(file), remaining(remaining), rle(rle) {}
@@ -117,7 +131,10 @@ struct RunDecoder {
         while (i < n) {
             if (count > 0) {
                 size_t k = std::min(size_t(count), n - i);
-                std::memset(out + i, value, k);
+                if (n - i >= size_t(kMaxRun) + 1)
+                    FillRun(out + i, value);   // runs are short: one call of memset each cost more
+                else
+                    std::memset(out + i, value, k);
                 i += k;
                 count -= int(k);
                 continue;
