@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,16 @@ void BM_SaveMap(benchmark::State& state, const char* extension)
     state.counters["file_MB"] = double(FileSize(path)) / 1e6;
 }
 
+// A line of /proc/self/status in MB ("VmRSS:", "VmHWM:"); 0 where there is none.
+double StatusMB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024;   // given in kB
+    return 0;
+}
+
 void BM_LoadMap(benchmark::State& state, const char* extension)
 {
     const CFilePath path = bench::ScratchPath(std::string("map") + extension);
@@ -140,6 +151,12 @@ void BM_LoadMap(benchmark::State& state, const char* extension)
         state.SkipWithError("save failed");
         return;
     }
+    // The peak of resident memory is set back to what is resident now, so that what the loads
+    // add shows apart from the test map this process holds.
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5" << std::flush;
+    const bool peaks = bool(clear);
+    const double before = StatusMB("VmRSS:");
     for (auto _ : state) {
         CMapAnimation map;
         if (FAILED(map.LoadFile(path)) || map.maps.size() != 16) {
@@ -148,6 +165,8 @@ void BM_LoadMap(benchmark::State& state, const char* extension)
         }
         benchmark::DoNotOptimize(map.maps.data());
     }
+    if (peaks)
+        state.counters["peak_added_MB"] = StatusMB("VmHWM:") - before;
 }
 
 BENCHMARK_CAPTURE(BM_SaveMap, xml, ".xml")->Unit(benchmark::kMillisecond);
