@@ -8,10 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "formats/bmp.h"
-#include "formats/pcx.h"
-#include "formats/png.h"
-#include "formats/tga.h"
 #include "model/bitmap.h"
 #include "support/interop.h"
 #include "support/raster.h"
@@ -40,12 +36,11 @@ std::string ToolPath(Tool tool, const std::string& netpbmProgram)
     return {};
 }
 
-// A format as the exchange needs it: our reader and writer, and how each tool reads a file of it.
+// A format as the exchange needs it: its extension, through which the picture's own LoadFile and
+// SaveFile choose our reader and writer, and how each tool reads a file of it.
 struct Format {
     const char* name;
     const char* extension;
-    HRESULT (*load)(CBitmapData&, const CFilePath&);
-    HRESULT (*save)(const CBitmapData&, const CFilePath&);
     const char* magickReads;   // ImageMagick options after the file's name when it reads one
     const char* magickGives;   // the netpbm form ImageMagick writes what it read as
     const char* netpbmReader;  // the netpbm program that reads the format
@@ -53,10 +48,10 @@ struct Format {
 
 // Debian's ImageMagick 6 takes Targa rows in the order the header gives only when told to orient
 // the picture, and writes them in that order only when told the orientation; the others need neither.
-const Format kBmp{"Bmp", "bmp", LoadBmp, SaveBmp, "", "pam", "bmptopnm"};
-const Format kPcx{"Pcx", "pcx", LoadPcx, SavePcx, "", "ppm", "pcxtoppm"};
-const Format kTga{"Tga", "tga", LoadTga, SaveTga, "-auto-orient", "ppm", "tgatoppm"};
-const Format kPng{"Png", "png", LoadPng, SavePng, "", "pam", "pngtopam"};
+const Format kBmp{"Bmp", "bmp", "", "pam", "bmptopnm"};
+const Format kPcx{"Pcx", "pcx", "", "ppm", "pcxtoppm"};
+const Format kTga{"Tga", "tga", "-auto-orient", "ppm", "tgatoppm"};
+const Format kPng{"Png", "png", "", "pam", "pngtopam"};
 
 // The picture a tool reads from a file of the format, through its own reader; scratch takes its output.
 bool ReadWithTool(Tool tool, const Format& format, const fs::path& file, const fs::path& scratch,
@@ -169,7 +164,7 @@ TEST_P(TheirFile, ReadsAsTheToolReadsIt)
     interop::RgbaImage theirs;
     ASSERT_TRUE(ReadWithTool(c.tool, format, file, dir / "theirs.pnm", theirs));
     CBitmapData ours;
-    ASSERT_EQ(format.load(ours, PathOf(file)), S_OK);
+    ASSERT_EQ(ours.LoadFile(PathOf(file)), S_OK);
     ASSERT_EQ(ours.image.sizex, kWidth);
     ASSERT_EQ(ours.image.sizey, kHeight);
     const uint32_t mask = c.compared * 0x010101u & 0xFFFFFFu;
@@ -355,9 +350,9 @@ TEST_P(OurFile, ReadsWithOurPixelsThere)
     const OurCase& c = GetParam();
     INTEROP_REQUIRE(ToolPath(c.tool, c.format->netpbmReader), ToolName(c.tool));
     ScratchDir dir;
-    const CBitmapData bitmap = MakePicture(c.picture);
+    CBitmapData bitmap = MakePicture(c.picture);
     const fs::path file = dir / (std::string("ours.") + c.format->extension);
-    ASSERT_EQ(c.format->save(bitmap, PathOf(file)), S_OK);
+    ASSERT_EQ(bitmap.SaveFile(PathOf(file)), S_OK);
     interop::RgbaImage theirs;
     ASSERT_TRUE(ReadWithTool(c.tool, *c.format, file, dir / "theirs.pnm", theirs));
     ASSERT_EQ(theirs.width, kWidth);
