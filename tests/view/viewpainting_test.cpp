@@ -1,11 +1,15 @@
-// Painting a bitmap through the view with real mouse events: a brush picked up with the right
-// button and stamped with the left, and a BMP from ImageMagick painted, saved as PCX and reopened.
+// Painting through the view with real mouse events: a brush picked up with the right button and
+// stamped with the left, shapes filled and values replaced on a bitmap and on a map, and a BMP
+// from ImageMagick painted, saved as PCX and reopened.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "support/interop.h"
+#include "host/qt/qtgrab.h"
 #include "layers/bitmaplayer.h"
+#include "layers/maplayer.h"
+#include "model/charset.h"
 #include "view/viewwindow.h"
 
 namespace viewtest {
@@ -150,6 +154,191 @@ INSTANTIATE_TEST_SUITE_P(Modes, ClickPainting,
                          ::testing::Values(ClickCase{"Fill", ID_DRAW_FILL, false},
                                            ClickCase{"ReplaceAll", ID_DRAW_REPLACEALL, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Pictures as rows of digits, each a pixel value; the 7 in each is the brush, picked up with a
+// right click before the left click at (x, y) in the named mode, through the view at 400 %.
+struct ShapeCase {
+    const char* name;
+    UINT command;
+    std::vector<std::string> before;
+    CPoint click;
+    std::vector<std::string> after;
+};
+
+class ShapePainting : public Painting, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapePainting, ClickFillsTheShapeAsDrawn)
+{
+    const ShapeCase& c = GetParam();
+    ASSERT_TRUE(Open());
+    auto* layer = new CBitmapLayer(doc);
+    CCharacter& image = layer->m_bitmap.image;
+    image.Resize(int(c.before[0].size()), int(c.before.size()), 8);
+    layer->m_bitmap.palette.MakeDefault();
+    CPoint brush(-1, -1);
+    for (int y = 0; y < image.sizey; ++y)
+        for (int x = 0; x < image.sizex; ++x) {
+            image.SetPixel(x, y, c.before[size_t(y)][size_t(x)] - '0');
+            if (c.before[size_t(y)][size_t(x)] == '7')
+                brush = {x, y};
+        }
+    ASSERT_GE(brush.x, 0);
+    Stack({new CLayer(doc), layer});
+    constexpr int z = 4;
+    ASSERT_TRUE(main->SendCommand(ID_ZOOM_400));
+    PickUp(brush, brush, z);
+    ASSERT_TRUE(main->SendCommand(c.command));
+    doc->SetModifiedFlag(false);
+    Mouse(MouseEventKind::LButtonDown, Cell(c.click.x, c.click.y, z), MK_LBUTTON);
+    Mouse(MouseEventKind::LButtonUp, Cell(c.click.x, c.click.y, z));
+    EXPECT_TRUE(doc->IsModified());
+
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.sizey; ++y) {
+        rows.emplace_back();
+        for (int x = 0; x < image.sizex; ++x)
+            rows.back() += char('0' + image.Pixel(x, y));
+    }
+    EXPECT_EQ(rows, c.after);
+    // The screen shows the picture as it is now.
+    AfxPumpMessages(30);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> shown = AfxGrabScreenArea(view, &w, &h);
+    ASSERT_GE(w, image.sizex * z);
+    ASSERT_GE(h, image.sizey * z);
+    const uint32_t* colours = layer->m_bitmap.palette.colours.get();
+    for (int y = 0; y < image.sizey; ++y)
+        for (int x = 0; x < image.sizex; ++x) {
+            const CPoint at = Cell(x, y, z);
+            EXPECT_EQ(shown[size_t(at.y) * w + at.x], colours[image.Pixel(x, y)] & 0xFFFFFF) << x << "," << y;
+        }
+}
+
+const std::vector<std::string> kRing = {"00000", "01110", "01010", "01110", "00007"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapePainting,
+    ::testing::Values(
+        ShapeCase{"FillInsideARing", ID_DRAW_FILL, kRing, {2, 2}, {"00000", "01110", "01710", "01110", "00007"}},
+        ShapeCase{"FillOutsideARing", ID_DRAW_FILL, kRing, {0, 0}, {"77777", "71117", "71017", "71117", "77777"}},
+        ShapeCase{"FillTheRingItself", ID_DRAW_FILL, kRing, {3, 1}, {"00000", "07770", "07070", "07770", "00007"}},
+        // Pixels that only touch at their corners are not one area.
+        ShapeCase{"FillACheckerboardSquare", ID_DRAW_FILL, {"0101", "1010", "0107"}, {1, 1}, {"0101", "1710", "0107"}},
+        // A U open at the bottom edge: the area runs round it along the edges and back up its middle.
+        ShapeCase{"FillAnAreaTouchingTheEdges", ID_DRAW_FILL, {"0000", "0110", "0100", "0107"}, {2, 3},
+                  {"7777", "7117", "7177", "7177"}},
+        ShapeCase{"ReplaceAllInAndOutOfARing", ID_DRAW_REPLACEALL, kRing, {2, 2}, {"77777", "71117", "71717", "71117", "77777"}},
+        ShapeCase{"ReplaceAllOfACheckerboard", ID_DRAW_REPLACEALL, {"0101", "1010", "0107"}, {1, 1}, {"7171", "1717", "7177"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Maps as rows of cells of 8 x 8 blocks: the block's digit, then 'h' and 'v' for the flips, 'o'
+// for palette offset 16, 'a' for attribute 1. The brush is the cell "9a", picked up with a right
+// click; Attributes on or off; the click at cell (x, y) of the current frame at 200 %.
+CMapCell MapCell(const std::string& s)
+{
+    CMapCell c;
+    c.block = s[0] - '0';
+    for (char f : s.substr(1)) {
+        if (f == 'h') c.flags |= CMapCell::kHFlip;
+        if (f == 'v') c.flags |= CMapCell::kVFlip;
+        if (f == 'o') c.paletteOffset = 16;
+        if (f == 'a') c.attribute = 1;
+    }
+    return c;
+}
+
+using CellRows = std::vector<std::vector<std::string>>;
+
+CMapData MapOf(const CellRows& rows)
+{
+    CMapData m;
+    m.SetSize(int(rows[0].size()), int(rows.size()));
+    for (int y = 0; y < m.sizey; ++y)
+        for (int x = 0; x < m.sizex; ++x)
+            m.At(x, y) = MapCell(rows[size_t(y)][size_t(x)]);
+    return m;
+}
+
+struct MapShapeCase {
+    const char* name;
+    UINT command;
+    bool attributes;
+    CellRows before;   // the current frame, the second of two; the first is a copy of it
+    CPoint click;
+    CellRows after;
+};
+
+class MapShapePainting : public Painting, public ::testing::WithParamInterface<MapShapeCase> {};
+
+TEST_P(MapShapePainting, ClickChangesTheMatchingCellsOfTheCurrentFrameOnly)
+{
+    const MapShapeCase& c = GetParam();
+    ASSERT_TRUE(Open());
+    auto* layer = new CMapLayer(doc);
+    auto set = std::make_unique<CCharSet>();
+    set->characters.resize(10);
+    for (int i = 0; i < 10; ++i) {
+        set->characters[size_t(i)].Resize(8, 8, 8);
+        set->characters[size_t(i)].Fill(i);
+    }
+    layer->m_map.blockSource = std::move(set);
+    layer->m_map.grid1x = layer->m_map.grid1y = 8;
+    layer->m_map.palette.MakeDefault();
+    const CMapData before = MapOf(c.before);
+    layer->m_map.maps = {before, before};
+    layer->m_nFrame = 1;
+    CPoint brush(-1, -1);
+    for (int y = 0; y < before.sizey; ++y)
+        for (int x = 0; x < before.sizex; ++x)
+            if (before.At(x, y) == MapCell("9a"))
+                brush = {x, y};
+    ASSERT_GE(brush.x, 0);
+    Stack({new CLayer(doc), layer});
+    ASSERT_TRUE(main->SendCommand(ID_ZOOM_200));
+    auto cell = [](CPoint at) { return CPoint(at.x * 16 + 8, at.y * 16 + 8); };
+    Mouse(MouseEventKind::RButtonDown, cell(brush), MK_RBUTTON);
+    Mouse(MouseEventKind::RButtonUp, cell(brush));
+    if (c.attributes) {
+        ASSERT_TRUE(main->SendCommand(ID_DISPLAY_ATTRIBUTES));
+    }
+    EXPECT_EQ(Item(ID_DISPLAY_ATTRIBUTES).checked, c.attributes);
+    ASSERT_TRUE(main->SendCommand(c.command));
+    doc->SetModifiedFlag(false);
+    Mouse(MouseEventKind::LButtonDown, cell(c.click), MK_LBUTTON);
+    Mouse(MouseEventKind::LButtonUp, cell(c.click));
+    EXPECT_TRUE(doc->IsModified());
+
+    const CMapData want = MapOf(c.after);
+    const CMapData& frame = layer->m_map.maps[1];
+    for (int y = 0; y < want.sizey; ++y)
+        for (int x = 0; x < want.sizex; ++x) {
+            EXPECT_EQ(frame.At(x, y), want.At(x, y)) << x << "," << y;
+            EXPECT_EQ(layer->m_map.maps[0].At(x, y), before.At(x, y)) << "first frame " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, MapShapePainting,
+    ::testing::Values(
+        // Cells of block 1 flipped otherwise, or on another palette, bound the area.
+        // The plain cells right of the flipped ones are another area.
+        MapShapeCase{"FillARegionOfMixedFlips", ID_DRAW_FILL, false,
+                     {{"1", "1h", "1", "1"}, {"1", "1v", "1hv", "1"}, {"1", "1", "1o", "9a"}}, {0, 0},
+                     {{"9a", "1h", "1", "1"}, {"9a", "1v", "1hv", "1"}, {"9a", "9a", "1o", "9a"}}},
+        MapShapeCase{"FillTheFlippedCells", ID_DRAW_FILL, false,
+                     {{"1h", "1h", "2"}, {"2", "1h", "9a"}, {"1h", "2", "2"}}, {0, 0},
+                     {{"9a", "9a", "2"}, {"2", "9a", "9a"}, {"1h", "2", "2"}}},
+        // With Attributes on the attribute bounds the area too, and only it is written.
+        MapShapeCase{"FillAttributes", ID_DRAW_FILL, true,
+                     {{"1", "1", "1a"}, {"1a", "1", "9a"}, {"1", "2", "1"}}, {1, 0},
+                     {{"1a", "1a", "1a"}, {"1a", "1a", "9a"}, {"1", "2", "1"}}},
+        MapShapeCase{"ReplaceAllOfMixedFlips", ID_DRAW_REPLACEALL, false,
+                     {{"1", "1h", "1"}, {"2", "1h", "9a"}, {"1h", "1", "1v"}}, {1, 0},
+                     {{"1", "9a", "1"}, {"2", "9a", "9a"}, {"9a", "1", "1v"}}},
+        MapShapeCase{"ReplaceAllAttributes", ID_DRAW_REPLACEALL, true,
+                     {{"1", "2", "1a"}, {"1h", "1", "9a"}, {"1", "3", "1"}}, {0, 0},
+                     {{"1a", "2", "1a"}, {"1h", "1a", "9a"}, {"1a", "3", "1a"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Painting, BmpFromImageMagickPaintedAndSavedAsPcxReopensWithThePaint)
 {
