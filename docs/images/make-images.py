@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Makes the manual's pictures: a small picture written here as a .bmp, turned into a palette,
-a tiled map and its character set with gesso-cli, and each drawn by gesso-cli render.
+a tiled map and its character set with gesso-cli, and each drawn by gesso-cli render; and an
+outline before and after a fill, drawn the same way.
 
 Usage: docs/images/make-images.py [path/to/gesso-cli]   (default: build/gesso-cli)
 """
@@ -57,6 +58,50 @@ def picture_rows():
     return rows
 
 
+# An outline before and after a click of the Fill tool inside it with a 2 x 2 brush of two colours:
+# the inside takes the brush as a pattern lined up with the picture's top-left corner.
+RING = [
+    "................",
+    ".....000000.....",
+    "...00......00...",
+    "..0..........0..",
+    ".0............0.",
+    ".0............0.",
+    "0..............0",
+    "0..............0",
+    "0..............0",
+    "0..............0",
+    ".0............0.",
+    ".0............0.",
+    "..0..........0..",
+    "...00......00...",
+    ".....000000.....",
+    "................",
+]
+RING_GAP = 4                   # columns of sky between the two
+FILL_BRUSH = [[6, 4], [4, 6]]  # coin and brick
+
+
+def fill_rows():
+    """The outline twice, the right-hand one filled as the Fill tool fills it from its middle."""
+    w, h = len(RING[0]), len(RING)
+    ring = [[0 if ch == "0" else 2 for ch in row] for row in RING]
+    rows = [row + [1] * RING_GAP + row for row in ring]
+    left = w + RING_GAP
+    start = (left + w // 2, h // 2)
+    target = rows[start[1]][start[0]]
+    todo, area = [start], set()
+    while todo:
+        x, y = todo.pop()
+        if (x, y) in area or not (left <= x < left + w and 0 <= y < h) or rows[y][x] != target:
+            continue
+        area.add((x, y))
+        todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    for x, y in area:
+        rows[y][x] = FILL_BRUSH[y % 2][x % 2]
+    return rows
+
+
 def write_bmp(path, rows):
     """An uncompressed 8-bit Windows bitmap whose colour table holds just the palette's colours."""
     h, w = len(rows), len(rows[0])
@@ -97,6 +142,11 @@ def main():
         level_map = os.path.join(tmp, "level.map")
         cli("tilemap", picture, charset, level_map)
         cli("render", "--zoom", "4/1", level_map, os.path.join(HERE, "tiledmap.png"))
+
+        # The Fill tool's work, for the painting page.
+        filled = os.path.join(tmp, "fill.bmp")
+        write_bmp(filled, fill_rows())
+        cli("render", "--zoom", "4/1", filled, os.path.join(HERE, "fill.png"))
 
 
 if __name__ == "__main__":
