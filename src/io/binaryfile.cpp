@@ -350,25 +350,9 @@ WString ReadUtf8Token(CByteStream& s, std::string_view stop, std::string_view sk
                 return true;
         return false;
     };
-    auto isContinuation = [](int b) { return b >= 0 && (b & 0xC0) == 0x80; };
     WString token;
     for (;;) {
-        int c = s.GetByte();
-        int ch = 0;
-        if (c >= 0 && c < 0x80) {
-            ch = c;
-        } else if (c >= 0 && (c & 0xE0) == 0xC0) {
-            int b1 = s.GetByte();
-            if (isContinuation(b1))
-                ch = ((c & 0x1F) << 6) | (b1 & 0x3F);
-        } else if (c >= 0 && (c & 0xF0) == 0xE0) {
-            int b1 = s.GetByte();
-            if (isContinuation(b1)) {
-                int b2 = s.GetByte();
-                if (isContinuation(b2))
-                    ch = ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-            }
-        }
+        const int ch = std::max(NextStoredUnit([&] { return s.GetByte(); }), 0);
         // The end of data, a NUL, a stray continuation byte or a malformed sequence end the token.
         bool isStop = ch == 0 || inSet(stop, ch);
         if (isStop) {

@@ -24,33 +24,10 @@ WString Utf8ToWide(const uint8_t* bytes, size_t count)
 {
     WString w;
     size_t i = 0;
-    auto isContinuation = [](uint8_t b) { return (b & 0xC0) == 0x80; };
-    while (i < count) {
-        uint8_t c = bytes[i++];
-        char16_t ch = 0;
-        if (c < 0x80) {
-            ch = c;
-        } else if ((c & 0xE0) == 0xC0) {
-            if (i >= count)
-                break;  // the array ends inside the sequence
-            uint8_t b1 = bytes[i++];
-            if (isContinuation(b1))
-                ch = char16_t(((c & 0x1F) << 6) | (b1 & 0x3F));
-        } else if ((c & 0xF0) == 0xE0) {
-            if (i >= count)
-                break;
-            uint8_t b1 = bytes[i++];
-            if (isContinuation(b1)) {
-                if (i >= count)
-                    break;
-                uint8_t b2 = bytes[i++];
-                if (isContinuation(b2))
-                    ch = char16_t(((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
-            }
-        }
-        // A stray continuation byte and lead bytes of four bytes and more give 0.
-        w.push_back(ch);
-    }
+    auto next = [&]() -> int { return i < count ? bytes[i++] : -1; };
+    // The array may end inside a sequence: what was begun is dropped.
+    for (int32_t u; (u = NextStoredUnit(next)) >= 0;)
+        w.push_back(char16_t(u));
     return w;
 }
 

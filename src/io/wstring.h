@@ -16,6 +16,37 @@ using WString = std::u16string;
 WString Widen(std::string_view s);
 // Each code unit below 256 becomes one byte; the others are left out.
 std::string Narrow(const WString& w);
+// One code unit of the stored form read through next() (a byte 0..255, or -1 at the end of the
+// data): 0 for a malformed sequence (a stray continuation byte, a lead of four bytes or more, a
+// lead not followed by a continuation, which is consumed with it), -1 when the data ends before or
+// inside the sequence.
+template <class NextByte>
+int32_t NextStoredUnit(NextByte&& next)
+{
+    auto isContinuation = [](int b) { return (b & 0xC0) == 0x80; };
+    const int c = next();
+    if (c < 0x80)
+        return c;
+    if ((c & 0xE0) == 0xC0) {
+        const int b1 = next();
+        if (b1 < 0)
+            return -1;
+        return isContinuation(b1) ? ((c & 0x1F) << 6) | (b1 & 0x3F) : 0;
+    }
+    if ((c & 0xF0) == 0xE0) {
+        const int b1 = next();
+        if (b1 < 0)
+            return -1;
+        if (!isContinuation(b1))
+            return 0;
+        const int b2 = next();
+        if (b2 < 0)
+            return -1;
+        return isContinuation(b2) ? ((c & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F) : 0;
+    }
+    return 0;
+}
+
 // Decodes UTF-8 up to three bytes a character; malformed sequences give code unit 0.
 WString Utf8ToWide(const uint8_t* bytes, size_t count);
 WString Utf8ToWide(std::string_view bytes);

@@ -481,6 +481,8 @@ TEST(Utf8Stream, TokensEndAtStopCharactersAndBadBytes)
         {"a\x80z", ">", "", u"a", 0},
         {"a\xC3z", ">", "", u"a", 0},
         {"a\xE0\xA0", ">", "", u"a", 0},
+        {"a\xE0\xA0z", ">", "", u"a", 0},
+        {"a\xF0\x9F\x98\x80", ">", "", u"a", 0},
         {"ab", ">", "", u"ab", 0},
         {" a \r\nb=", "=", " \r\n", u"ab", '='},
         // Characters from U+0100 up are never delimiters, whatever the set's bytes.
@@ -495,6 +497,10 @@ TEST(Utf8Stream, TokensEndAtStopCharactersAndBadBytes)
     MemoryStream s("abc>def");
     ReadUtf8Token(s, ">", "");
     EXPECT_EQ(ReadUtf8Token(s, ">", ""), u"def");
+    // A lead takes the byte after it along when that is no continuation.
+    MemoryStream bad("a\xC3zq");
+    ReadUtf8Token(bad, ">", "");
+    EXPECT_EQ(ReadUtf8Token(bad, ">", ""), u"q");
 }
 
 TEST(Utf8Stream, WrittenTextReadsBack)
