@@ -9,6 +9,7 @@
 
 #include "app/activeview.h"
 #include "app/gessoapp.h"
+#include "app/newdocuments.h"
 #include "app/systemlist.h"
 #include "document/gessodoc.h"
 #include "host/frame.h"
@@ -64,15 +65,6 @@ void DDV_CharSetFile(CDataExchange* dx, const CConvertToMapDlg& dlg)
     problem[0] = char(std::toupper(static_cast<unsigned char>(problem[0])));
     AfxMessageBox((problem + ".").c_str(), MB_ICONEXCLAMATION);
     dx->Fail();
-}
-
-CLayer* Finish(CGessoDoc& doc, CLayer* layer)
-{
-    doc.m_layers.push_back(layer);
-    doc.SelectLayer(layer);
-    doc.UpdateDocumentSize();
-    doc.ShowFramesOfNewDocument();
-    return layer;
 }
 
 CGessoDoc* NewDocument()
@@ -266,7 +258,7 @@ CLayer* ConvertLayerToBitmap(CGessoDoc& doc, CLayer& layer)
         return nullptr;
     auto* bitmap = new CBitmapLayer(made);
     bitmap->m_bitmap = picture;
-    return Finish(*made, bitmap);
+    return FinishNewLayer(*made, bitmap);
 }
 
 // ---- Convert to Tiled Map ----
@@ -306,7 +298,7 @@ CLayer* ConvertBitmapToMap(const CBitmapData& picture)
         return nullptr;
     auto* layer = new CMapLayer(doc);
     TakeMap(converted, layer->m_map);
-    return Finish(*doc, layer);
+    return FinishNewLayer(*doc, layer);
 }
 
 // ---- The application's commands ----

@@ -39,16 +39,6 @@ void DDV_RasterSize(CDataExchange* dx, UINT widthId, UINT heightId, unsigned w, 
     dx->Fail();
 }
 
-// Puts layer on top of the stack, makes it current and sizes the document to it.
-CLayer* Finish(CGessoDoc& doc, CLayer* layer)
-{
-    doc.m_layers.push_back(layer);
-    doc.SelectLayer(layer);
-    doc.UpdateDocumentSize();
-    doc.ShowFramesOfNewDocument();
-    return layer;
-}
-
 CFilePath PathFromText(const std::string& text)
 {
     CFilePath path;
@@ -57,6 +47,15 @@ CFilePath PathFromText(const std::string& text)
 }
 
 }  // namespace
+
+CLayer* FinishNewLayer(CGessoDoc& doc, CLayer* layer)
+{
+    doc.m_layers.push_back(layer);
+    doc.SelectLayer(layer);
+    doc.UpdateDocumentSize();
+    doc.ShowFramesOfNewDocument();
+    return layer;
+}
 
 // ---- Dialogs ----
 
@@ -106,14 +105,14 @@ CLayer* AddNewPaletteLayer(CGessoDoc& doc)
 {
     auto* layer = new CPaletteBarLayer(&doc);
     layer->m_palette.MakeDefault();
-    return Finish(doc, layer);
+    return FinishNewLayer(doc, layer);
 }
 
 CLayer* AddPaletteCopyLayer(CGessoDoc& doc, const CPaletteData& palette)
 {
     auto* layer = new CPaletteBarLayer(&doc);
     layer->m_palette = palette;
-    return Finish(doc, layer);
+    return FinishNewLayer(doc, layer);
 }
 
 CLayer* AddNewBitmapLayer(CGessoDoc& doc, int width, int height, int depth)
@@ -121,7 +120,7 @@ CLayer* AddNewBitmapLayer(CGessoDoc& doc, int width, int height, int depth)
     auto* layer = new CBitmapLayer(&doc);
     layer->m_bitmap.palette.MakeDefault();
     layer->m_bitmap.image.Resize(width, height, depth);
-    return Finish(doc, layer);
+    return FinishNewLayer(doc, layer);
 }
 
 CLayer* AddNewMapLayer(CGessoDoc& doc, const std::string& blockFile, const std::string& attributeFile,
@@ -132,7 +131,7 @@ CLayer* AddNewMapLayer(CGessoDoc& doc, const std::string& blockFile, const std::
     map.BuildFromFiles(PathFromText(blockFile), PathFromText(attributeFile), 2, 2);
     map.maps.assign(1, CMapData());
     map.maps.front().SetSize(width, height);
-    return Finish(doc, layer);
+    return FinishNewLayer(doc, layer);
 }
 
 CLayer* BuildNewObjectMap(CGessoDoc& doc, const std::string& backdrop, const std::string& spriteFile)
@@ -154,7 +153,7 @@ CLayer* BuildNewObjectMap(CGessoDoc& doc, const std::string& backdrop, const std
     doc.m_layers.insert(doc.m_layers.begin(), fallback);
     // On top of its backdrop, as an object map opened from a file lies: below an opaque
     // backdrop its objects could not be seen while it still took every click.
-    return Finish(doc, layer);
+    return FinishNewLayer(doc, layer);
 }
 
 // ---- The application's commands ----

@@ -49,6 +49,9 @@ public:
 // What the commands put into the document the template has just made. Each leaves the new layer
 // Active, the layer text written and the document size computed, and returns the layer.
 
+// Puts layer on top of the stack, makes it current and sizes the document to it.
+CLayer* FinishNewLayer(CGessoDoc& doc, CLayer* layer);
+
 // A palette of the 256 generated colours shown as bars.
 CLayer* AddNewPaletteLayer(CGessoDoc& doc);
 // A copy of palette (colours and ranges) shown as bars.
