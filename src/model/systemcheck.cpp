@@ -357,6 +357,14 @@ void CSystemCheck::Check(const CBitmapData& bitmap)
             CheckPicturePosition(bitmap, x, y);
 }
 
+CRect CSystemCheck::PositionsTouched(const CRect& changed) const
+{
+    CRect r;
+    if (!r.IntersectRect(changed, CRect(0, 0, m_pictureW, m_pictureH)))
+        return CRect();
+    return CRect(r.left / m_cellW, r.top / m_cellH, (r.right - 1) / m_cellW + 1, (r.bottom - 1) / m_cellH + 1);
+}
+
 void CSystemCheck::Update(const CBitmapData& bitmap, const CRect& changed)
 {
     const CCharacter& image = bitmap.image;
@@ -369,11 +377,9 @@ void CSystemCheck::Update(const CBitmapData& bitmap, const CRect& changed)
         Check(bitmap);
         return;
     }
-    CRect r;
-    if (!r.IntersectRect(changed, CRect(0, 0, m_pictureW, m_pictureH)))
-        return;
-    for (int y = r.top / m_cellH; y <= (r.bottom - 1) / m_cellH; ++y)
-        for (int x = r.left / m_cellW; x <= (r.right - 1) / m_cellW; ++x)
+    const CRect cells = PositionsTouched(changed);
+    for (int y = cells.top; y < cells.bottom; ++y)
+        for (int x = cells.left; x < cells.right; ++x)
             CheckPicturePosition(bitmap, x, y);
 }
 
@@ -568,11 +574,9 @@ void CSystemCheck::Update(const CMapAnimation& map, int frame, const CRect& chan
         Check(map, frame);
         return;
     }
-    CRect r;
-    if (!r.IntersectRect(changed, CRect(0, 0, m_pictureW, m_pictureH)))
-        return;
-    for (int y = r.top / m_cellH; y <= (r.bottom - 1) / m_cellH; ++y)
-        for (int x = r.left / m_cellW; x <= (r.right - 1) / m_cellW; ++x)
+    const CRect cells = PositionsTouched(changed);
+    for (int y = cells.top; y < cells.bottom; ++y)
+        for (int x = cells.left; x < cells.right; ++x)
             CheckCell(map, x, y);
 }
 

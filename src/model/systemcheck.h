@@ -111,6 +111,9 @@ private:
                         bool holdsColours);
     void CheckPicturePosition(const CBitmapData& bitmap, int column, int row);
     void CheckCell(const CMapAnimation& map, int column, int row);
+    // The columns and rows of the positions that a changed rectangle of pixels touches; empty when
+    // it misses the picture.
+    CRect PositionsTouched(const CRect& changed) const;
     void LearnBlocks(const CCharSet* set);
     CRect PixelsOf(int64_t index) const;
     std::string PlaceOf(int64_t index) const;
