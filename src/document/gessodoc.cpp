@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "document/actionrecorder.h"
 #include "document/animationdialogs.h"
 #include "host/doctemplate.h"
 #include "host/exception.h"
@@ -186,6 +187,8 @@ void CGessoDoc::DeleteLayers()
         UpdateAllViews(nullptr, kHintPlayback);
     }
     // The steps refer to the layers and their models.
+    m_pAction.reset();
+    m_nActionDepth = 0;
     m_history.Clear();
     m_nEditDepth = 0;
     for (CLayer* layer : m_layers)
@@ -199,10 +202,16 @@ void CGessoDoc::SetModifiedFlag(bool modified)
         m_history.MarkSaved();
     else if (m_nEditDepth == 0)
         m_history.ForgetSaved();
+    else
+        m_bChangedInEdit = true;
     CDocument::SetModifiedFlag(modified);
 }
 
-void CGessoDoc::BeginEdit() { ++m_nEditDepth; }
+void CGessoDoc::BeginEdit()
+{
+    if (m_nEditDepth++ == 0)
+        m_bChangedInEdit = false;
+}
 
 void CGessoDoc::EndEdit(std::unique_ptr<CUndoStep> step, CLayer* layer)
 {
@@ -210,8 +219,43 @@ void CGessoDoc::EndEdit(std::unique_ptr<CUndoStep> step, CLayer* layer)
         --m_nEditDepth;
     if (step) {
         m_history.Push(std::move(step), layer);
+        ++m_nPushes;
+        m_bChangedInEdit = false;
+        CDocument::SetModifiedFlag(!m_history.IsAtSaved());
+    } else if (m_nEditDepth == 0 && m_bChangedInEdit) {
+        // The edit marked the document modified but changed nothing of what it may change: the
+        // flag stays as the history has it.
+        m_bChangedInEdit = false;
         CDocument::SetModifiedFlag(!m_history.IsAtSaved());
     }
+}
+
+void CGessoDoc::BeginAction(CLayer* layer, const std::string& name, bool frames)
+{
+    if (m_nActionDepth++ > 0 || !layer || std::find(m_layers.begin(), m_layers.end(), layer) == m_layers.end())
+        return;
+    BeginEdit();
+    m_pAction = std::make_unique<CActionRecorder>(*layer, name, frames);
+    m_pActionLayer = layer;
+    m_nPushesAtAction = m_nPushes;
+}
+
+void CGessoDoc::EndAction()
+{
+    if (m_nActionDepth == 0 || --m_nActionDepth > 0 || !m_pAction)
+        return;
+    std::unique_ptr<CActionRecorder> action = std::move(m_pAction);
+    std::unique_ptr<CUndoStep> step;
+    if (m_nPushes == m_nPushesAtAction)
+        step = action->Finish();
+    // A change to what the action did not keep is a change the history does not hold.
+    if (!action->Watches() && m_bChangedInEdit && !step) {
+        --m_nEditDepth;
+        m_bChangedInEdit = false;
+        m_history.ForgetSaved();
+        return;
+    }
+    EndEdit(std::move(step), m_pActionLayer);
 }
 
 bool CGessoDoc::Undo()

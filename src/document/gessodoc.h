@@ -15,6 +15,7 @@
 #include "layers/layerdocument.h"
 #include "model/documentkind.h"
 
+class CActionRecorder;
 class CLayer;
 class CPaletteData;
 class CSystemCheck;
@@ -162,6 +163,12 @@ public:
     // A whole edit's step at once.
     void AddStep(std::unique_ptr<CUndoStep> step, CLayer* layer) { BeginEdit(); EndEdit(std::move(step), layer); }
     bool IsEditing() const { return m_nEditDepth > 0; }
+    // One user action on layer (button-down to button-up, a command, a key): what it changes
+    // becomes one step named name. frames: the action may insert or delete a frame. Actions
+    // inside an action belong to it; a step pushed meanwhile (a sheet opened by a double-click)
+    // stands for the action.
+    void BeginAction(CLayer* layer, const std::string& name, bool frames = false);
+    void EndAction();
     // Takes the last step back or makes the last undone one again: the layer it was made on shows
     // the frame it was made in, the changed area is repainted in every view. False without one.
     bool Undo();
@@ -205,6 +212,12 @@ protected:
 
     CHistory m_history;
     int m_nEditDepth = 0;
+    bool m_bChangedInEdit = false;                 // the flag was set while an edit ran
+    uint64_t m_nPushes = 0;                        // steps pushed so far
+    std::unique_ptr<CActionRecorder> m_pAction;
+    int m_nActionDepth = 0;
+    CLayer* m_pActionLayer = nullptr;
+    uint64_t m_nPushesAtAction = 0;
 
     DECLARE_MESSAGE_MAP()
 

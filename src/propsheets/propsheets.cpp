@@ -135,11 +135,16 @@ bool Shown(CPropertySheet& sheet) { return sheet.DoModal() == IDOK; }
 
 // ---- What each sheet's Apply may change, for its undo step ----
 
+// The colours in use and the ranges: what a palette saves. A copy may hold a table where the
+// original held none.
 bool SamePalette(const CPaletteData& a, const CPaletteData& b)
 {
-    if (a.count != b.count || a.capacity != b.capacity || a.ranges != b.ranges || !a.colours != !b.colours)
+    if (a.count != b.count || a.ranges != b.ranges)
         return false;
-    return !a.colours || std::equal(a.colours.get(), a.colours.get() + a.capacity, b.colours.get());
+    for (int i = 0; i < a.count; ++i)
+        if (a.ColourAt(i) != b.ColourAt(i))
+            return false;
+    return true;
 }
 
 void KeepText(CFieldRecorder& r, CDataObject& object)

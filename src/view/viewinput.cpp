@@ -1,11 +1,13 @@
 // CGessoView's input: mouse, keys and timer ticks routed to the current layer, and the layer commands.
 #include <algorithm>
+#include <string>
 
 #include "document/gessodoc.h"
 #include "host/hostservices.h"
 #include "host/splitter.h"
 #include "layers/layer.h"
 #include "layers/layersheets.h"
+#include "model/bitmap.h"
 #include "model/dataobject.h"
 #include "view/gessoview.h"
 
@@ -63,6 +65,57 @@ void OfferFromTop(CGessoDoc* doc, Offer offer)
     }
 }
 
+// What the Undo menu calls an action of the mouse: the tool of the layer's draw mode.
+std::string ActionName(const CLayer& layer)
+{
+    switch (layer.m_nDrawMode) {
+    case DrawMode::Select: return "Move";
+    case DrawMode::Draw: return dynamic_cast<const CBitmapData*>(layer.m_pDataObject) ? "Stroke" : "Stamp";
+    case DrawMode::Rectangle: return "Rectangle";
+    case DrawMode::ReplaceAll: return "Replace All";
+    case DrawMode::Lasso: return "Lasso";
+    case DrawMode::Sprite: return "New Sprite";
+    case DrawMode::Box: return "New Box";
+    case DrawMode::BoxOffsets: return "Box Offset";
+    case DrawMode::Path: return "Path Point";
+    case DrawMode::Fill: return "Fill";
+    default: return "Edit";
+    }
+}
+
+std::string CommandActionName(int bit)
+{
+    switch (bit) {
+    case EditCommand::Delete: return "Delete";
+    case EditCommand::Paste: return "Paste";
+    case EditCommand::Mirror: return "Mirror";
+    case EditCommand::Flip: return "Flip";
+    case EditCommand::AlignToGrid: return "Align to Grid";
+    case EditCommand::MoveObjects: return "Move Objects";
+    case EditCommand::PurgeObjects: return "Purge Objects";
+    case EditCommand::SortObjects: return "Sort Objects";
+    case EditCommand::Increment: return "Increment";
+    case EditCommand::Decrement: return "Decrement";
+    case EditCommand::InsertFrame: return "Insert Frame";
+    case EditCommand::DeleteFrame: return "Delete Frame";
+    default: return "Edit";
+    }
+}
+
+// The keys that layers take as commands.
+std::string KeyActionName(UINT ch)
+{
+    switch (ch) {
+    case 8:
+    case '.': return "Delete";
+    case '+': return "Increment";
+    case '-': return "Decrement";
+    case 'x': return "Mirror";
+    case 'y': return "Flip";
+    default: return "Edit";
+    }
+}
+
 }  // namespace
 
 // ---- Mouse ---------------------------------------------------------------------------------------
@@ -74,9 +127,13 @@ void CGessoView::RouteMouse(MouseMessage message, UINT flags, CPoint client)
     const bool up = message == MouseMessage::LButtonUp || message == MouseMessage::RButtonUp;
     const CPoint logical = client + GetDeviceScrollPosition();
     const CPoint d = ClientToDocument(logical);
+    CGessoDoc* doc = GetDocument();
     if (down) {
         PauseForEdit();
         SetCapture();
+        // From button-down to button-up is one edit, however much it touches.
+        if (CLayer* layer = FindActiveLayer(); doc && layer)
+            doc->BeginAction(layer, ActionName(*layer));
     }
     if (!up)
         m_nAutoScroll = 0;   // a dragging layer asks again
@@ -102,6 +159,8 @@ void CGessoView::RouteMouse(MouseMessage message, UINT flags, CPoint client)
         if (GetCapture() == this)
             ReleaseCapture();
         m_nAutoScroll = 0;
+        if (doc)
+            doc->EndAction();
     }
 }
 
@@ -177,7 +236,13 @@ void CGessoView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 void CGessoView::OnChar(UINT ch, UINT repeat, UINT flags)
 {
-    OfferFromTop(GetDocument(), [&](CLayer& layer) { return layer.OnChar(this, ch, repeat); });
+    CGessoDoc* doc = GetDocument();
+    CLayer* active = FindActiveLayer();
+    if (doc && active)
+        doc->BeginAction(active, KeyActionName(ch));
+    OfferFromTop(doc, [&](CLayer& layer) { return layer.OnChar(this, ch, repeat); });
+    if (doc && active)
+        doc->EndAction();
     CScrollView::OnChar(ch, repeat, flags);
 }
 
@@ -336,7 +401,16 @@ void CGessoView::DoLayerCommand(int bit)
     CLayer* layer = FindActiveLayer();
     if (layer && bit != 0 && (layer->m_nCommands & bit)) {
         PauseForEdit();
+        // The sheets make their own steps; Copy changes nothing.
+        const bool sheet = bit == EditCommand::LayerProperties || bit == EditCommand::FrameProperties;
+        CGessoDoc* doc = GetDocument();
+        const bool record = doc && !sheet && bit != EditCommand::Copy;
+        if (record)
+            doc->BeginAction(layer, CommandActionName(bit),
+                             bit == EditCommand::InsertFrame || bit == EditCommand::DeleteFrame);
         layer->DoCommand(static_cast<UINT>(bit));
+        if (record)
+            doc->EndAction();
     }
 }
 
@@ -344,9 +418,15 @@ void CGessoView::OnEditCommand(UINT id) { DoLayerCommand(BitOf(EditCommandBits()
 
 void CGessoView::OnEditCut()
 {
-    // Cut is Copy then Delete, each only when the layer carries it out.
+    // Cut is Copy then Delete, each only when the layer carries it out; one step named Cut.
+    CGessoDoc* doc = GetDocument();
+    CLayer* layer = FindActiveLayer();
+    if (doc && layer)
+        doc->BeginAction(layer, "Cut");
     DoLayerCommand(EditCommand::Copy);
     DoLayerCommand(EditCommand::Delete);
+    if (doc && layer)
+        doc->EndAction();
 }
 
 void CGessoView::OnUpdateEditCommand(CCmdUI* cmdUI)

@@ -37,6 +37,8 @@ protected:
     {
         AfxSendMouseEvent(view, MouseEventKind::RButtonDown, {2, 2}, MK_RBUTTON);
         AfxSendMouseEvent(view, MouseEventKind::RButtonUp, {2, 2});
+        // A brush one brighter than the picture, so that the stroke changes it.
+        AfxSendKeyEvent(view, VK_ADD, "+");
         main->SendCommand(ID_DRAW_DRAW);
         AfxSendMouseEvent(view, MouseEventKind::LButtonDown, {10, 10}, MK_LBUTTON);
         AfxSendMouseEvent(view, MouseEventKind::LButtonUp, {10, 10});
