@@ -100,3 +100,33 @@ void UndoOfAStroke(benchmark::State& state)
 
 BENCHMARK(HistoryOf100Strokes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(UndoOfAStroke)->Arg(1)->Arg(0)->ArgNames({"undo_and_redo"})->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// What an action costs on top of its edit when the recorder keeps the whole picture at
+// button-down (as for a fill, whose reach is not known): the keeping and the comparing at
+// button-up, against one stroke alone.
+void ActionOverWholePicture(benchmark::State& state)
+{
+    CCharacter image = Picture();
+    CCharacter brush;
+    brush.Resize(kBrush, kBrush, 8);
+    brush.Fill(200);
+    const CStroke s = Strokes()[1];
+    const bool recorded = state.range(0) != 0;
+    for (auto _ : state) {
+        if (recorded) {
+            CPixelRecorder recorder([&image] { return &image; });
+            recorder.TouchAll();
+            Stroke(image, brush, s, nullptr);
+            benchmark::DoNotOptimize(recorder.Finish());
+        } else {
+            Stroke(image, brush, s, nullptr);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(ActionOverWholePicture)->Arg(1)->Arg(0)->ArgNames({"recorded"})->Unit(benchmark::kMillisecond);

@@ -41,6 +41,30 @@ void CPixelBlock::Write(CCharacter& c) const
             c.SetPixel(x, y, At(x, y));
 }
 
+bool CPixelBlock::Same(const CCharacter& c, const CRect& r) const
+{
+    const size_t w = size_t(r.Width());
+    const size_t stride = size_t(rect.Width());
+    auto offset = [&](int y) { return size_t(y - rect.top) * stride + size_t(r.left - rect.left); };
+    if (!bytes.empty() && c.IsCompact()) {
+        for (int y = r.top; y < r.bottom; ++y)
+            if (std::memcmp(c.Row8(y) + r.left, bytes.data() + offset(y), w) != 0)
+                return false;
+        return true;
+    }
+    if (!words.empty() && !c.IsCompact()) {
+        for (int y = r.top; y < r.bottom; ++y)
+            if (std::memcmp(c.Row32(y) + r.left, words.data() + offset(y), w * sizeof(int32_t)) != 0)
+                return false;
+        return true;
+    }
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (c.Pixel(x, y) != At(x, y))
+                return false;
+    return true;
+}
+
 int32_t CPixelBlock::At(int x, int y) const
 {
     const size_t i = size_t(y - rect.top) * size_t(rect.Width()) + size_t(x - rect.left);
@@ -84,6 +108,15 @@ void CCellBlock::Write(CMapData& m) const
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x)
             m.At(x, y) = At(x, y);
+}
+
+bool CCellBlock::Same(const CMapData& m, const CRect& r) const
+{
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (!(At(x, y) == m.At(x, y)))
+                return false;
+    return true;
 }
 
 CCellBlock CCellBlock::Crop(const CRect& r) const

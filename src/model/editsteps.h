@@ -47,6 +47,9 @@ struct CPixelBlock {
     CPixelBlock Crop(const CRect& r) const;
     size_t Bytes() const { return bytes.size() + words.size() * sizeof(int32_t); }
     static int32_t Value(const CCharacter& c, int x, int y) { return c.Pixel(x, y); }
+    // Whether the raster still holds these values within r (inside rect): whole rows at once
+    // while the storage agrees.
+    bool Same(const CCharacter& c, const CRect& r) const;
 };
 
 // A rectangle of one map's cells.
@@ -64,6 +67,7 @@ struct CCellBlock {
     CCellBlock Crop(const CRect& r) const;
     size_t Bytes() const { return cells.size() * sizeof(CMapCell); }
     static const CMapCell& Value(const CMapData& m, int x, int y) { return m.At(x, y); }
+    bool Same(const CMapData& m, const CRect& r) const;
 };
 
 // Blocks of a raster or a map before and after an edit. The target is looked up each time, as
@@ -123,7 +127,7 @@ public:
     void Touch(const CRect& r)
     {
         const Target* t = m_target();
-        if (!t)
+        if (!t || m_whole)
             return;
         CRect clip;
         if (!clip.IntersectRect(r, CRect(0, 0, t->sizex, t->sizey)))
@@ -138,13 +142,17 @@ public:
                 m_tiles.emplace(key, Block::Read(*t, tile));
             }
     }
-    // Call before an edit whose extent is not known beforehand (a fill).
+    // Call before an edit whose extent is not known beforehand (a fill): the whole target is
+    // kept in one block, cut into tiles only when the step is made.
     void TouchAll()
     {
-        if (const Target* t = m_target())
-            Touch(CRect(0, 0, t->sizex, t->sizey));
+        const Target* t = m_target();
+        if (!t || m_whole || t->sizex <= 0 || t->sizey <= 0)
+            return;
+        m_tiles.clear();
+        m_whole = std::make_unique<Block>(Block::Read(*t, CRect(0, 0, t->sizex, t->sizey)));
     }
-    bool Touched() const { return !m_tiles.empty(); }
+    bool Touched() const { return !m_tiles.empty() || m_whole; }
 
     // The step of what changed since the first Touch, or null when nothing did. The recorder is
     // empty afterwards.
@@ -160,28 +168,39 @@ public:
                 order.emplace_back(key, &block);
             std::sort(order.begin(), order.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (auto& [key, block] : order) {
-                const CRect changed = Changed(*block, *t);
-                if (changed.IsRectEmpty())
-                    continue;
-                step->m_before.push_back(block->Crop(changed));
-                step->m_after.push_back(Block::Read(*t, changed));
-            }
+            for (auto& [key, block] : order)
+                Keep(*step, *block, block->rect, *t);
+            if (m_whole)
+                for (int y = 0; y < m_whole->rect.bottom; y += kTile)
+                    for (int x = 0; x < m_whole->rect.right; x += kTile)
+                        Keep(*step, *m_whole,
+                             CRect(x, y, std::min(x + kTile, m_whole->rect.right), std::min(y + kTile, m_whole->rect.bottom)), *t);
         }
         m_tiles.clear();
+        m_whole.reset();
         if (step->m_before.empty())
             return nullptr;
         return step;
     }
 
 private:
-    // The smallest rectangle of the block whose values differ from the target's now.
-    static CRect Changed(const Block& before, const Target& t)
+    // The part of within that changed, before and after, into the step.
+    static void Keep(CBlockStep<Block>& step, const Block& before, const CRect& within, const Target& t)
+    {
+        const CRect changed = Changed(before, within, t);
+        if (changed.IsRectEmpty())
+            return;
+        step.m_before.push_back(before.Crop(changed));
+        step.m_after.push_back(Block::Read(t, changed));
+    }
+    // The smallest rectangle of within (inside the block) whose values differ from the target's now.
+    static CRect Changed(const Block& before, const CRect& b, const Target& t)
     {
         CRect r;
-        const CRect& b = before.rect;
         if (b.right > t.sizex || b.bottom > t.sizey)
             return r;   // the target changed size under the recorder: nothing sound to keep
+        if (before.Same(t, b))
+            return r;
         int left = b.right, right = b.left, top = b.bottom, bottom = b.top;
         for (int y = b.top; y < b.bottom; ++y)
             for (int x = b.left; x < b.right; ++x)
@@ -198,6 +217,7 @@ private:
 
     std::function<Target*()> m_target;
     std::unordered_map<int64_t, Block> m_tiles;   // tile row << 32 | tile column -> values before
+    std::unique_ptr<Block> m_whole;               // the whole target, after TouchAll
 };
 
 using CPixelRecorder = CBlockRecorder<CPixelBlock>;
