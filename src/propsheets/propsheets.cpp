@@ -241,6 +241,7 @@ bool ShowAnimationLayerSheet(CGessoDoc& doc, CAnimationLayer& layer)
             r.Keep(&a.speed);
             r.Keep(&layer.m_dParallaxX);
             r.Keep(&layer.m_dParallaxY);
+            KeepPalette(r, a.palette);
             KeepText(r, a);
         },
         &layer);
@@ -323,6 +324,7 @@ bool ShowMapLayerSheet(CGessoDoc& doc, CMapLayer& layer)
                     return true;
                 },
                 bytes);
+            KeepPalette(r, m.palette);
             KeepText(r, m);
         },
         &layer);

@@ -12,7 +12,9 @@
 #include "host/propsheet.h"
 #include "layers/animationlayer.h"
 #include "layers/bitmaplayer.h"
+#include "layers/layersheets.h"
 #include "layers/maplayer.h"
+#include "propsheets/sheets.h"
 #include "resources/resource.h"
 #include "support/scratchdir.h"
 
@@ -23,6 +25,7 @@ public:
     UndoFixture()
     {
         AfxSetHostServices(&services);
+        SetLayerSheets(&PropertySheets());   // as the program gives the layers their sheets
         CPropertySheet::SetModalHook([this](CPropertySheet& sheet) {
             if (sheetAct)
                 sheetAct(sheet);
@@ -34,6 +37,7 @@ public:
     ~UndoFixture()
     {
         CPropertySheet::SetModalHook(nullptr);
+        SetLayerSheets(nullptr);
         AfxSetHostServices(nullptr);
     }
 
