@@ -25,7 +25,7 @@ const char* ToolName(Tool tool)
     return tool == Tool::ImageMagick ? "ImageMagick" : tool == Tool::Netpbm ? "Netpbm" : "Pillow";
 }
 
-// What the tool needs to be there; empty when it is not installed.
+// The tool's program (for netpbm, the one named), or "" when it is not installed.
 std::string ToolPath(Tool tool, const std::string& netpbmProgram)
 {
     switch (tool) {
