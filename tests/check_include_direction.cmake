@@ -16,19 +16,9 @@ set(below_propsheets view ${below_view})
 set(below_app propsheets host/qt ${below_propsheets})
 set(below_cli view ${below_view})
 
-# Upward includes still being taken apart, one "file -> included header" each. Remove a line when
-# its include goes; never add one.
-set(exceptions
-  "layers/animationlayer.cpp -> document/gessodoc.h"
-  "layers/animationlayer.cpp -> view/gessoview.h"
-  "layers/bitmaplayer.cpp -> document/gessodoc.h"
-  "layers/bitmaplayer.cpp -> propsheets/sheets.h"
-  "layers/bitmaplayer.cpp -> view/gessoview.h"
-  "layers/maplayer.cpp -> document/gessodoc.h"
-  "layers/maplayer.cpp -> propsheets/sheets.h"
-  "layers/maplayer.cpp -> view/gessoview.h"
-  "layers/palettebarlayer.cpp -> document/gessodoc.h"
-)
+# Upward includes the check lets pass, one "file -> included header" each. None is left: a lower
+# room that needs a higher one declares an interface of its own instead. Never add one.
+set(exceptions)
 if(EXCEPTIONS_OFF)
   set(exceptions)
 endif()

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "canvas/canvas.h"
-#include "document/gessodoc.h"
 #include "host/hostservices.h"
+#include "layers/layerdocument.h"
 #include "layers/layersheets.h"
+#include "layers/layerview.h"
 #include "model/mapcell.h"
 #include "model/typeregistry.h"
 #include "resources/resource.h"
-#include "view/gessoview.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ int Clamp32(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN,
 uint32_t CAnimationLayer::LineColour(int32_t type) { return kLineColours[type & 7]; }
 uint32_t CAnimationLayer::DarkColour(int32_t type) { return kDarkColours[type & 7]; }
 
-CAnimationLayer::CAnimationLayer(CGessoDoc* doc) : CLayer(doc)
+CAnimationLayer::CAnimationLayer(CLayerDocument* doc) : CLayer(doc)
 {
     m_strName = "Animation";
     m_pDataObject = &m_animation;
@@ -234,7 +234,7 @@ CRect CAnimationLayer::DragRect(CPoint p, CSize step) const
             Clamp32(int64_t(std::max(m_ptAnchor.x, p.x)) + step.cx), Clamp32(int64_t(std::max(m_ptAnchor.y, p.y)) + step.cy)};
 }
 
-void CAnimationLayer::SetBand(CGessoView* view, const CRect& r)
+void CAnimationLayer::SetBand(CLayerView* view, const CRect& r)
 {
     if (view)
         SetSelectionRect(view, r.left, r.top, r.right, r.bottom);
@@ -245,26 +245,26 @@ void CAnimationLayer::SetBand(CGessoView* view, const CRect& r)
 void CAnimationLayer::SetAreaText(const CRect& r)
 {
     if (m_pDocument)
-        m_pDocument->m_strPositionText = "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ") [" +
-                                         std::to_string(int64_t(r.right) - r.left) + "," +
-                                         std::to_string(int64_t(r.bottom) - r.top) + "]";
+        m_pDocument->SetPositionText("(" + std::to_string(r.left) + "," + std::to_string(r.top) + ") [" +
+                                     std::to_string(int64_t(r.right) - r.left) + "," +
+                                     std::to_string(int64_t(r.bottom) - r.top) + "]");
 }
 
 void CAnimationLayer::SetTypeText(const char* kind, int32_t number)
 {
     if (m_pDocument)
-        m_pDocument->m_strTypeText = std::string(kind) + ": " + std::to_string(number);
+        m_pDocument->SetTypeText(std::string(kind) + ": " + std::to_string(number));
 }
 
 void CAnimationLayer::Modified()
 {
     if (m_pDocument)
-        m_pDocument->SetModifiedFlag(true);
+        m_pDocument->MarkModified();
 }
 
 // ---- Mouse. ----
 
-bool CAnimationLayer::Pick(CGessoView* view, UINT flags, int x, int y)
+bool CAnimationLayer::Pick(CLayerView* view, UINT flags, int x, int y)
 {
     CFrame* frame = CurrentFrame();
     if (!frame)
@@ -309,7 +309,7 @@ bool CAnimationLayer::PickBox(int x, int y)
     return true;
 }
 
-bool CAnimationLayer::OnRButtonDown(CGessoView* view, UINT flags, int x, int y)
+bool CAnimationLayer::OnRButtonDown(CLayerView* view, UINT flags, int x, int y)
 {
     m_ptAnchor = m_ptLast = {x, y};
     switch (m_nDrawMode) {
@@ -324,7 +324,7 @@ bool CAnimationLayer::OnRButtonDown(CGessoView* view, UINT flags, int x, int y)
     }
 }
 
-bool CAnimationLayer::OnLButtonDown(CGessoView* view, UINT flags, int x, int y)
+bool CAnimationLayer::OnLButtonDown(CLayerView* view, UINT flags, int x, int y)
 {
     m_ptAnchor = m_ptLast = {x, y};
     switch (m_nDrawMode) {
@@ -346,7 +346,7 @@ bool CAnimationLayer::OnLButtonDown(CGessoView* view, UINT flags, int x, int y)
     }
 }
 
-bool CAnimationLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
+bool CAnimationLayer::OnMouseMove(CLayerView* view, UINT flags, int x, int y)
 {
     CFrame* frame = CurrentFrame();
     if (!frame)
@@ -413,7 +413,7 @@ bool CAnimationLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
     }
 }
 
-bool CAnimationLayer::OnRButtonUp(CGessoView* view, UINT, int x, int y)
+bool CAnimationLayer::OnRButtonUp(CLayerView* view, UINT, int x, int y)
 {
     SetBand(view, CRect());
     if (m_nDrawMode != DrawMode::Select || !CurrentFrame())
@@ -426,7 +426,7 @@ bool CAnimationLayer::OnRButtonUp(CGessoView* view, UINT, int x, int y)
     return true;
 }
 
-bool CAnimationLayer::OnLButtonUp(CGessoView* view, UINT flags, int x, int y)
+bool CAnimationLayer::OnLButtonUp(CLayerView* view, UINT flags, int x, int y)
 {
     if (m_nDrawMode == DrawMode::Select)
         return OnRButtonUp(view, flags, x, y);
@@ -440,12 +440,12 @@ bool CAnimationLayer::OnLButtonUp(CGessoView* view, UINT flags, int x, int y)
     return true;
 }
 
-bool CAnimationLayer::OnLButtonDblClk(CGessoView* view, UINT flags, int x, int y)
+bool CAnimationLayer::OnLButtonDblClk(CLayerView* view, UINT flags, int x, int y)
 {
     return m_nDrawMode == DrawMode::Select && OnRButtonDblClk(view, flags, x, y);
 }
 
-bool CAnimationLayer::OnRButtonDblClk(CGessoView*, UINT, int x, int y)
+bool CAnimationLayer::OnRButtonDblClk(CLayerView*, UINT, int x, int y)
 {
     if (m_nDrawMode != DrawMode::Select && m_nDrawMode != DrawMode::Sprite && m_nDrawMode != DrawMode::Box)
         return false;
@@ -457,7 +457,7 @@ bool CAnimationLayer::OnRButtonDblClk(CGessoView*, UINT, int x, int y)
         return false;
     frame->SetSelection(false, false, false);
     hit->selected = true;
-    m_pDocument->UpdateAllViews(nullptr);
+    m_pDocument->UpdateViews();
     CLayerSheets* sheets = LayerSheets();
     if (sheets && hit->typeGuid == kTypeSprite)
         sheets->Sprite(*m_pDocument, *static_cast<CSprite*>(hit));
@@ -468,7 +468,7 @@ bool CAnimationLayer::OnRButtonDblClk(CGessoView*, UINT, int x, int y)
 
 // ---- Keys and commands. ----
 
-bool CAnimationLayer::OnChar(CGessoView*, UINT ch, UINT)
+bool CAnimationLayer::OnChar(CLayerView*, UINT ch, UINT)
 {
     CFrame* frame = CurrentFrame();
     if (!frame)
@@ -621,7 +621,7 @@ void CAnimationLayer::StepNumbers(int amount)
         m_boxTemplate.type = StepNumber(m_boxTemplate.type, amount);
         SetTypeText("Box", m_boxTemplate.type);
     } else if (m_pDocument) {
-        m_pDocument->m_strTypeText.clear();
+        m_pDocument->SetTypeText(CString());
     }
     CFrame* frame = CurrentFrame();
     if (!frame)

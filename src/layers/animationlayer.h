@@ -16,7 +16,7 @@ public:
     static uint32_t LineColour(int32_t type);
     static uint32_t DarkColour(int32_t type);
 
-    explicit CAnimationLayer(CGessoDoc* doc);
+    explicit CAnimationLayer(CLayerDocument* doc);
 
     // The current frame: sprites, boxes, labels, paths, then the rubber band; no background.
     void Draw(CCanvas& canvas, int left, int top, int right, int bottom) override;
@@ -25,17 +25,17 @@ public:
     int GetFrameCount() override;
     // The first selected box, else a path's first selected point or the path, else a sprite.
     CDataObject* GetSelectedObject() override;
-    bool OnLButtonDblClk(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnLButtonDblClk(CLayerView* view, UINT flags, int x, int y) override;
     // Opens the property sheet of the sprite or box under the point.
-    bool OnRButtonDblClk(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnLButtonDown(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnRButtonDown(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnMouseMove(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnLButtonUp(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnRButtonUp(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnRButtonDblClk(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnLButtonDown(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnRButtonDown(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnMouseMove(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnLButtonUp(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnRButtonUp(CLayerView* view, UINT flags, int x, int y) override;
     // Backspace and '.' delete, '+' and '-' step numbers, 'x' mirrors, 'y' flips, Tab steps
     // the selection (Shift+Tab backwards).
-    bool OnChar(CGessoView* view, UINT ch, UINT repeat) override;
+    bool OnChar(CLayerView* view, UINT ch, UINT repeat) override;
     void DoCommand(UINT commandBit) override;
 
     // The current frame, or null when m_nFrame names none.
@@ -76,11 +76,11 @@ public:
 private:
     // The rubber band from the anchor to p, cells of step in size with both ends included.
     CRect DragRect(CPoint p, CSize step) const;
-    void SetBand(CGessoView* view, const CRect& r);
+    void SetBand(CLayerView* view, const CRect& r);
     void SetAreaText(const CRect& r);
     void SetTypeText(const char* kind, int32_t number);
     // Picking: the object under the point becomes (or joins) the selection and fills its template.
-    bool Pick(CGessoView* view, UINT flags, int x, int y);
+    bool Pick(CLayerView* view, UINT flags, int x, int y);
     bool PickBox(int x, int y);
     void Modified();
 };

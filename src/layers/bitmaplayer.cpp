@@ -10,12 +10,12 @@
 #include <type_traits>
 
 #include "canvas/canvas.h"
-#include "document/gessodoc.h"
 #include "host/hostservices.h"
+#include "layers/layerdocument.h"
+#include "layers/layersheets.h"
+#include "layers/layerview.h"
 #include "model/paint.h"
-#include "propsheets/sheets.h"
 #include "resources/resource.h"
-#include "view/gessoview.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ std::string PointText(CPoint p) { return "(" + std::to_string(p.x) + "," + std::
 
 }  // namespace
 
-CBitmapLayer::CBitmapLayer(CGessoDoc* doc) : CLayer(doc)
+CBitmapLayer::CBitmapLayer(CLayerDocument* doc) : CLayer(doc)
 {
     m_strName = "Bitmap";
     m_pDataObject = &m_bitmap;
@@ -215,7 +215,7 @@ CRect CBitmapLayer::DragRect(const CSnap& s) const
             std::max(m_ptAnchor.x, s.pos.x) + s.step.cx, std::max(m_ptAnchor.y, s.pos.y) + s.step.cy};
 }
 
-void CBitmapLayer::Select(CGessoView* view, const CRect& r)
+void CBitmapLayer::Select(CLayerView* view, const CRect& r)
 {
     if (view)
         SetSelectionRect(view, r.left, r.top, r.right, r.bottom);
@@ -226,17 +226,17 @@ void CBitmapLayer::Select(CGessoView* view, const CRect& r)
 void CBitmapLayer::SetPositionText(CPoint p)
 {
     if (m_pDocument)
-        m_pDocument->m_strPositionText = PointText(p);
+        m_pDocument->SetPositionText(PointText(p));
 }
 
 void CBitmapLayer::SetAreaText(const CRect& r)
 {
     if (m_pDocument)
-        m_pDocument->m_strPositionText =
-            PointText(r.TopLeft()) + " [" + std::to_string(r.Width()) + "," + std::to_string(r.Height()) + "]";
+        m_pDocument->SetPositionText(
+            PointText(r.TopLeft()) + " [" + std::to_string(r.Width()) + "," + std::to_string(r.Height()) + "]");
 }
 
-bool CBitmapLayer::BeginArea(CGessoView* view, const CSnap& s)
+bool CBitmapLayer::BeginArea(CLayerView* view, const CSnap& s)
 {
     m_ptAnchor = s.pos;
     const CRect r = DragRect(s);
@@ -245,7 +245,7 @@ bool CBitmapLayer::BeginArea(CGessoView* view, const CSnap& s)
     return true;
 }
 
-bool CBitmapLayer::DragArea(CGessoView* view, const CSnap& s, int x, int y)
+bool CBitmapLayer::DragArea(CLayerView* view, const CSnap& s, int x, int y)
 {
     if (view)
         view->UpdateAutoScroll(x, y);
@@ -255,13 +255,13 @@ bool CBitmapLayer::DragArea(CGessoView* view, const CSnap& s, int x, int y)
     return true;
 }
 
-void CBitmapLayer::ShowFootprint(CGessoView* view, CPoint p)
+void CBitmapLayer::ShowFootprint(CLayerView* view, CPoint p)
 {
     if (m_brush.sizex > 0 && m_brush.sizey > 0)
         Select(view, CRect(p, CSize(m_brush.sizex, m_brush.sizey)));
 }
 
-bool CBitmapLayer::OnLButtonDown(CGessoView* view, UINT flags, int x, int y)
+bool CBitmapLayer::OnLButtonDown(CLayerView* view, UINT flags, int x, int y)
 {
     const CSnap s = Snap(x, y);
     switch (m_nDrawMode) {
@@ -286,14 +286,14 @@ bool CBitmapLayer::OnLButtonDown(CGessoView* view, UINT flags, int x, int y)
     }
 }
 
-bool CBitmapLayer::OnRButtonDown(CGessoView* view, UINT, int x, int y)
+bool CBitmapLayer::OnRButtonDown(CLayerView* view, UINT, int x, int y)
 {
     if (!(m_nDrawMode & m_nDrawModes))
         return false;
     return BeginArea(view, Snap(x, y));
 }
 
-bool CBitmapLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
+bool CBitmapLayer::OnMouseMove(CLayerView* view, UINT flags, int x, int y)
 {
     const CSnap s = Snap(x, y);
     const bool tool = (m_nDrawMode & m_nDrawModes) != 0;
@@ -314,7 +314,7 @@ bool CBitmapLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
         return tool && DragArea(view, s, x, y);
     if (x < 0 || y < 0) {
         if (m_pDocument)
-            m_pDocument->m_strPositionText = " ";
+            m_pDocument->SetPositionText(" ");
         Select(view, CRect());
         return false;
     }
@@ -324,7 +324,7 @@ bool CBitmapLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
     return false;
 }
 
-bool CBitmapLayer::OnLButtonUp(CGessoView* view, UINT, int x, int y)
+bool CBitmapLayer::OnLButtonUp(CLayerView* view, UINT, int x, int y)
 {
     const CSnap s = Snap(x, y);
     Select(view, CRect());
@@ -345,7 +345,7 @@ bool CBitmapLayer::OnLButtonUp(CGessoView* view, UINT, int x, int y)
     }
 }
 
-bool CBitmapLayer::OnRButtonUp(CGessoView* view, UINT, int x, int y)
+bool CBitmapLayer::OnRButtonUp(CLayerView* view, UINT, int x, int y)
 {
     const CSnap s = Snap(x, y);
     Select(view, CRect());
@@ -356,7 +356,7 @@ bool CBitmapLayer::OnRButtonUp(CGessoView* view, UINT, int x, int y)
     return true;
 }
 
-bool CBitmapLayer::OnChar(CGessoView*, UINT ch, UINT repeat)
+bool CBitmapLayer::OnChar(CLayerView*, UINT ch, UINT repeat)
 {
     const int amount = static_cast<int>(std::min<UINT>(repeat, INT_MAX));
     if (ch == '+')
@@ -369,7 +369,8 @@ bool CBitmapLayer::OnChar(CGessoView*, UINT ch, UINT repeat)
 void CBitmapLayer::DoCommand(UINT commandBit)
 {
     if (commandBit == static_cast<UINT>(EditCommand::LayerProperties) && m_pDocument) {
-        ShowBitmapLayerSheet(*m_pDocument, *this);
+        if (CLayerSheets* sheets = LayerSheets())
+            sheets->BitmapLayer(*m_pDocument, *this);
         return;
     }
     if (commandBit == static_cast<UINT>(EditCommand::Copy)) {
@@ -470,7 +471,7 @@ void CBitmapLayer::StampBrushAlong(CPoint from, CPoint to, CSize step)
     Repaint(StampLine(m_bitmap.image, m_brush, from, to, step));
 }
 
-void CBitmapLayer::DrawTo(CGessoView* view, const CSnap& s, bool line)
+void CBitmapLayer::DrawTo(CLayerView* view, const CSnap& s, bool line)
 {
     if (line && m_lastStamp)
         StampBrushAlong(*m_lastStamp, s.pos, s.step);
@@ -491,7 +492,7 @@ void CBitmapLayer::Repaint(const CRect& r)
 {
     if (r.IsRectEmpty() || !m_pDocument)
         return;
-    m_pDocument->SetModifiedFlag(true);
+    m_pDocument->MarkModified();
     m_pDocument->InvalidateLayerRect(r.left, r.top, r.right, r.bottom, 0, 0, 0, 0);
 }
 

@@ -14,18 +14,18 @@ public:
     static constexpr uint32_t kSelectionColour = 0xFFFFFFFF;  // the selection frame
     static constexpr uint32_t kNoColour = 0xFFFF00FF;         // an index past the colour table
 
-    explicit CBitmapLayer(CGessoDoc* doc);
+    explicit CBitmapLayer(CLayerDocument* doc);
 
     void Draw(CCanvas& canvas, int left, int top, int right, int bottom) override;
     CSize GetSize() override;
     CPaletteData* GetPalette() override;
-    bool OnLButtonDown(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnRButtonDown(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnMouseMove(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnLButtonUp(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnRButtonUp(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnLButtonDown(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnRButtonDown(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnMouseMove(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnLButtonUp(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnRButtonUp(CLayerView* view, UINT flags, int x, int y) override;
     // '+' adds the repeat count to the brush, '-' subtracts it; never claims the key.
-    bool OnChar(CGessoView* view, UINT ch, UINT repeat) override;
+    bool OnChar(CLayerView* view, UINT ch, UINT repeat) override;
     // Layer Properties opens the "Bitmap Layer Properties" sheet; Copy puts the brush on the
     // system clipboard as a picture, Paste makes the clipboard's picture the brush; any other
     // bit says it is not there.
@@ -67,19 +67,19 @@ private:
     CSnap Snap(int x, int y) const;
     // From the anchor to the working position, both grid cells included.
     CRect DragRect(const CSnap& s) const;
-    void Select(CGessoView* view, const CRect& r);
+    void Select(CLayerView* view, const CRect& r);
     void SetPositionText(CPoint p);
     void SetAreaText(const CRect& r);
     // Marks the document modified and repaints r, when an edit changed anything.
     void Repaint(const CRect& r);
     // Anchor, selection and area text at the start of a drag that picks up or fills.
-    bool BeginArea(CGessoView* view, const CSnap& s);
-    bool DragArea(CGessoView* view, const CSnap& s, int x, int y);
+    bool BeginArea(CLayerView* view, const CSnap& s);
+    bool DragArea(CLayerView* view, const CSnap& s, int x, int y);
     // The brush's footprint at p when the brush holds anything.
-    void ShowFootprint(CGessoView* view, CPoint p);
+    void ShowFootprint(CLayerView* view, CPoint p);
     // A Draw-mode stamp at the snapped position: alone, or with line set the line on from the
     // last stamp; it becomes the last stamp and the anchor.
-    void DrawTo(CGessoView* view, const CSnap& s, bool line);
+    void DrawTo(CLayerView* view, const CSnap& s, bool line);
 
     std::optional<CPoint> m_lastStamp;   // where the left button last stamped in Draw mode
 };

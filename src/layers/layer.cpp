@@ -99,7 +99,7 @@ void DrawTestPattern(CCanvas& canvas, int left, int top, int right, int bottom)
     }
 }
 
-CLayer::CLayer(CGessoDoc* doc) : m_pDocument(doc) {}
+CLayer::CLayer(CLayerDocument* doc) : m_pDocument(doc) {}
 
 CLayer::~CLayer() = default;
 
@@ -122,15 +122,15 @@ CSize CLayer::GetSize() { return {0, 0}; }
 int CLayer::GetFrameCount() { return 1; }
 CDataObject* CLayer::GetSelectedObject() { return nullptr; }
 CPaletteData* CLayer::GetPalette() { return nullptr; }
-bool CLayer::OnLButtonDblClk(CGessoView*, UINT, int, int) { return false; }
-bool CLayer::OnRButtonDblClk(CGessoView*, UINT, int, int) { return false; }
-bool CLayer::OnLButtonDown(CGessoView*, UINT, int, int) { return false; }
-bool CLayer::OnRButtonDown(CGessoView*, UINT, int, int) { return false; }
-bool CLayer::OnMouseMove(CGessoView*, UINT, int, int) { return false; }
-bool CLayer::OnLButtonUp(CGessoView*, UINT, int, int) { return false; }
-bool CLayer::OnRButtonUp(CGessoView*, UINT, int, int) { return false; }
-bool CLayer::OnTimer(CGessoView*, UINT) { return false; }
-bool CLayer::OnChar(CGessoView*, UINT, UINT) { return false; }
+bool CLayer::OnLButtonDblClk(CLayerView*, UINT, int, int) { return false; }
+bool CLayer::OnRButtonDblClk(CLayerView*, UINT, int, int) { return false; }
+bool CLayer::OnLButtonDown(CLayerView*, UINT, int, int) { return false; }
+bool CLayer::OnRButtonDown(CLayerView*, UINT, int, int) { return false; }
+bool CLayer::OnMouseMove(CLayerView*, UINT, int, int) { return false; }
+bool CLayer::OnLButtonUp(CLayerView*, UINT, int, int) { return false; }
+bool CLayer::OnRButtonUp(CLayerView*, UINT, int, int) { return false; }
+bool CLayer::OnTimer(CLayerView*, UINT) { return false; }
+bool CLayer::OnChar(CLayerView*, UINT, UINT) { return false; }
 void CLayer::DoCommand(UINT) {}
 
 void CLayer::SetSelectionRect(CLayerView* view, int left, int top, int right, int bottom)

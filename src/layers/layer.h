@@ -12,8 +12,7 @@
 
 class CCanvas;
 class CDataObject;
-class CGessoDoc;
-class CGessoView;
+class CLayerDocument;
 class CLayerView;
 class CPaletteData;
 
@@ -75,7 +74,7 @@ public:
     // gets mouse, keyboard and commands. 1 is not used.
     enum State { Hidden = 0, Normal = 2, Active = 3 };
 
-    explicit CLayer(CGessoDoc* doc);
+    explicit CLayer(CLayerDocument* doc);
     virtual ~CLayer();
     CLayer(const CLayer&) = delete;
     CLayer& operator=(const CLayer&) = delete;
@@ -92,15 +91,15 @@ public:
     virtual CPaletteData* GetPalette();
     // Mouse input in document pixels (client point plus scroll position over the zoom, truncated
     // toward zero; the layer offset not applied). True when the layer took it.
-    virtual bool OnLButtonDblClk(CGessoView* view, UINT flags, int x, int y);
-    virtual bool OnRButtonDblClk(CGessoView* view, UINT flags, int x, int y);
-    virtual bool OnLButtonDown(CGessoView* view, UINT flags, int x, int y);
-    virtual bool OnRButtonDown(CGessoView* view, UINT flags, int x, int y);
-    virtual bool OnMouseMove(CGessoView* view, UINT flags, int x, int y);
-    virtual bool OnLButtonUp(CGessoView* view, UINT flags, int x, int y);
-    virtual bool OnRButtonUp(CGessoView* view, UINT flags, int x, int y);
-    virtual bool OnTimer(CGessoView* view, UINT timerId);
-    virtual bool OnChar(CGessoView* view, UINT ch, UINT repeat);
+    virtual bool OnLButtonDblClk(CLayerView* view, UINT flags, int x, int y);
+    virtual bool OnRButtonDblClk(CLayerView* view, UINT flags, int x, int y);
+    virtual bool OnLButtonDown(CLayerView* view, UINT flags, int x, int y);
+    virtual bool OnRButtonDown(CLayerView* view, UINT flags, int x, int y);
+    virtual bool OnMouseMove(CLayerView* view, UINT flags, int x, int y);
+    virtual bool OnLButtonUp(CLayerView* view, UINT flags, int x, int y);
+    virtual bool OnRButtonUp(CLayerView* view, UINT flags, int x, int y);
+    virtual bool OnTimer(CLayerView* view, UINT timerId);
+    virtual bool OnChar(CLayerView* view, UINT ch, UINT repeat);
     // Called only with a bit that m_nCommands holds.
     virtual void DoCommand(UINT commandBit);
 
@@ -112,7 +111,7 @@ public:
     // colours never change, so a pause shows them and a save writes them as they were.
     const CPaletteData& DrawingPalette(const CPaletteData& palette);
 
-    CGessoDoc* m_pDocument;                  // owning document
+    CLayerDocument* m_pDocument;             // owning document
     CString m_strName = "Default";           // title shown in the layer pane
     CDataObject* m_pDataObject = nullptr;    // the model the layer owns; null for the Default layer
     bool m_bOpaque = true;                   // covers everything below it

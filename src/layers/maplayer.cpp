@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "document/gessodoc.h"
+#include "layers/layerdocument.h"
+#include "layers/layersheets.h"
+#include "layers/layerview.h"
 #include "model/charset.h"
 #include "model/paint.h"
-#include "propsheets/sheets.h"
-#include "view/gessoview.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void FillMissingBlocks(CCanvas& canvas, const CCharSet& set, const CMapCell* cel
 
 }  // namespace
 
-CMapLayer::CMapLayer(CGessoDoc* doc) : CLayer(doc)
+CMapLayer::CMapLayer(CLayerDocument* doc) : CLayer(doc)
 {
     m_strName = "Map";
     m_pDataObject = &m_map;
@@ -186,7 +186,7 @@ CRect CMapLayer::CellsToPixels(const CRect& cells) const
             scale(cells.bottom, block.cy)};
 }
 
-void CMapLayer::Select(CGessoView* view, const CRect& pixels)
+void CMapLayer::Select(CLayerView* view, const CRect& pixels)
 {
     if (view)
         SetSelectionRect(view, pixels.left, pixels.top, pixels.right, pixels.bottom);
@@ -197,17 +197,17 @@ void CMapLayer::Select(CGessoView* view, const CRect& pixels)
 void CMapLayer::SetPositionText(CPoint cell)
 {
     if (m_pDocument)
-        m_pDocument->m_strPositionText = "(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")";
+        m_pDocument->SetPositionText("(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")");
 }
 
 void CMapLayer::SetAreaText(const CRect& cells)
 {
     if (m_pDocument)
-        m_pDocument->m_strPositionText = "(" + std::to_string(cells.left) + "," + std::to_string(cells.top) + ") [" +
-                                         std::to_string(cells.Width()) + "," + std::to_string(cells.Height()) + "]";
+        m_pDocument->SetPositionText("(" + std::to_string(cells.left) + "," + std::to_string(cells.top) + ") [" +
+                                     std::to_string(cells.Width()) + "," + std::to_string(cells.Height()) + "]");
 }
 
-void CMapLayer::ShowFootprint(CGessoView* view, CPoint cell)
+void CMapLayer::ShowFootprint(CLayerView* view, CPoint cell)
 {
     if (m_brush.sizex > 0 && m_brush.sizey > 0)
         Select(view, CellsToPixels({cell.x, cell.y, cell.x + m_brush.sizex, cell.y + m_brush.sizey}));
@@ -225,7 +225,7 @@ bool IsToolMode(int mode)
 
 }  // namespace
 
-bool CMapLayer::BeginArea(CGessoView* view, const CCellSnap& s)
+bool CMapLayer::BeginArea(CLayerView* view, const CCellSnap& s)
 {
     m_ptAnchor = s.cell;
     const CRect area = DragRect(s);
@@ -234,7 +234,7 @@ bool CMapLayer::BeginArea(CGessoView* view, const CCellSnap& s)
     return true;
 }
 
-bool CMapLayer::OnLButtonDown(CGessoView* view, UINT flags, int x, int y)
+bool CMapLayer::OnLButtonDown(CLayerView* view, UINT flags, int x, int y)
 {
     const CCellSnap s = Snap(x, y);
     switch (m_nDrawMode) {
@@ -259,12 +259,12 @@ bool CMapLayer::OnLButtonDown(CGessoView* view, UINT flags, int x, int y)
     }
 }
 
-bool CMapLayer::OnRButtonDown(CGessoView* view, UINT, int x, int y)
+bool CMapLayer::OnRButtonDown(CLayerView* view, UINT, int x, int y)
 {
     return IsToolMode(m_nDrawMode) && BeginArea(view, Snap(x, y));
 }
 
-bool CMapLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
+bool CMapLayer::OnMouseMove(CLayerView* view, UINT flags, int x, int y)
 {
     const CCellSnap s = Snap(x, y);
     if (flags & (MK_LBUTTON | MK_RBUTTON)) {
@@ -286,7 +286,7 @@ bool CMapLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
     }
     if (x < 0 || y < 0) {
         if (m_pDocument)
-            m_pDocument->m_strPositionText = " ";
+            m_pDocument->SetPositionText(" ");
         Select(view, {});
         return false;
     }
@@ -296,7 +296,7 @@ bool CMapLayer::OnMouseMove(CGessoView* view, UINT flags, int x, int y)
     return false;
 }
 
-bool CMapLayer::OnLButtonUp(CGessoView* view, UINT, int x, int y)
+bool CMapLayer::OnLButtonUp(CLayerView* view, UINT, int x, int y)
 {
     Select(view, {});
     const CRect area = DragRect(Snap(x, y));
@@ -316,7 +316,7 @@ bool CMapLayer::OnLButtonUp(CGessoView* view, UINT, int x, int y)
     }
 }
 
-bool CMapLayer::OnRButtonUp(CGessoView* view, UINT, int x, int y)
+bool CMapLayer::OnRButtonUp(CLayerView* view, UINT, int x, int y)
 {
     Select(view, {});
     if (!IsToolMode(m_nDrawMode))
@@ -326,12 +326,12 @@ bool CMapLayer::OnRButtonUp(CGessoView* view, UINT, int x, int y)
     return true;
 }
 
-bool CMapLayer::OnLButtonDblClk(CGessoView* view, UINT flags, int x, int y)
+bool CMapLayer::OnLButtonDblClk(CLayerView* view, UINT flags, int x, int y)
 {
     return m_nDrawMode == DrawMode::Select && OnRButtonDblClk(view, flags, x, y);
 }
 
-bool CMapLayer::OnRButtonDblClk(CGessoView* view, UINT, int x, int y)
+bool CMapLayer::OnRButtonDblClk(CLayerView* view, UINT, int x, int y)
 {
     if (!IsToolMode(m_nDrawMode))
         return false;
@@ -341,12 +341,12 @@ bool CMapLayer::OnRButtonDblClk(CGessoView* view, UINT, int x, int y)
     Select(view, CellsToPixels({cell.x, cell.y, cell.x + 1, cell.y + 1}));
     SetPositionText(cell);
     if (CMapData* map = CurrentMap(); map && cell.x >= 0 && cell.x < map->sizex && cell.y >= 0 && cell.y < map->sizey)
-        if (m_pDocument)
-            ShowMapBlockSheet(*m_pDocument, map->At(cell.x, cell.y));
+        if (CLayerSheets* sheets = LayerSheets(); sheets && m_pDocument)
+            sheets->MapBlock(*m_pDocument, map->At(cell.x, cell.y));
     return true;
 }
 
-bool CMapLayer::OnChar(CGessoView*, UINT ch, UINT repeat)
+bool CMapLayer::OnChar(CLayerView*, UINT ch, UINT repeat)
 {
     const int amount = int(std::min<UINT>(repeat, INT_MAX));
     switch (ch) {
@@ -364,7 +364,7 @@ void CMapLayer::Changed(const CRect& cells)
 {
     if (!m_pDocument || cells.IsRectEmpty())
         return;
-    m_pDocument->SetModifiedFlag(true);
+    m_pDocument->MarkModified();
     const CRect r = CellsToPixels(cells);
     m_pDocument->InvalidateLayerRect(r.left, r.top, r.right, r.bottom, 0, 0, 0, 0);
 }
@@ -381,7 +381,7 @@ void CMapLayer::StampBrushAlong(CPoint from, CPoint to, CSize step)
         Changed(StampLine(*map, m_brush, from, to, step, IsAttributes()));
 }
 
-void CMapLayer::DrawTo(CGessoView* view, const CCellSnap& s, bool line)
+void CMapLayer::DrawTo(CLayerView* view, const CCellSnap& s, bool line)
 {
     if (line && m_lastStamp)
         StampBrushAlong(*m_lastStamp, s.cell, s.step);
@@ -464,8 +464,8 @@ void CMapLayer::DoCommand(UINT commandBit)
     case EditCommand::InsertFrame: InsertFrame(); break;
     case EditCommand::DeleteFrame: DeleteFrame(); break;
     case EditCommand::LayerProperties:
-        if (m_pDocument)
-            ShowMapLayerSheet(*m_pDocument, *this);
+        if (CLayerSheets* sheets = LayerSheets(); sheets && m_pDocument)
+            sheets->MapLayer(*m_pDocument, *this);
         break;
     default: break;
     }

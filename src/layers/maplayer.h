@@ -13,7 +13,7 @@ public:
     static constexpr uint32_t kSelectionColour = 0xFFFFFFFF;  // the selection frame
     static constexpr uint32_t kNoBlockColour = 0xFFFF00FF;    // a block number the set does not hold
 
-    explicit CMapLayer(CGessoDoc* doc);
+    explicit CMapLayer(CLayerDocument* doc);
 
     // The current frame's blocks with their attributes over them, the grey beyond the map and
     // the selection; nothing at all without a current frame or a block set. A cell whose block
@@ -25,16 +25,16 @@ public:
     // The block set's own palette: a character set brings none.
     CPaletteData* GetPalette() override;
     // In Select mode, as the right double-click.
-    bool OnLButtonDblClk(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnLButtonDblClk(CLayerView* view, UINT flags, int x, int y) override;
     // Selects the cell under the mouse and opens its properties.
-    bool OnRButtonDblClk(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnLButtonDown(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnRButtonDown(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnMouseMove(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnLButtonUp(CGessoView* view, UINT flags, int x, int y) override;
-    bool OnRButtonUp(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnRButtonDblClk(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnLButtonDown(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnRButtonDown(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnMouseMove(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnLButtonUp(CLayerView* view, UINT flags, int x, int y) override;
+    bool OnRButtonUp(CLayerView* view, UINT flags, int x, int y) override;
     // '+' and '-' add and subtract the repeat count, 'x' mirrors and 'y' flips the brush.
-    bool OnChar(CGessoView* view, UINT ch, UINT repeat) override;
+    bool OnChar(CLayerView* view, UINT ch, UINT repeat) override;
     // Mirror, Flip, Increment, Decrement, Insert Frame, Delete Frame and Layer Properties.
     void DoCommand(UINT commandBit) override;
 
@@ -73,14 +73,14 @@ private:
     CRect DragRect(const CCellSnap& s) const;
     CRect CellsToPixels(const CRect& cells) const;
     bool IsAttributes() const { return (m_nDisplayFlags & DisplayOption::Attributes) != 0; }
-    void Select(CGessoView* view, const CRect& pixels);
+    void Select(CLayerView* view, const CRect& pixels);
     void SetPositionText(CPoint cell);
     void SetAreaText(const CRect& cells);
-    void ShowFootprint(CGessoView* view, CPoint cell);
-    bool BeginArea(CGessoView* view, const CCellSnap& s);
+    void ShowFootprint(CLayerView* view, CPoint cell);
+    bool BeginArea(CLayerView* view, const CCellSnap& s);
     // A Draw-mode stamp at the snapped cell: alone, or with line set the line on from the last
     // stamp; it becomes the last stamp and the anchor.
-    void DrawTo(CGessoView* view, const CCellSnap& s, bool line);
+    void DrawTo(CLayerView* view, const CCellSnap& s, bool line);
     // Marks the document modified and repaints the cells, when an edit changed any.
     void Changed(const CRect& cells);
     void InsertFrame();

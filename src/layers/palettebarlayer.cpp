@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "canvas/canvas.h"
-#include "document/gessodoc.h"
 #include "host/hostservices.h"
+#include "layers/layerdocument.h"
 #include "layers/layersheets.h"
 #include "resources/resource.h"
 
-CPaletteBarLayer::CPaletteBarLayer(CGessoDoc* doc) : CLayer(doc)
+CPaletteBarLayer::CPaletteBarLayer(CLayerDocument* doc) : CLayer(doc)
 {
     m_strName = "Palette Bars";
     m_pDataObject = &m_palette;
@@ -44,7 +44,7 @@ void CPaletteBarLayer::Draw(CCanvas& canvas, int left, int top, int right, int b
     }
 }
 
-bool CPaletteBarLayer::OnLButtonDblClk(CGessoView*, UINT, int, int y)
+bool CPaletteBarLayer::OnLButtonDblClk(CLayerView*, UINT, int, int y)
 {
     // One document pixel of height per colour.
     if (!m_pDocument || y < 0 || y >= std::min(m_palette.count, m_palette.capacity))

@@ -10,7 +10,7 @@ class CPaletteBarLayer : public CLayer {
 public:
     static constexpr uint32_t kSurroundColour = 0xFF505050;   // below the last colour
 
-    explicit CPaletteBarLayer(CGessoDoc* doc);
+    explicit CPaletteBarLayer(CLayerDocument* doc);
 
     // Zoomed row y shows colour y * den / num across the whole drawn width.
     void Draw(CCanvas& canvas, int left, int top, int right, int bottom) override;
@@ -18,7 +18,7 @@ public:
     CSize GetSize() override;
     CPaletteData* GetPalette() override;
     // A double-click on a bar edits that colour through the colour dialog.
-    bool OnLButtonDblClk(CGessoView* view, UINT flags, int x, int y) override;
+    bool OnLButtonDblClk(CLayerView* view, UINT flags, int x, int y) override;
     // Layer Properties opens the "Palette Bar Properties" sheet; any other bit says it is not there.
     void DoCommand(UINT commandBit) override;
 

@@ -10,7 +10,9 @@
 #include "host/hostservices.h"
 #include "host/propsheet.h"
 #include "layers/animationlayer.h"
+#include "layers/bitmaplayer.h"
 #include "layers/layersheets.h"
+#include "layers/maplayer.h"
 #include "layers/palettebarlayer.h"
 
 namespace {
@@ -122,6 +124,27 @@ INSTANTIATE_TEST_SUITE_P(Gestures, LayerSheets, ::testing::Values(
         layer->DoCommand(EditCommand::LayerProperties);
         return &layer->m_palette;
     }, "PaletteBar"},
+    SheetCase{"BitmapLayerProperties", [](CHeadlessDocument& host) -> const void* {
+        auto* layer = new CBitmapLayer(host.doc);
+        host.doc->m_layers.push_back(layer);
+        layer->DoCommand(EditCommand::LayerProperties);
+        return layer;
+    }, "BitmapLayer"},
+    SheetCase{"MapLayerProperties", [](CHeadlessDocument& host) -> const void* {
+        auto* layer = new CMapLayer(host.doc);
+        host.doc->m_layers.push_back(layer);
+        layer->DoCommand(EditCommand::LayerProperties);
+        return layer;
+    }, "MapLayer"},
+    SheetCase{"MapBlockDoubleClick", [](CHeadlessDocument& host) -> const void* {
+        auto* layer = new CMapLayer(host.doc);
+        host.doc->m_layers.push_back(layer);
+        layer->m_map.grid1x = layer->m_map.grid1y = 8;
+        layer->m_map.maps.resize(1);
+        layer->m_map.maps[0].SetSize(3, 2);
+        layer->OnRButtonDblClk(host.AddView(64, 64), 0, 17, 9);
+        return &layer->m_map.maps[0].At(2, 1);
+    }, "MapBlock"},
     SheetCase{"ObjectMapLayerProperties", [](CHeadlessDocument& host) -> const void* {
         CAnimationLayer* layer = ObjectMap(host);
         layer->DoCommand(EditCommand::LayerProperties);

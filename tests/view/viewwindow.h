@@ -119,25 +119,25 @@ public:
     CSize GetSize() override { return m_size; }
     int GetFrameCount() override { return m_nFrames; }
     CDataObject* GetSelectedObject() override { return m_pSelected; }
-    bool OnLButtonDblClk(CGessoView* v, UINT f, int x, int y) override { return Record(v, "LDbl", f, x, y); }
-    bool OnRButtonDblClk(CGessoView* v, UINT f, int x, int y) override { return Record(v, "RDbl", f, x, y); }
-    bool OnLButtonDown(CGessoView* v, UINT f, int x, int y) override { return Record(v, "LDown", f, x, y); }
-    bool OnRButtonDown(CGessoView* v, UINT f, int x, int y) override { return Record(v, "RDown", f, x, y); }
-    bool OnLButtonUp(CGessoView* v, UINT f, int x, int y) override { return Record(v, "LUp", f, x, y); }
-    bool OnRButtonUp(CGessoView* v, UINT f, int x, int y) override { return Record(v, "RUp", f, x, y); }
-    bool OnMouseMove(CGessoView* v, UINT f, int x, int y) override
+    bool OnLButtonDblClk(CLayerView* v, UINT f, int x, int y) override { return Record(v, "LDbl", f, x, y); }
+    bool OnRButtonDblClk(CLayerView* v, UINT f, int x, int y) override { return Record(v, "RDbl", f, x, y); }
+    bool OnLButtonDown(CLayerView* v, UINT f, int x, int y) override { return Record(v, "LDown", f, x, y); }
+    bool OnRButtonDown(CLayerView* v, UINT f, int x, int y) override { return Record(v, "RDown", f, x, y); }
+    bool OnLButtonUp(CLayerView* v, UINT f, int x, int y) override { return Record(v, "LUp", f, x, y); }
+    bool OnRButtonUp(CLayerView* v, UINT f, int x, int y) override { return Record(v, "RUp", f, x, y); }
+    bool OnMouseMove(CLayerView* v, UINT f, int x, int y) override
     {
         // Dragging past the edge asks for auto-scrolling, as the editing layers do.
         if (m_bDrags && (f & MK_LBUTTON) && v)
             v->UpdateAutoScroll(x, y);
         return Record(v, "Move", f, x, y);
     }
-    bool OnTimer(CGessoView*, UINT id) override
+    bool OnTimer(CLayerView*, UINT id) override
     {
         m_timerIds.push_back(id);
         return false;
     }
-    bool OnChar(CGessoView*, UINT ch, UINT repeat) override
+    bool OnChar(CLayerView*, UINT ch, UINT repeat) override
     {
         m_chars.push_back(ch);
         m_repeats.push_back(repeat);
@@ -166,8 +166,9 @@ public:
     std::vector<UINT> m_commands;
 
 private:
-    bool Record(CGessoView* v, const char* what, UINT flags, int x, int y)
+    bool Record(CLayerView* layerView, const char* what, UINT flags, int x, int y)
     {
+        auto* v = dynamic_cast<CGessoView*>(layerView);
         m_calls.push_back({what, flags, {x, y}, v && GetCapture() == v, v ? v->GetDeviceScrollPosition() : CPoint()});
         return true;
     }

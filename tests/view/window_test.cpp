@@ -68,13 +68,13 @@ TEST_F(Window, RenderDrawsThePixelsTheWindowShows)
 class SheetOnDoubleClick : public viewtest::RecordingLayer {
 public:
     explicit SheetOnDoubleClick(CGessoDoc* doc) : RecordingLayer(doc, "Sheet", 1, 0, 0) {}
-    bool OnRButtonDblClk(CGessoView* v, UINT, int, int) override
+    bool OnRButtonDblClk(CLayerView* v, UINT, int, int) override
     {
         CPropertyPage page(IDD_PROP_MAPBLOCK);
         CPropertySheet sheet("Map Block Properties");
         sheet.AddPage(&page);
         AfxRunLater([&]() {
-            m_bCapturedDuringSheet = GetCapture() == v;
+            m_bCapturedDuringSheet = GetCapture() == dynamic_cast<CGessoView*>(v);
             sheet.PressButton(PSBTN_CANCEL);
         });
         sheet.DoModal();
