@@ -726,7 +726,7 @@ HRESULT CAnimation::WriteXml(CXmlWriter& w)
     for (const CFilePath& file : spriteFiles)
         w.WritePath("spritefile", file.Join());
     w.EndElement("SpriteDefnFiles");
-    if (!SameColours(palette, spritePalette))
+    if (ColoursEdited())
         palette.WriteXml(w);
     WriteList(w, "Frames", frames);
     w.EndElement("Animation");
@@ -764,6 +764,11 @@ HRESULT CAnimation::LoadFile(const CFilePath& path)
     if (SUCCEEDED(hr))
         NoteIfMissing(background);
     return hr;
+}
+
+bool CAnimation::ColoursEdited() const
+{
+    return !SameColours(palette, spritePalette);
 }
 
 HRESULT CAnimation::LoadSpriteDefinitions()

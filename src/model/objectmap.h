@@ -103,6 +103,8 @@ public:
 
     // Rebuilds the definitions and their palette from the sprite files; returns 0.
     HRESULT LoadSpriteDefinitions();
+    // Whether the palette differs from the colours the sprite files gave it.
+    bool ColoursEdited() const;
     // A new empty frame at index at (0 in a map without frames); returns its index, or -1 when at
     // names no frame.
     int InsertFrame(int at);

@@ -34,6 +34,14 @@ void ObjectMapWarnings(const CAnimation& a, const CFilePath& path, std::vector<s
     if (Is(path, ".frk") && marked > 0)
         out.push_back(Count(marked, "sprite has", "sprites have") +
                       " flips, palette offsets or attributes, which a \".frk\" file has no field for: they are lost");
+    // Only the XML form keeps colours edited in the map: a ".frk" file is read back with the
+    // sprite files' colours, and a ".box" file has none.
+    if (a.ColoursEdited()) {
+        if (Is(path, ".frk"))
+            out.push_back("the colours edited here are not kept: a \".frk\" file takes its colours from its sprite files");
+        if (Is(path, ".box"))
+            out.push_back("the colours edited here are not kept: a \".box\" file keeps no colours");
+    }
     if (Is(path, ".box") && sprites > 0)
         out.push_back("a \".box\" file keeps only boxes and paths: " + Count(sprites, "sprite is", "sprites are") +
                       " not written");

@@ -14,6 +14,7 @@
 #include "model/bitmap.h"
 #include "model/loadguard.h"
 #include "model/mapcell.h"
+#include "model/savewarnings.h"
 #include "xml/memorystream.h"
 #include "xml/xmlreader.h"
 #include "support/bytes.h"
@@ -216,6 +217,37 @@ TEST(ObjectMapXml, ColoursEditedInTheMapAreSavedAndReadOverTheSpriteFiles)
         // Saved again unchanged, the edit stays in the file.
         ASSERT_EQ(back.SaveFile(file), S_OK);
         EXPECT_EQ(text().find("<Palette>") != std::string::npos, edited);
+    }
+}
+
+// Saving edited colours where they cannot be kept is warned of before anything is written.
+TEST(ObjectMapFiles, SavingEditedColoursWhereTheyAreNotKeptWarns)
+{
+    ScratchDir dir;
+    CAnimation a;
+    a.spriteFiles = {WritePicture(dir, "sprites.bmp")};
+    ASSERT_EQ(a.LoadSpriteDefinitions(), S_OK);
+    const struct {
+        const char* file;
+        bool edited;
+        const char* warning;   // null: none about colours
+    } cases[] = {
+        {"out.frk", false, nullptr},
+        {"out.box", false, nullptr},
+        {"out.xml", true, nullptr},
+        {"out.frk", true, "the colours edited here are not kept: a \".frk\" file takes its colours from its sprite files"},
+        {"out.box", true, "the colours edited here are not kept: a \".box\" file keeps no colours"},
+    };
+    const uint32_t original = a.palette.colours[1];
+    for (const auto& c : cases) {
+        a.palette.colours[1] = c.edited ? 0x123456 : original;
+        const std::vector<std::string> warnings = SaveWarnings(a, dir.Path(c.file));
+        const bool told = std::any_of(warnings.begin(), warnings.end(),
+                                      [](const std::string& w) { return w.find("colours edited") != std::string::npos; });
+        EXPECT_EQ(told, c.warning != nullptr) << c.file << " " << c.edited;
+        if (c.warning) {
+            EXPECT_NE(std::find(warnings.begin(), warnings.end(), c.warning), warnings.end()) << c.file;
+        }
     }
 }
 
