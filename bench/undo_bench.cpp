@@ -127,6 +127,31 @@ void ActionOverWholePicture(benchmark::State& state)
     }
 }
 
+// Undo then redo of a change to every pixel of the picture (a Replace All that met them all): the
+// largest step a picture of this size makes, against one copy of the picture.
+void UndoOfAWholePicture(benchmark::State& state)
+{
+    CCharacter image = Picture();
+    const bool undo = state.range(0) != 0;
+    CHistory history;
+    CPixelRecorder recorder([&image] { return &image; });
+    recorder.TouchAll();
+    image.Fill(7);
+    history.Push(recorder.Finish());
+    CCharacter copy;
+    for (auto _ : state) {
+        if (undo) {
+            history.Undo();
+            history.Redo();
+        } else {
+            copy = image;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["step_MB"] = double(history.Bytes()) / (1 << 20);
+}
+
 }  // namespace
 
+BENCHMARK(UndoOfAWholePicture)->Arg(1)->Arg(0)->ArgNames({"undo_and_redo"})->Unit(benchmark::kMillisecond);
 BENCHMARK(ActionOverWholePicture)->Arg(1)->Arg(0)->ArgNames({"recorded"})->Unit(benchmark::kMillisecond);

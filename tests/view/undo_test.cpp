@@ -249,6 +249,26 @@ TEST(Undo, BrushChangesAndFrameSteppingAreNoSteps)
     EXPECT_EQ(layer->m_brush.cells.at(0).block, brushBlock);
 }
 
+TEST(Undo, RepaintsWhatTheStepChangedInEveryView)
+{
+    UndoFixture f;
+    f.Add(PictureLayer(f.host.doc));
+    CGessoView* second = f.host.AddView(300, 300);
+    PickBrush(f, {33, 2}, {35, 4});   // 3 x 3 of colour 4
+    f.Mode(DrawMode::Draw);
+    f.Click({20, 30});
+    for (CGessoView* v : {f.view, second})
+        CHeadlessDocument::Peer(v).m_calls.clear();
+    f.Command(ID_EDIT_UNDO);
+    for (CGessoView* v : {f.view, second}) {
+        const auto& calls = CHeadlessDocument::Peer(v).m_calls;
+        ASSERT_FALSE(calls.empty());
+        for (const auto& c : calls)
+            EXPECT_TRUE(c.rect.Width() <= 3 && c.rect.Height() <= 3 && c.rect.left >= 20 && c.rect.top >= 30)
+                << c.rect.left << "," << c.rect.top << " " << c.rect.Width() << "x" << c.rect.Height();
+    }
+}
+
 // ---- Random edits ----
 
 struct RandomCase {
