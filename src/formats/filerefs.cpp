@@ -1,8 +1,6 @@
 // References between files: the names a map or object map stores for the files it uses.
 #include "formats/filerefs.h"
 
-#include <unistd.h>
-
 #include "io/filenames.h"
 #include "io/hostfile.h"
 
@@ -25,22 +23,9 @@ std::vector<WString> ReferenceLines(const std::vector<uint8_t>& body, size_t mos
 
 void WriteReferenceBytes(CByteStream& file, const WString& ref) { WriteBytes(file, EncodeReference(ref)); }
 
-WString FullPathOnDisk(const WString& path)
-{
-    WString full = path;
-    const bool rooted = !full.empty() && (full[0] == u'/' || full[0] == u'\\');
-    const bool drive = full.size() >= 2 && full[1] == u':';
-    if (!full.empty() && !rooted && !drive) {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd))
-            full = Widen(cwd) + u"/" + full;
-    }
-    return hostfile::FindOnDisk(full);
-}
-
 WString ReferenceTo(const WString& base, const CFilePath& target)
 {
-    return MakeReference(base, FullPathOnDisk(target.Join()));
+    return MakeReference(base, hostfile::FullPathOnDisk(target.Join()));
 }
 
 CFilePath ResolveOnDisk(const WString& base, const WString& ref)

@@ -17,11 +17,7 @@ std::vector<WString> ReferenceLines(const std::vector<uint8_t>& body, size_t mos
 // Writes a reference as its stored bytes (EncodeReference).
 void WriteReferenceBytes(CByteStream& file, const WString& ref);
 
-// The file's full path as the disk spells it. References are made between full paths, and a
-// reference read back in upper case must compare alike with a path the user typed.
-WString FullPathOnDisk(const WString& path);
-
-// The reference the file at `base` (a FullPathOnDisk) stores for `target`.
+// The reference the file at `base` (a hostfile::FullPathOnDisk) stores for `target`.
 WString ReferenceTo(const WString& base, const CFilePath& target);
 
 // A reference read back, resolved against the file at `base` and matched to the disk's spelling;

@@ -10,6 +10,7 @@
 #include "formats/iffreader.h"
 #include "formats/palettefile.h"
 #include "io/binaryfile.h"
+#include "io/hostfile.h"
 #include "model/limits.h"
 #include "model/loaderror.h"
 #include "model/map.h"
@@ -208,7 +209,7 @@ HRESULT SaveMapFile(const CMapAnimation& map, const CFilePath& path)
         height = std::max(height, frame.sizey);
     }
     const CSystemRecord* system = SystemOf(map.systemtype);
-    const WString base = FullPathOnDisk(path.Join());
+    const WString base = hostfile::FullPathOnDisk(path.Join());
 
     file.BeginForm(kTmap);
     file.BeginChunk(kThdr);
@@ -294,7 +295,7 @@ HRESULT LoadMapFile(CMapAnimation& map, const CFilePath& path)
     if (hr = form.Enter(kTmap, "it is not a tiled-map file (an IFF FORM of type TMAP)"); FAILED(hr))
         return hr;
     CIffReader& reader = form.Reader();
-    MapReader state{map, reader, FullPathOnDisk(path.Join())};
+    MapReader state{map, reader, hostfile::FullPathOnDisk(path.Join())};
     CIffChunk chunk;
     while (reader.Next(chunk)) {
         hr = state.Chunk();

@@ -12,6 +12,7 @@
 #include "formats/palettefile.h"
 #include "formats/rasterrows.h"
 #include "io/binaryfile.h"
+#include "io/hostfile.h"
 #include "model/limits.h"
 #include "model/loadcontext.h"
 #include "model/loaderror.h"
@@ -65,7 +66,7 @@ uint32_t SpeedWord(double speed)
 
 class ObjectMapWriter {
 public:
-    ObjectMapWriter(CIffFile& f, const CFilePath& path) : file(f), base(FullPathOnDisk(path.Join())) {}
+    ObjectMapWriter(CIffFile& f, const CFilePath& path) : file(f), base(hostfile::FullPathOnDisk(path.Join())) {}
 
     void Word(int64_t v) { WriteU16BE(file, uint32_t(uint64_t(v) & kMaxWord)); }
 

@@ -258,6 +258,19 @@ WString FindOnDisk(const WString& path)
     return Widen(Locate(OsName(path)));
 }
 
+WString FullPathOnDisk(const WString& path)
+{
+    WString full = path;
+    const bool rooted = !full.empty() && (full[0] == u'/' || full[0] == u'\\');
+    const bool drive = full.size() >= 2 && full[1] == u':';
+    if (!full.empty() && !rooted && !drive) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd))
+            full = Widen(cwd) + u"/" + full;
+    }
+    return FindOnDisk(full);
+}
+
 int OpenRead(const std::string& name, int64_t* length)
 {
     // Without O_NONBLOCK a named pipe would hold the open until a writer came; it is refused

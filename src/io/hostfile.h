@@ -43,6 +43,10 @@ private:
 
 // The path as found on disk, in the program's form (one code unit per byte of the name).
 WString FindOnDisk(const WString& path);
+// The file's full path as the disk spells it: a relative path is taken from the working folder.
+// References are made between full paths, and a reference read back in upper case must compare
+// alike with a path the user typed.
+WString FullPathOnDisk(const WString& path);
 
 // A regular file opened for reading, or -1. *length gets its size.
 int OpenRead(const std::string& name, int64_t* length);
