@@ -291,7 +291,7 @@ HRESULT LoadIff(CBitmapData& bitmap, const CFilePath& path)
         return RefuseFile("it is not an IFF file");
     CIffReader& reader = form.Reader();
     if (type != kIlbm && type != kPbm)
-        return RefuseFile("an IFF FORM of type \"" + std::string{char(type >> 24), char(type >> 16), char(type >> 8), char(type)} +
+        return RefuseFile("an IFF FORM of type \"" + IdText(type) +
                       "\" is not a picture");
     bool chunky = type == kPbm;
 

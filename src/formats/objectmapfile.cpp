@@ -464,7 +464,7 @@ struct ObjectMapReader {
         const bool handled = frameChunk || id == kKids || id == kGrid || (frk && (id == kDkid || id == kAnim));
         if (!handled)
             return S_OK;  // CMAP and CRNG too: the palette comes from the sprite files
-        chunkName = {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+        chunkName = IdText(id);
         if (reader.Current().Truncated())
             return RefuseFile("a " + chunkName + " chunk runs past the end of the file");
 

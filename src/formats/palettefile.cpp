@@ -5,6 +5,7 @@
 
 #include "formats/iffreader.h"
 #include "model/limits.h"
+#include "model/loaderror.h"
 #include "model/palette.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 constexpr uint32_t kCmap = MakeId("CMAP");
 constexpr uint32_t kCrng = MakeId("CRNG");
 constexpr uint32_t kPaletteForm = MakeId("ILBM");  // a palette file is a picture form without a picture
+constexpr uint32_t kChunkyForm = MakeId("PBM ");
 constexpr uint32_t kCrngBytes = 8;                 // pad, rate, flags, low, high
 constexpr int kBufferSize = 4096;
 
@@ -110,11 +112,18 @@ HRESULT LoadPaletteFile(CPaletteData& palette, const CFilePath& path)
     read = palette;
     read.SetSize(0);
     CIffChunk chunk;
+    bool colours = false;
     while (reader.Next(chunk)) {
-        hr = ReadPaletteChunk(reader, read);
+        bool handled = false;
+        hr = ReadPaletteChunk(reader, read, &handled);
         if (FAILED(hr))
             return hr;
+        colours = colours || handled;
     }
+    // Any form may carry colours (pictures, maps, object maps do). A picture form without them is an
+    // empty palette, as we write one; another kind of file without them is not a palette at all.
+    if (!colours && type != kPaletteForm && type != kChunkyForm)
+        return RefuseFile("it holds no colours: an IFF FORM of type \"" + IdText(type) + "\" has no CMAP chunk");
     palette = read;
     return S_OK;
 }

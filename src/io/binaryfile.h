@@ -92,6 +92,9 @@ constexpr uint32_t MakeId(const char (&s)[5])
            (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));
 }
 
+// The four characters of an identifier, as messages name a form or a chunk.
+inline std::string IdText(uint32_t id) { return {char(id >> 24), char(id >> 16), char(id >> 8), char(id)}; }
+
 // --- CBinaryFile's buffered single bytes, inline because every format reader and writer lives on them.
 
 inline int CBinaryFile::GetByte()

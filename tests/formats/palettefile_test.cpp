@@ -102,6 +102,34 @@ TEST(PaletteFile, FormWithoutCmapGivesNoColours)
     EXPECT_EQ(p.ranges, (std::vector<CColourRange>{{2, 3, 10, 0}}));
 }
 
+// Colours come from any form that carries them; a form of another kind without them is refused
+// and the palette stays as it was.
+TEST(PaletteFile, TakesColoursFromAnyFormAndRefusesOtherFormsWithout)
+{
+    struct Case {
+        const char* type;
+        std::string chunks;
+        HRESULT result;
+        std::vector<uint32_t> colours;
+    };
+    const Case cases[] = {
+        {"TMAP", Chunk("CMAP", B({1, 2, 3})), S_OK, {0x010203u}},
+        {"FRAK", Chunk("CRNG", Be16(0) + Be16(10) + Be16(0) + B({0, 1})), S_OK, {}},
+        {"PBM ", "", S_OK, {}},
+        {"BOXS", Chunk("BOXS", B({0, 0})), E_FAIL, {0x123456u}},
+        {"PXXP", "", E_FAIL, {0x123456u}},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("a.cop", Chunk("FORM", std::string(c.type, 4) + c.chunks));
+        CPaletteData p;
+        const uint32_t before[] = {0x123456u};
+        p.SetColours(1, before);
+        EXPECT_EQ(LoadPaletteFile(p, dir.Path("a.cop")), c.result) << c.type;
+        EXPECT_EQ(Colours(p), c.colours) << c.type;
+    }
+}
+
 TEST(PaletteFile, MissingFileFails)
 {
     ScratchDir dir;

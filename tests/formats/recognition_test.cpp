@@ -131,10 +131,15 @@ const std::vector<Reader>& Readers()
                  return "it holds no picture: there is no BMHD chunk";
              return "an IFF FORM of type \"" + bytes.substr(8, 4) + "\" is not a picture";
          }},
-        // Colours are read from any FORM, as pictures and maps carry them. A FORM without a CMAP
-        // reads as no colours: the object maps and sprites are left out here.
+        // Colours are read from any FORM, as pictures and maps carry them; a FORM of another kind
+        // without colours is not a palette (the map and object-map samples have none).
         {"PaletteFile", "cop", [](const CFilePath& p) { CPaletteData c; return LoadPaletteFile(c, p); },
-         {"colours.cop", "picture.lbm", "picture.pbm", "level.map", "scene.frk", "scene.box", "sprites.pxp"}, kNotIff},
+         {"colours.cop", "picture.lbm", "picture.pbm"}, "",
+         [](const std::string&, const std::string& bytes) -> std::string {
+             if (!IsIff(bytes))
+                 return kNotIff;
+             return "it holds no colours: an IFF FORM of type \"" + bytes.substr(8, 4) + "\" has no CMAP chunk";
+         }},
         {"MapFile", "map", [](const CFilePath& p) { CMapAnimation m; return LoadMapFile(m, p); }, {"level.map"},
          "it is not a tiled-map file (an IFF FORM of type TMAP)"},
         {"FrkFile", "frk", [](const CFilePath& p) { CAnimation a; return LoadFrkFile(a, p); }, {"scene.frk"},
