@@ -169,6 +169,7 @@ public:
     // stands for the action.
     void BeginAction(CLayer* layer, const std::string& name, bool frames = false);
     void EndAction();
+    bool InAction() const { return m_nActionDepth > 0; }
     // Takes the last step back or makes the last undone one again: the layer it was made on shows
     // the frame it was made in, the changed area is repainted in every view. False without one.
     bool Undo();

@@ -131,7 +131,10 @@ void CGessoView::RouteMouse(MouseMessage message, UINT flags, CPoint client)
     if (down) {
         PauseForEdit();
         SetCapture();
-        // From button-down to button-up is one edit, however much it touches.
+        // From button-down to button-up is one edit, however much it touches. A press with no
+        // other button held ends an action whose release never came (the capture was lost).
+        if (doc && doc->InAction() && !((flags & MK_LBUTTON) && (flags & MK_RBUTTON)))
+            doc->EndAction();
         if (CLayer* layer = FindActiveLayer(); doc && layer)
             doc->BeginAction(layer, ActionName(*layer));
     }

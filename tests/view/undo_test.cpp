@@ -185,6 +185,7 @@ const KindCase kKinds[] = {
      {
          {"New Sprite", [](UndoFixture& f) { f.Mode(DrawMode::Sprite); f.Click({10, 12}); }},
          {"New Box", [](UndoFixture& f) { f.Mode(DrawMode::Box); f.Drag({{60, 60}, {70, 66}, {80, 90}}); }},
+         {"Box Offset", [](UndoFixture& f) { f.Mode(DrawMode::BoxOffsets); f.Drag({{104, 24}, {108, 27}, {110, 30}}); }},
          {"Move", [](UndoFixture& f) { f.Mode(DrawMode::Select); f.Drag({{0, 0}, {50, 50}}); f.Drag({{44, 44}, {60, 50}, {64, 58}}, true); }},
          {"Mirror", [](UndoFixture& f) { f.Command(ID_BRUSH_MIRROR); }},
          {"Increment", [](UndoFixture& f) { f.Command(ID_BRUSH_INCREMENT); }},
@@ -267,6 +268,18 @@ TEST(Undo, RepaintsWhatTheStepChangedInEveryView)
             EXPECT_TRUE(c.rect.Width() <= 3 && c.rect.Height() <= 3 && c.rect.left >= 20 && c.rect.top >= 30)
                 << c.rect.left << "," << c.rect.top << " " << c.rect.Width() << "x" << c.rect.Height();
     }
+}
+
+TEST(Undo, APressAfterALostReleaseStartsANewStep)
+{
+    UndoFixture f;
+    f.Add(PictureLayer(f.host.doc));
+    PickBrush(f, {33, 2}, {35, 4});
+    f.Mode(DrawMode::Draw);
+    f.view->OnLButtonDown(MK_LBUTTON, {10, 10});   // the release never comes (the capture was lost)
+    f.Click({52, 60});
+    EXPECT_EQ(f.host.doc->GetHistory().Count(), 2u);
+    EXPECT_FALSE(f.host.doc->IsEditing());
 }
 
 // ---- Random edits ----
