@@ -249,6 +249,9 @@ HRESULT CMapAnimation::ReadXml(CXmlReader& r)
     int n = r.OpenList("Maps");
     maps.clear();
     SpendOnLoad(n);
+    // Room for every frame first: a frame is copied when the list grows, and the copies would
+    // stand beside the cells the reader still holds.
+    maps.reserve(size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         maps.emplace_back();
         maps.back().ReadXml(r);
