@@ -7,6 +7,7 @@
 
 #include "canvas/canvas.h"
 #include "host/hostservices.h"
+#include "layers/labelcache.h"
 #include "layers/layerdocument.h"
 #include "layers/layersheets.h"
 #include "layers/layerview.h"
@@ -100,14 +101,17 @@ void CAnimationLayer::Draw(CCanvas& canvas, int left, int top, int right, int bo
     }
 
     if (m_nDisplayFlags & DisplayOption::ShowText) {
+        // Every object map draws its labels from one cache of their rendered text.
+        static CLabelCache labels;
         for (const CSprite& s : frame->sprites)
             if (const CCharacter* image = SpriteImage(m_animation.definitions, s); image && !s.script.empty()) {
                 const CRect r = SpriteRect(s, *image);
-                canvas.DrawString(r.left, Clamp32(int64_t(r.bottom) + kLabelDrop), kLabelSize, kLabelColour, s.script);
+                labels.Draw(canvas, r.left, Clamp32(int64_t(r.bottom) + kLabelDrop), kLabelSize, kLabelColour, s.script);
             }
         for (const CBox& b : frame->boxes)
             if (!b.script.empty())
-                canvas.DrawString(b.x, Clamp32(int64_t(BoxRect(b).bottom) + kLabelDrop), kLabelSize, kLabelColour, b.script);
+                labels.Draw(canvas, b.x, Clamp32(int64_t(BoxRect(b).bottom) + kLabelDrop), kLabelSize, kLabelColour,
+                            b.script);
         canvas.EndText();
     }
 
