@@ -1,6 +1,7 @@
 // Reduce to System Colours: the command, its dialog and the one palette edit it makes.
 #include "app/reducecolours.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/activeview.h"
@@ -8,7 +9,10 @@
 #include "app/systemlist.h"
 #include "document/gessodoc.h"
 #include "host/frame.h"
+#include "layers/animationlayer.h"
 #include "layers/layer.h"
+#include "layers/maplayer.h"
+#include "model/editsteps.h"
 #include "model/palette.h"
 #include "model/systemcolours.h"
 #include "model/typeregistry.h"
@@ -18,6 +22,17 @@
 namespace {
 
 GUID g_lastReduceSystem = kSystemUnknown;
+
+// The colours the layer is drawn with, what its Palette page edits: a map's and an object map's
+// own, not their blocks' or sprite files'.
+CPaletteData* ColoursShown(CLayer* layer)
+{
+    if (auto* map = dynamic_cast<CMapLayer*>(layer))
+        return &map->m_map.palette;
+    if (auto* objects = dynamic_cast<CAnimationLayer*>(layer))
+        return &objects->m_animation.palette;
+    return layer ? layer->GetPalette() : nullptr;
+}
 
 }  // namespace
 
@@ -82,15 +97,31 @@ void CGessoApp::OnEditReduceColours()
 {
     CGessoView* view = ActiveGessoView();
     CGessoDoc* doc = view ? view->GetDocument() : nullptr;
-    CPaletteData* palette = ActiveLayerPalette();
+    CLayer* layer = ActiveLayer();
+    CPaletteData* palette = ColoursShown(layer);
     if (!doc || !palette)
         return;
     CReduceColoursDlg dlg(doc->SuggestedCheckSystem());
     if (dlg.DoModal() != IDOK || !dlg.System())
         return;
     g_lastReduceSystem = dlg.System()->guid;
+    // One step that Undo takes back: the colours as they were.
+    CFieldRecorder recorder;
+    recorder.Keep(palette, [](const CPaletteData& a, const CPaletteData& b) {
+        if (a.count != b.count)
+            return false;
+        for (int i = 0; i < a.count; ++i)
+            if (a.ColourAt(i) != b.ColourAt(i))
+                return false;
+        return true;
+    }, sizeof(CPaletteData) + size_t(std::max(palette->capacity, 0)) * 4);
+    doc->BeginEdit();
     if (ReduceToColourSpace(*palette, dlg.System()->limits.colours) > 0)
         doc->PaletteEdited(palette);
+    std::unique_ptr<CUndoStep> step = recorder.Finish("Reduce to System Colours");
+    if (step && layer)
+        step->m_nFrame = step->m_nFrameAfter = layer->m_nFrame;   // undone in the frame it was made in
+    doc->EndEdit(std::move(step), layer);
 }
 
-void CGessoApp::OnUpdateEditReduceColours(CCmdUI* cmdUI) { cmdUI->Enable(ActiveLayerPalette() != nullptr); }
+void CGessoApp::OnUpdateEditReduceColours(CCmdUI* cmdUI) { cmdUI->Enable(ColoursShown(ActiveLayer()) != nullptr); }

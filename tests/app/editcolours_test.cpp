@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editorwindow.h"
+#include "sampledocuments.h"
 #include "host/qt/qtgrab.h"
 #include "layers/animationlayer.h"
 #include "layers/bitmaplayer.h"
@@ -30,6 +31,8 @@
 #include "model/typeregistry.h"
 
 namespace {
+
+using namespace sample;
 
 class EditColours : public EditorWindowTest {};
 
@@ -130,77 +133,6 @@ void DoubleClickRow(QTreeWidget* list, int row)
         QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
-}
-
-// Eight colours, entry i being kBase + i * 0x111111.
-constexpr uint32_t kBase = 0x102030;
-uint32_t Entry(int i) { return kBase + uint32_t(i) * 0x111111u; }
-void EightColours(CPaletteData& palette)
-{
-    uint32_t colours[8];
-    for (int i = 0; i < 8; ++i)
-        colours[i] = Entry(i);
-    palette.SetColours(8, colours);
-}
-
-// A 16 x 16 picture of colour 3 with gridx and gridy 8.
-CBitmapData Picture()
-{
-    CBitmapData picture;
-    EightColours(picture.palette);
-    picture.image.Resize(16, 16, 8);
-    picture.image.Fill(3);
-    picture.gridx = picture.gridy = 8;
-    return picture;
-}
-
-std::string Save(CDataObject& object, const std::filesystem::path& path)
-{
-    CFilePath p;
-    p.SetNarrow(path.string());
-    EXPECT_EQ(object.SaveFile(p), S_OK) << path;
-    return path.string();
-}
-
-std::string WriteBitmap(const std::filesystem::path& dir)
-{
-    CBitmapData picture = Picture();
-    return Save(picture, dir / "picture.pcx");
-}
-
-// The picture cut into 8 x 8 characters of the system, and a map of them.
-std::string WriteMap(const std::filesystem::path& dir, const GUID& system)
-{
-    CTileMapOptions options;
-    options.systemtype = system;
-    CMapAnimation map;
-    CTileMapResult result;
-    EXPECT_EQ(ConvertToTileMap(Picture(), options, &map, &result), S_OK);
-    Save(*ConvertedCharSet(map), dir / "blocks.xml");
-    return Save(map, dir / "map.xml");
-}
-
-// An object map whose one sprite is cut from the picture, at (0, 0).
-std::string WriteObjectMap(const std::filesystem::path& dir)
-{
-    CBitmapData picture = Picture();
-    const std::string sprites = Save(picture, dir / "sprites.pcx");
-    CAnimation objects;
-    objects.spriteFiles.emplace_back(Widen(sprites));
-    objects.frames.resize(1);
-    objects.frames[0].sprites.resize(1);
-    return Save(objects, dir / "objects.xml");
-}
-
-CPaletteData* PaletteOf(CLayer* layer)
-{
-    if (auto* bitmap = dynamic_cast<CBitmapLayer*>(layer))
-        return &bitmap->m_bitmap.palette;
-    if (auto* map = dynamic_cast<CMapLayer*>(layer))
-        return &map->m_map.palette;
-    if (auto* objects = dynamic_cast<CAnimationLayer*>(layer))
-        return &objects->m_animation.palette;
-    return nullptr;
 }
 
 // The palette a file reads back with, through the same document kinds.

@@ -1,13 +1,17 @@
 // Reduce to System Colours in the editor under the offscreen platform: offered wherever there is
 // a palette, the dialog says how the chosen system picks its colours, OK moves every colour to
-// the system's nearest and marks the document modified, Cancel changes nothing.
+// the system's nearest and marks the document modified, Cancel changes nothing; Undo gives the
+// colours back and Redo moves them again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "editorwindow.h"
+#include "sampledocuments.h"
 #include "app/reducecolours.h"
+#include "host/qt/qtgrab.h"
 #include "layers/layer.h"
 #include "model/palette.h"
 #include "model/typeregistry.h"
@@ -26,6 +30,21 @@ int SystemIndex(const GUID& system)
 class ReduceColours : public EditorWindowTest {
 protected:
     std::vector<uint32_t> Colours(const CPaletteData& p) { return {p.colours.get(), p.colours.get() + p.count}; }
+    std::pair<std::string, bool> Item(UINT id)
+    {
+        AfxIdleUpdate();
+        const auto state = main->GetMenuItemState(id);
+        return {state.text, state.enabled};
+    }
+    // The colour the active view shows at its client point (2, 2).
+    uint32_t Shown()
+    {
+        ActiveView()->Invalidate(false);
+        AfxPumpMessages(20);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> shot = AfxGrabClientArea(ActiveView(), &w, &h);
+        return w > 2 && h > 2 ? shot[size_t(2 * w + 2)] & 0xFFFFFFu : 0xFFFFFFFFu;
+    }
 
     // Runs the command, choosing system and answering with button; returns the rule line shown.
     std::string Reduce(const GUID& system, int button)
@@ -90,5 +109,60 @@ TEST_F(ReduceColours, MovesEveryColourOfAPaletteDocumentAndOfABitmap)
     EXPECT_TRUE(picture->IsModified());
     EXPECT_EQ(Colours(*palette), expected);  // the other document's palette is its own
 }
+
+struct KindCase {
+    const char* name;
+    std::function<std::string(const std::filesystem::path&)> write;
+};
+
+class ReduceEachKind : public ReduceColours, public ::testing::WithParamInterface<KindCase> {};
+
+// The palette the document is drawn with is the one reduced; Undo gives every colour back, the
+// view with them, and clears the mark of changes; Redo reduces again.
+TEST_P(ReduceEachKind, ReducesTheColoursShownInOneStepThatUndoGivesBack)
+{
+    ASSERT_NE(app.OpenDocumentFile(GetParam().write(dir.path()).c_str()), nullptr);
+    CGessoDoc* doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    CPaletteData* palette = sample::PaletteOf(doc->GetActiveLayer());
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(Item(ID_EDIT_REDUCE_COLOURS).second) << "offered for every document with colours";
+    const std::vector<uint32_t> before = Colours(*palette);
+    const uint32_t shown = Shown();
+    const uint32_t gameboy = TypeRegistry().FindSystem(kSystemGameboy)->limits.colours.Nearest(shown);
+    ASSERT_NE(shown, gameboy);
+
+    Reduce(kSystemGameboy, IDOK);
+    const std::vector<uint32_t> reduced = Colours(*palette);
+    EXPECT_NE(reduced, before);
+    EXPECT_EQ(Shown(), gameboy);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Item(ID_EDIT_UNDO), std::make_pair(std::string("&Undo Reduce to System Colours\tCtrl+Z"), true));
+
+    main->SendCommand(ID_EDIT_UNDO);
+    AfxPumpMessages();
+    EXPECT_EQ(Colours(*palette), before);
+    EXPECT_FALSE(doc->IsModified()) << "undone back to the colours as opened";
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(Item(ID_EDIT_REDO), std::make_pair(std::string("&Redo Reduce to System Colours\tCtrl+Y"), true));
+
+    main->SendCommand(ID_EDIT_REDO);
+    AfxPumpMessages();
+    EXPECT_EQ(Colours(*palette), reduced);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Shown(), gameboy);
+
+    // Reducing colours the system already shows changes nothing and adds no step.
+    Reduce(kSystemGameboy, IDOK);
+    main->SendCommand(ID_EDIT_UNDO);
+    AfxPumpMessages();
+    EXPECT_EQ(Colours(*palette), before) << "one Undo takes back the one reduction";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, ReduceEachKind,
+                         ::testing::Values(KindCase{"Bitmap", sample::WriteBitmap},
+                                           KindCase{"Map", [](const auto& d) { return sample::WriteMap(d, kSystemMegadrive); }},
+                                           KindCase{"ObjectMap", sample::WriteObjectMap}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
