@@ -397,7 +397,8 @@ constexpr DialogControl kCheckSystem[] = {
 constexpr DialogControl kReduceColours[] = {
     Label("Target system:", 7, 7, 55),
     DropList(IDC_REDUCE_SYSTEM, 65, 7, 120, {}),
-    Shown(IDC_REDUCE_RULE, 7, 24, 246),
+    // Two lines: the fixed-colour rules are longer than the dialog is wide.
+    {IDC_REDUCE_RULE, ControlKind::Static, "", 7, 24, 246, 17, kStyleNone, {}},
     DefaultButton(IDOK, "OK", 149, 42),
     Button(IDCANCEL, "Cancel", 203, 42),
 };

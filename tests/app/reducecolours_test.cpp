@@ -4,6 +4,12 @@
 // colours back and Redo moves them again.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,6 +114,49 @@ TEST_F(ReduceColours, MovesEveryColourOfAPaletteDocumentAndOfABitmap)
         EXPECT_TRUE(nes.Holds(c)) << std::hex << c;
     EXPECT_TRUE(picture->IsModified());
     EXPECT_EQ(Colours(*palette), expected);  // the other document's palette is its own
+}
+
+// The rule line of every system is read whole in the dialog as it is shown, not cut at either end.
+TEST_F(ReduceColours, TheRuleOfEverySystemIsShownWhole)
+{
+    Run(ID_FILE_NEW_PALETTE);
+    std::vector<std::string> cut;
+    int systems = 0;
+    AfxRunLater([&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        ASSERT_NE(shown, nullptr);
+        auto* combo = shown->findChild<QComboBox*>();
+        ASSERT_NE(combo, nullptr);
+        systems = combo->count();
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setCurrentIndex(i);
+            const std::string rule = ColourRuleText(*TypeRegistry().Systems()[size_t(i)]);
+            bool found = false;
+            for (QLabel* label : shown->findChildren<QLabel*>())
+                if (label->text().toStdString() == rule) {
+                    found = true;
+                    const int needs = label->wordWrap() ? label->heightForWidth(label->width())
+                                                        : QFontMetrics(label->font()).height();
+                    const bool fits = label->wordWrap() ? needs <= label->height()
+                                                        : QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width();
+                    if (!fits)
+                        cut.push_back(rule);
+                }
+            for (QLineEdit* edit : shown->findChildren<QLineEdit*>())
+                if (edit->text().toStdString() == rule) {
+                    found = true;
+                    if (QFontMetrics(edit->font()).horizontalAdvance(edit->text()) > edit->contentsRect().width() - 4)
+                        cut.push_back(rule);
+                }
+            if (!found)
+                cut.push_back("not shown: " + rule);
+        }
+        shown->close();
+    });
+    main->SendCommand(ID_EDIT_REDUCE_COLOURS);
+    AfxPumpMessages();
+    EXPECT_EQ(systems, int(TypeRegistry().Systems().size()));
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 struct KindCase {
