@@ -32,16 +32,6 @@ HRESULT LoadAnimationXml(CAnimation& a, const CFilePath& path)
     return hr;
 }
 
-bool SameColours(const CPaletteData& a, const CPaletteData& b)
-{
-    if (a.count != b.count || a.ranges != b.ranges)
-        return false;
-    for (int i = 0; i < std::min(a.count, a.capacity); ++i)
-        if (a.colours[i] != b.colours[i])
-            return false;
-    return true;
-}
-
 const CFileFormat<CAnimation> kAnimationFormats[] = {
     {".xml", nullptr, LoadAnimationXml, [](CAnimation& a, const CFilePath& f) { return a.SaveXml(f); }},
     {".box", nullptr, LoadBoxFile, [](CAnimation& a, const CFilePath& f) { return SaveBoxFile(a, f); }},

@@ -89,6 +89,16 @@ bool HasCyclingRange(const CPaletteData& palette)
                                           [count](const CColourRange& r) { return RangeCycles(r, count); });
 }
 
+bool SameColours(const CPaletteData& a, const CPaletteData& b)
+{
+    if (a.count != b.count || a.ranges != b.ranges)
+        return false;
+    for (int i = 0; i < a.count; ++i)
+        if (a.ColourAt(i) != b.ColourAt(i))
+            return false;
+    return true;
+}
+
 // Steps are counted exactly: microseconds x rate x 60 over 16384 x 10^6 overflows 64 bits within days.
 int64_t CycleSteps(const CColourRange& range, int64_t microseconds)
 {

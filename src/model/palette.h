@@ -62,6 +62,10 @@ int64_t UntilNextCycleStep(const CColourRange& range, int64_t microseconds);
 // microseconds into the play. Only the colours in use are turned; palette stays as it is.
 void CycleColours(const CPaletteData& palette, int64_t microseconds, CPaletteData& out);
 
+// Whether a and b hold the same colours in use and the same ranges: what a palette saves. Entries
+// past the colours in use do not count, nor whether a copy holds a table where the other holds none.
+bool SameColours(const CPaletteData& a, const CPaletteData& b);
+
 bool IsPaletteFileExtension(const CFilePath& path);
 // The formats a palette is loaded from and saved to, in the order their extensions are tested.
 std::span<const CFileFormat<CPaletteData>> PaletteFormats();

@@ -135,18 +135,6 @@ bool Shown(CPropertySheet& sheet) { return sheet.DoModal() == IDOK; }
 
 // ---- What each sheet's Apply may change, for its undo step ----
 
-// The colours in use and the ranges: what a palette saves. A copy may hold a table where the
-// original held none.
-bool SamePalette(const CPaletteData& a, const CPaletteData& b)
-{
-    if (a.count != b.count || a.ranges != b.ranges)
-        return false;
-    for (int i = 0; i < a.count; ++i)
-        if (a.ColourAt(i) != b.ColourAt(i))
-            return false;
-    return true;
-}
-
 void KeepText(CFieldRecorder& r, CDataObject& object)
 {
     r.Keep(&object.comment);
@@ -155,7 +143,7 @@ void KeepText(CFieldRecorder& r, CDataObject& object)
 
 void KeepPalette(CFieldRecorder& r, CPaletteData& palette)
 {
-    r.Keep(&palette, SamePalette, sizeof(CPaletteData) + size_t(std::max(palette.capacity, 0)) * 4);
+    r.Keep(&palette, SameColours, sizeof(CPaletteData) + size_t(std::max(palette.capacity, 0)) * 4);
     KeepText(r, palette);
 }
 

@@ -91,6 +91,33 @@ TEST(Palette, AssignmentCopiesColoursAndRangesButNotTheBase)
     EXPECT_EQ(copy.colours[0], 0x112233u);
 }
 
+TEST(Palette, SameColoursComparesWhatAPaletteSaves)
+{
+    const CPaletteData base = Palette({1, 2, 3}, {{0, 2, 4, 1}});
+    CPaletteData beyondInUse = base;
+    beyondInUse.colours[5] = 9;
+    CPaletteData colourInUse = base;
+    colourInUse.colours[2] = 9;
+    CPaletteData emptyWithTable;
+    emptyWithTable.SetSize(0);
+    const struct {
+        const char* what;
+        CPaletteData a, b;
+        bool same;
+    } cases[] = {
+        {"a copy", base, base, true},
+        {"an entry past the colours in use", base, beyondInUse, true},
+        {"a colour in use", base, colourInUse, false},
+        {"one colour more", base, Palette({1, 2, 3, 0xFFFF00FF}, {{0, 2, 4, 1}}), false},
+        {"another range", base, Palette({1, 2, 3}, {{0, 2, 4, 0}}), false},
+        {"no table and an empty one", CPaletteData(), emptyWithTable, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SameColours(c.a, c.b), c.same) << c.what;
+        EXPECT_EQ(SameColours(c.b, c.a), c.same) << c.what << ", the other way";
+    }
+}
+
 TEST(Palette, SavedAsXmlGivesTheFileBytesExactly)
 {
     ScratchDir dir;
