@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editorwindow.h"
+#include "qtservices.h"
 #include "sampledocuments.h"
 #include "host/qt/qtgrab.h"
 #include "layers/animationlayer.h"
@@ -86,20 +87,6 @@ TEST_F(EditColours, DoubleClickOnABarEditsThatColourAndTheSaveWritesIt)
 }
 
 // ---- Through the Palette page of the layer's own sheet, with the framework's colour dialog ----
-
-// The platform's own services, kept before any test installs headless ones in their place.
-CHostServices* g_qtServices = nullptr;
-
-class QtServicesEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        AfxQtInitialize();
-        g_qtServices = AfxGetHostServices();
-    }
-};
-[[maybe_unused]] const ::testing::Environment* const kQtServices =
-    ::testing::AddGlobalTestEnvironment(new QtServicesEnvironment);
 
 // Headless answers for everything but the colour dialog, which is the framework's own.
 class RealColourDialog : public CHeadlessServices {

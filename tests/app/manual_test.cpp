@@ -17,6 +17,7 @@
 #include "app/gessoapp.h"
 #include "app/mainfrm.h"
 #include "host/qt/qttestdrive.h"
+#include "qtservices.h"
 #include "support/scratchdir.h"
 
 namespace {
@@ -24,20 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kDocs = fs::path(GESSO_SOURCE_DIR) / "docs";
-
-// The Qt host's own services, kept before any test installs headless ones in their place.
-CHostServices* g_qtServices = nullptr;
-
-class QtServicesEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        AfxQtInitialize();
-        g_qtServices = AfxGetHostServices();
-    }
-};
-[[maybe_unused]] const ::testing::Environment* const kQtServices =
-    ::testing::AddGlobalTestEnvironment(new QtServicesEnvironment);
 
 QTextBrowser* HelpWindow()
 {
