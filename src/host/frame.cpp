@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "host/document.h"
-#include "host/hostservices.h"
 #include "host/splitter.h"
 #include "host/windowlist.h"
 #include "host/winapp.h"
@@ -352,8 +351,6 @@ void CFrameWnd::OnUpdateNextPane(CCmdUI* cmdUI)
     CSplitterWnd* s = SplitterOf(this);
     cmdUI->Enable(s && s->GetRowCount() * s->GetColumnCount() > 1);
 }
-
-void CFrameWnd::OnContextHelp() { AfxGetHostServices()->ShowHelp(""); }
 
 // ---- CMDIFrameWnd ------------------------------------------------------------------------------
 

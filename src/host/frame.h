@@ -145,7 +145,6 @@ protected:
     void OnNextPane();
     void OnPrevPane();
     void OnUpdateNextPane(CCmdUI* cmdUI);
-    void OnContextHelp();
 
     // Makes the platform's window of the frame; false (the frame deleted) when it cannot.
     bool LoadPeer(FrameKind kind, CFrameWnd* mainFrame);
