@@ -17,8 +17,8 @@ CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y);
 // being `step` apart in each direction (the snap grid; 1 x 1 without one), so that a stroke has
 // no gaps. Returns the union of what the stamps changed.
 CRect StampLine(CCharacter& image, const CCharacter& brush, CPoint from, CPoint to, CSize step);
-// The pattern repeated over r clipped to the picture, anchored at the picture's origin.
-CRect FillWithPattern(CCharacter& image, const CRect& r, const CCharacter& pattern);
+// The pattern repeated over area clipped to the picture, anchored at the picture's origin.
+CRect FillWithPattern(CCharacter& image, const CRect& area, const CCharacter& pattern);
 // Fills the 4-connected area of pixels equal to the one at (x, y) with the pattern repeated
 // from the picture's origin. Nothing for a point outside the picture or an empty pattern.
 CRect FloodFill(CCharacter& image, int x, int y, const CCharacter& pattern);
@@ -28,7 +28,7 @@ CRect ReplaceAll(CCharacter& image, int x, int y, int32_t value);
 // The map forms: with attributes set only the cells' attributes are written.
 CRect Stamp(CMapData& map, const CMapData& brush, int x, int y, bool attributes);
 CRect StampLine(CMapData& map, const CMapData& brush, CPoint from, CPoint to, CSize step, bool attributes);
-CRect FillWithPattern(CMapData& map, const CRect& r, const CMapData& pattern, bool attributes);
+CRect FillWithPattern(CMapData& map, const CRect& area, const CMapData& pattern, bool attributes);
 // Cells match when block, palette offset and flips are equal, and the attribute too when
 // attributes is set. With attributes set only the attribute is written, as the brush tools do.
 bool SameCell(const CMapCell& a, const CMapCell& b, bool attributes);
