@@ -490,9 +490,12 @@ void CMDIFrameWnd::OnUpdateFrameTitle(bool addToTitle)
     title = title.substr(0, title.find('\n'));
     CMDIChildWnd* child = MDIGetActive();
     CDocument* doc = child ? child->GetActiveDocument() : nullptr;
-    // The active window's own title, with its number and the sign of changes to save.
+    // The active window's own title, with its number and the sign of changes to save; a maximized
+    // window's in brackets, as MDI programs show it ("gesso - [a.map*]").
+    const CFramePeer* childPeer = child ? child->GetFramePeer() : nullptr;
     if (doc && addToTitle)
-        title = MainFrameTitle(title, child->GetWindowText());
+        title = MainFrameTitle(title, childPeer && childPeer->IsMaximized() ? CString("[" + child->GetWindowText() + "]")
+                                                                          : child->GetWindowText());
     SetWindowText(title.c_str());
 }
 

@@ -66,6 +66,8 @@ public:
     // a title bar down and right of the last window opened.
     virtual void ShowFrame(int cmdShow) { (void)cmdShow; }
     virtual bool IsMinimized() const { return false; }
+    // Filling the main frame's area: the platform shows its title in the main frame's, in brackets.
+    virtual bool IsMaximized() const { return false; }
     // It is going: it leaves the main frame's area first, so that the area no longer counts it.
     virtual void LeaveArea() {}
 };

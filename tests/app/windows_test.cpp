@@ -211,6 +211,27 @@ TEST_F(Windows, NewWindowsOpenSteppedDownAndRightAndCascadeKeepsEveryTitleBarInS
     EXPECT_EQ(main->MDIGetActive(), children[1]);   // the active window stays active
 }
 
+// A maximized window's title is the main window's, once: "gesso - [name]" as MDI programs show it,
+// following the star; restored, the main title names the document again.
+TEST_F(Windows, AMaximizedWindowNamesItsDocumentOnceInTheMainTitle)
+{
+    CMDIChildWnd* child = NewBitmap();
+    ASSERT_NE(child, nullptr);
+    const std::string name = child->GetWindowText();
+    auto shown = [&] { AfxPumpMessages(); return QtMainWindowOf(main)->windowTitle().toStdString(); };
+    Sub(child)->showMaximized();
+    EXPECT_EQ(shown(), "gesso - [" + name + "]");
+    Paint(ActiveView());
+    EXPECT_EQ(shown(), "gesso - [" + name + "*]");
+    // A second window, opened maximized as the first one is.
+    main->SendCommand(ID_WINDOW_NEW);
+    EXPECT_EQ(shown(), "gesso - [" + name + ":2*]");
+    Sub(main->MDIGetActive())->showNormal();
+    EXPECT_EQ(shown(), "gesso - " + name + ":2*");
+    Sub(main->MDIGetActive())->showMaximized();
+    EXPECT_EQ(shown(), "gesso - [" + name + ":2*]");
+}
+
 // The plain rules behind the titles, the list and the places.
 TEST(WindowList, TitlesEntriesAndPlaces)
 {

@@ -3,6 +3,7 @@
 #include "host/qt/qtframe.h"
 
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include <QApplication>
@@ -54,6 +55,14 @@ protected:
         event->ignore();
         if (m_frame && m_frame->GetPeer())
             m_frame->OnClose();
+    }
+    // A document window maximized or restored: the main title names it in brackets or plainly.
+    void changeEvent(QEvent* event) override
+    {
+        Window::changeEvent(event);
+        if constexpr (std::is_same_v<Window, QMdiSubWindow>)
+            if (event->type() == QEvent::WindowStateChange && m_frame && m_frame->GetPeer())
+                m_frame->OnUpdateFrameTitle(true);
     }
     // Files from a file manager: the drop is taken at once and the files open from the event
     // loop, so that a message about one of them does not hold up the program they came from.
@@ -626,6 +635,7 @@ public:
         else m_sub->show();
     }
     bool IsMinimized() const override { return m_sub && m_sub->isMinimized(); }
+    bool IsMaximized() const override { return m_sub && m_sub->isMaximized(); }
     void LeaveArea() override
     {
         if (m_sub && m_sub->mdiArea())
