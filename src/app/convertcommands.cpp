@@ -19,7 +19,6 @@
 #include "layers/maplayer.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
-#include "model/limits.h"
 #include "model/loaderror.h"
 #include "model/map.h"
 #include "model/typeregistry.h"

@@ -7,7 +7,6 @@
 #include "app/activeview.h"
 #include "app/gessoapp.h"
 #include "document/gessodoc.h"
-#include "host/frame.h"
 #include "host/hostservices.h"
 #include "layers/animationlayer.h"
 #include "layers/bitmaplayer.h"
@@ -15,7 +14,6 @@
 #include "layers/palettebarlayer.h"
 #include "model/limits.h"
 #include "resources/resource.h"
-#include "view/gessoview.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <unordered_map>
-#include <climits>
 #include <cstring>
 #include <string>
 #include <type_traits>

@@ -5,7 +5,6 @@
 #include <climits>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "layers/layerdocument.h"
 #include "layers/layersheets.h"
