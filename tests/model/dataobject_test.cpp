@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include "io/identity.h"
 #include "model/typeregistry.h"

@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "model/charset.h"

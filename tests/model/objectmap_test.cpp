@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "formats/objectmapfile.h"
 #include "model/bitmap.h"
