@@ -3,6 +3,7 @@
 #include <string>
 
 #include "document/gessodoc.h"
+#include "host/frame.h"
 #include "host/hostservices.h"
 #include "host/splitter.h"
 #include "layers/layer.h"
@@ -267,7 +268,12 @@ void CGessoView::OnTimer(UINT timerId)
         // Every view of a playing document ticks it; the clock decides the frame, so the
         // ticks of several views agree.
         CGessoDoc* doc = GetDocument();
+        const CString shown = doc ? doc->m_strFrameText : CString();
         const unsigned wait = doc ? doc->PlaybackTick() : 0;
+        // The frame pane keeps up with the frames drawn, not with the slower idle update.
+        if (doc && doc->m_strFrameText != shown)
+            if (CFrameWnd* frame = GetParentFrame())
+                frame->UpdateCmdUIs();
         if (wait > 0)
             SetTimer(kPlayTimerId, wait);
         else

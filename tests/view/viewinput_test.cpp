@@ -518,6 +518,24 @@ TEST_F(ViewInput, PlayedFramesReachEveryPaneThroughThePlayTimer)
         EXPECT_EQ(id, CGessoView::kTimerId);
 }
 
+// The frame pane says the frame being drawn at each tick, not the one of the last idle update.
+TEST_F(ViewInput, TheFramePaneFollowsEachPlayedFrame)
+{
+    PlayClock clock;
+    ASSERT_TRUE(Open());
+    auto* frames = new RecordingLayer(doc, "Map", 7, 0, 0);
+    frames->m_nFrames = 4;
+    Stack({HiddenDefault(doc), frames});
+    ASSERT_TRUE(main->SendCommand(ID_ANIM_PLAY));
+    ASSERT_EQ(main->Pane(Main::Frame), "Frame 1/4");
+    for (int k = 1; k <= 4; ++k) {
+        clock.now = int64_t(k) * 100000;   // 10 Hz
+        view->OnTimer(CGessoView::kPlayTimerId);
+        EXPECT_EQ(frames->m_nFrame, k % 4);
+        EXPECT_EQ(std::string(main->m_wndStatusBar.GetPaneText(Main::Frame).c_str()), "Frame " + std::to_string(k % 4 + 1) + "/4") << k;
+    }
+}
+
 TEST_F(ViewInput, AButtonOrAnEditCommandInAPlayingDocumentPausesItFirst)
 {
     PlayClock clock;
