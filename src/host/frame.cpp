@@ -61,10 +61,8 @@ CSplitterWnd* SplitterOf(CFrameWnd* frame)
 // ---- CFrameWnd -----------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-    ON_COMMAND(ID_VIEW_TOOLBAR, OnViewToolbar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateViewToolbar)
-    ON_COMMAND(ID_VIEW_STATUS_BAR, OnViewStatusBar)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateViewStatusBar)
+    ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnBarCheck)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
     ON_COMMAND(ID_NEXT_PANE, OnNextPane)
     ON_COMMAND(ID_PREV_PANE, OnPrevPane)
     ON_UPDATE_COMMAND_UI(ID_NEXT_PANE, OnUpdateNextPane)
@@ -309,29 +307,19 @@ bool CFrameWnd::SendCommand(UINT id)
     return done;
 }
 
+// View > Toolbar and View > Status Bar carry the number of the bar they show and hide.
+static_assert(ID_VIEW_TOOLBAR == AFX_IDW_TOOLBAR && ID_VIEW_STATUS_BAR == AFX_IDW_STATUS_BAR);
+
 // The bars belong to the main frame, whichever frame the command reached first.
-void CFrameWnd::OnViewToolbar()
+void CFrameWnd::OnBarCheck(UINT id)
 {
-    if (CControlBar* bar = GetTopLevelFrame()->GetControlBar(AFX_IDW_TOOLBAR))
+    if (CControlBar* bar = GetTopLevelFrame()->GetControlBar(id))
         ShowControlBar(bar, !bar->IsWindowVisible(), false);
 }
 
-void CFrameWnd::OnUpdateViewToolbar(CCmdUI* cmdUI)
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* cmdUI)
 {
-    CControlBar* bar = GetTopLevelFrame()->GetControlBar(AFX_IDW_TOOLBAR);
-    cmdUI->Enable(bar != nullptr);
-    cmdUI->SetCheck(bar && bar->IsWindowVisible());
-}
-
-void CFrameWnd::OnViewStatusBar()
-{
-    if (CControlBar* bar = GetTopLevelFrame()->GetControlBar(AFX_IDW_STATUS_BAR))
-        ShowControlBar(bar, !bar->IsWindowVisible(), false);
-}
-
-void CFrameWnd::OnUpdateViewStatusBar(CCmdUI* cmdUI)
-{
-    CControlBar* bar = GetTopLevelFrame()->GetControlBar(AFX_IDW_STATUS_BAR);
+    CControlBar* bar = GetTopLevelFrame()->GetControlBar(cmdUI->m_nID);
     cmdUI->Enable(bar != nullptr);
     cmdUI->SetCheck(bar && bar->IsWindowVisible());
 }

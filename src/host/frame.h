@@ -140,10 +140,9 @@ public:
 protected:
     int OnCreate(CCreateContext* context) override;
     void PostNcDestroy() override;
-    void OnViewToolbar();
-    void OnUpdateViewToolbar(CCmdUI* cmdUI);
-    void OnViewStatusBar();
-    void OnUpdateViewStatusBar(CCmdUI* cmdUI);
+    // View > Toolbar and View > Status Bar: the command's number is the bar's.
+    void OnBarCheck(UINT id);
+    void OnUpdateControlBarMenu(CCmdUI* cmdUI);
     void OnNextPane();
     void OnPrevPane();
     void OnUpdateNextPane(CCmdUI* cmdUI);
