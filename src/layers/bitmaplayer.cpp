@@ -67,6 +67,24 @@ void DrawRow(uint32_t* out, int n, const Value* src, int64_t x, int num, int den
         const Value* in = src + x;
         if constexpr (std::is_same_v<Lookup, CColourLookup> && std::is_same_v<Value, int32_t>) {
             std::memcpy(out, in, size_t(std::max(n, 0)) * sizeof(uint32_t));
+        } else if constexpr (std::is_same_v<Lookup, CByteLookup>) {
+            // Eight bytes from one load, each looked up in the table: a load less a pixel.
+            const uint32_t* table = lookup.table;
+            int c = 0;
+            for (; c + 8 <= n; c += 8) {
+                uint64_t v;
+                std::memcpy(&v, in + c, sizeof v);
+                out[c] = table[v & 0xFF];
+                out[c + 1] = table[v >> 8 & 0xFF];
+                out[c + 2] = table[v >> 16 & 0xFF];
+                out[c + 3] = table[v >> 24 & 0xFF];
+                out[c + 4] = table[v >> 32 & 0xFF];
+                out[c + 5] = table[v >> 40 & 0xFF];
+                out[c + 6] = table[v >> 48 & 0xFF];
+                out[c + 7] = table[v >> 56];
+            }
+            for (; c < n; ++c)
+                out[c] = table[in[c]];
         } else {
             // Four independent lookups a turn keep the loads of the indexes and colours overlapping.
             int c = 0;
@@ -94,6 +112,24 @@ void DrawRow(uint32_t* out, int n, const Value* src, int64_t x, int num, int den
             c = end;
             run = num;
         }
+        return;
+    }
+    if (num == 1) {
+        // Zooming out by a whole factor: every den-th pixel, no remainder to carry.
+        const Value* in = src + sx;
+        const size_t step = size_t(den);
+        size_t i = 0;
+        int c = 0;
+        for (; c + 4 <= n; c += 4, i += 4 * step) {
+            const uint32_t a = lookup(in[i]), b = lookup(in[i + step]);
+            const uint32_t d = lookup(in[i + 2 * step]), e = lookup(in[i + 3 * step]);
+            out[c] = a;
+            out[c + 1] = b;
+            out[c + 2] = d;
+            out[c + 3] = e;
+        }
+        for (; c < n; ++c, i += step)
+            out[c] = lookup(in[i]);
         return;
     }
     const int64_t stepWhole = den / num;
@@ -174,6 +210,17 @@ void CBitmapLayer::Draw(CCanvas& canvas, int left, int top, int right, int botto
             continue;
         }
         lastRow = sy;
+        if (const int64_t next = (y + 1) * den / num; next != sy && next < image.sizey && to > from) {
+            // Rows of the picture lie a page or more apart, where the hardware's prefetch stops:
+            // ask for the part of the next shown row this one reads while this one is drawn.
+            const size_t bytesPerValue = image.IsCompact() ? 1 : 4;
+            const char* row = image.IsCompact() ? reinterpret_cast<const char*>(image.Row8(int(next)))
+                                                : reinterpret_cast<const char*>(image.Row32(int(next)));
+            const size_t first = size_t((int64_t(left) + from) * den / num) * bytesPerValue;
+            const size_t last = size_t((int64_t(left) + to - 1) * den / num) * bytesPerValue;
+            for (size_t b = first & ~size_t(63); b <= last; b += 64)
+                __builtin_prefetch(row + b);
+        }
         FillPixels(out, from, kSurroundColour);
         FillPixels(out + to, width - to, kSurroundColour);
         if (image.IsCompact()) {

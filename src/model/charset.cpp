@@ -184,9 +184,43 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
         widenedBuffer.resize(size_t(w));
         widened = widenedBuffer.data();
     }
+    // A byte from the offset on always lands in the palette's table when the table reaches
+    // 255 past the offset: then no pixel needs the test.
+    const bool bytesInTable = offset >= 0 && uint64_t(offset) + 255 < capacity;
+    if (num == 1 && lastRow - firstRow < 64) {
+        // A small block's canvas rows lie a row of the canvas apart, each a new miss: ask for them
+        // all first so that the misses overlap instead of coming one a row.
+        for (int64_t k = firstRow; k <= lastRow; ++k) {
+            const uint32_t* out = bits + (originY + k) * stride + originX + firstColumn;
+            __builtin_prefetch(out, 1);
+            __builtin_prefetch(out + runs - 1, 1);
+        }
+    }
     for (int64_t k = firstRow; k <= lastRow; ++k) {
         const int64_t m = k * den;
         const int sourceRow = int(vflip ? h - 1 - m : m);
+        if (num == 1 && c.IsCompact() && (valuesAreColours || bytesInTable)) {
+            // The bytes straight from the storage into the canvas.
+            const uint8_t* bytes = c.Row8(sourceRow);
+            uint32_t* out = bits + (originY + k) * stride + originX + firstColumn;
+            if (valuesAreColours) {
+                for (size_t i = 0; i < runs; ++i)
+                    out[i] = bytes[start + int64_t(i) * step];
+            } else {
+                const uint32_t* table = colours + offset;
+                if (zeroIsClear) {
+                    for (size_t i = 0; i < runs; ++i) {
+                        const uint8_t v = bytes[start + int64_t(i) * step];
+                        const uint32_t colour = table[v], held = out[i];
+                        out[i] = v != 0 ? colour : held;
+                    }
+                } else {
+                    for (size_t i = 0; i < runs; ++i)
+                        out[i] = table[bytes[start + int64_t(i) * step]];
+                }
+            }
+            continue;
+        }
         const int32_t* source;
         if (c.IsCompact()) {
             c.ReadRow(sourceRow, widened);

@@ -506,3 +506,44 @@ TEST(BitmapDrawing, CompactAndWideStorageShowTheSameColours)
         EXPECT_EQ(Render(compact, num, den, window), Render(wide, num, den, window)) << num << "/" << den;
     }
 }
+
+// Every zoom's drawing of random bytes against a plain lookup of each canvas pixel's model pixel,
+// over odd widths and scroll positions that start and end the fast loops part way.
+TEST(BitmapDrawing, RandomBytesShowTheirColoursAtEveryZoomAndOffset)
+{
+    uint32_t noise = 12345;
+    auto next = [&noise] {
+        noise = noise * 1103515245u + 12345u;
+        return noise >> 8;
+    };
+    for (int w : {1, 7, 8, 9, 31, 67}) {
+        CBitmapLayer layer(nullptr);
+        CBitmapData& bitmap = layer.m_bitmap;
+        const int h = 5;
+        bitmap.image.Resize(w, h, 8);
+        for (int i = 0; i < w * h; ++i)
+            SetAt(bitmap.image, i, int32_t(next() & 0xFF));
+        ASSERT_TRUE(bitmap.image.IsCompact());
+        std::vector<uint32_t> colours(200);   // values from 200 on have no colour
+        for (size_t i = 0; i < colours.size(); ++i)
+            colours[i] = 0xFF000000u | next();
+        bitmap.palette.SetColours(int(colours.size()), colours.data());
+        for (auto [num, den] : {std::pair{1, 1}, std::pair{1, 8}, std::pair{1, 3}, std::pair{3, 1}, std::pair{2, 3}})
+            for (int left : {-5, 0, 3, 13}) {
+                const CRect window(left, -1, left + 41, h * num / den + 2);
+                const std::vector<uint32_t> pixels = Render(layer, num, den, window);
+                for (int y = window.top; y < window.bottom; ++y)
+                    for (int x = window.left; x < window.right; ++x) {
+                        const int64_t mx = int64_t(x) * den / num, my = int64_t(y) * den / num;
+                        const bool inside = x >= 0 && y >= 0 && x < int64_t(w) * num / den && y < int64_t(h) * num / den;
+                        uint32_t expected = kGrey;
+                        if (inside) {
+                            const int32_t v = bitmap.image.Pixel(int(mx), int(my));
+                            expected = v < int32_t(colours.size()) ? colours[size_t(v)] : kMagenta;
+                        }
+                        ASSERT_EQ(pixels[size_t((y - window.top) * window.Width() + (x - window.left))], expected)
+                            << "width " << w << " zoom " << num << "/" << den << " left " << left << " at " << x << "," << y;
+                    }
+            }
+    }
+}
