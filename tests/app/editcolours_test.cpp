@@ -162,7 +162,7 @@ protected:
     // colour dialog; returns what the dialog showed after the pick and what the row 0 and row
     // said, and closes the sheet with OK.
     struct Seen {
-        QString colour0, row;
+        QString colour0, colour0Tip, row;
         uint32_t shown = 0;
         bool sheet = false, dialog = false;
     };
@@ -183,6 +183,11 @@ protected:
             ASSERT_NE(list, nullptr);
             ASSERT_GT(list->topLevelItemCount(), row);
             seen.colour0 = list->topLevelItem(0)->text(0);
+            // A note longer than its column is read whole where the mouse rests on it.
+            if (list->fontMetrics().horizontalAdvance(seen.colour0) + 8 > list->columnWidth(0))
+                seen.colour0Tip = list->topLevelItem(0)->toolTip(0);
+            else
+                seen.colour0Tip = seen.colour0;
             AfxRunLater([&] {
                 auto* dialog = ModalOf<QColorDialog>();
                 ASSERT_NE(dialog, nullptr);
@@ -252,6 +257,7 @@ TEST_P(PalettePageColours, ColourEditedOnThePalettePageReachesEveryViewAndTheSav
     EXPECT_EQ(dialogs.m_nColourDialogs, 1);
     if (c.colour0) {
         EXPECT_EQ(seen.colour0.toStdString(), c.colour0);
+        EXPECT_EQ(seen.colour0Tip.toStdString(), c.colour0) << "the whole note, cut or not";
     }
     EXPECT_EQ(seen.row.toStdString(), "192,255,238");
     EXPECT_EQ(palette->colours[index] & 0xFFFFFFu, kNew);

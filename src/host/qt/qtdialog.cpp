@@ -29,6 +29,9 @@ namespace {
 QString Qs(const CString& s) { return QString::fromUtf8(s.c_str()); }
 CString Cs(const QString& s) { return s.toUtf8().toStdString(); }
 
+// What a list's cell takes beside its text: the item view's margins on either side.
+constexpr int kCellMargins = 8;
+
 // A list control's rows shown in a tree widget of one level.
 class QtListPeer : public QtWndPeer {
 public:
@@ -53,6 +56,9 @@ public:
             auto* item = new QTreeWidgetItem(m_tree);
             for (int c = 0; c < m_list->GetColumnCount(); ++c) {
                 item->setText(c, Qs(m_list->GetItemText(r, c)));
+                // A text its column cuts short is read whole where the mouse rests on it.
+                if (m_tree->fontMetrics().horizontalAdvance(item->text(c)) + kCellMargins > m_tree->columnWidth(c))
+                    item->setToolTip(c, item->text(c));
                 int f = m_list->GetColumn(c).format;
                 item->setTextAlignment(c, f == LVCFMT_RIGHT ? Qt::AlignRight | Qt::AlignVCenter
                                           : f == LVCFMT_CENTER ? Qt::AlignHCenter | Qt::AlignVCenter
