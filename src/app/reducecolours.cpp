@@ -107,14 +107,7 @@ void CGessoApp::OnEditReduceColours()
     g_lastReduceSystem = dlg.System()->guid;
     // One step that Undo takes back: the colours as they were.
     CFieldRecorder recorder;
-    recorder.Keep(palette, [](const CPaletteData& a, const CPaletteData& b) {
-        if (a.count != b.count)
-            return false;
-        for (int i = 0; i < a.count; ++i)
-            if (a.ColourAt(i) != b.ColourAt(i))
-                return false;
-        return true;
-    }, sizeof(CPaletteData) + size_t(std::max(palette->capacity, 0)) * 4);
+    recorder.Keep(palette, SameColours, sizeof(CPaletteData) + size_t(std::max(palette->capacity, 0)) * 4);
     doc->BeginEdit();
     if (ReduceToColourSpace(*palette, dlg.System()->limits.colours) > 0)
         doc->PaletteEdited(palette);
