@@ -29,6 +29,8 @@ BEGIN_MESSAGE_MAP(CGessoApp, CWinApp)
     ON_UPDATE_COMMAND_UI(ID_FILE_NEW_MAP, OnUpdateNeverEnabled)
     ON_UPDATE_COMMAND_UI(ID_FILE_NEW_OBJECTMAP, OnUpdateNeverEnabled)
     ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_LAYER, ID_INDICATOR_TYPE, OnUpdateIdlePane)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateIdleUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateIdleUndo)
 END_MESSAGE_MAP()
 
 CGessoApp::CGessoApp() : CWinApp("Gesso") {}
@@ -83,5 +85,11 @@ void CGessoApp::OnAppAbout()
 void CGessoApp::OnUpdateNeverEnabled(CCmdUI* cmdUI) { cmdUI->Enable(false); }
 
 void CGessoApp::OnUpdateIdlePane(CCmdUI* cmdUI) { cmdUI->SetText(" "); }
+
+void CGessoApp::OnUpdateIdleUndo(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(false);
+    cmdUI->SetText(cmdUI->m_nID == ID_EDIT_UNDO ? CGessoDoc::kUndoText : CGessoDoc::kRedoText);
+}
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}

@@ -43,6 +43,8 @@ protected:
     void OnUpdateNeverEnabled(CCmdUI* cmdUI);
     // The layer, frame, position and type panes while no document answers for them.
     void OnUpdateIdlePane(CCmdUI* cmdUI);
+    // Undo and Redo while no document answers for them: greyed, naming no step.
+    void OnUpdateIdleUndo(CCmdUI* cmdUI);
 
     DECLARE_MESSAGE_MAP()
 };

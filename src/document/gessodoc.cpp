@@ -311,7 +311,7 @@ void CGessoDoc::OnUpdateEditUndo(CCmdUI* cmdUI)
 {
     const CUndoStep* step = m_nEditDepth ? nullptr : m_history.NextUndo();
     cmdUI->Enable(step != nullptr);
-    const std::string text = step && !step->m_strName.empty() ? "&Undo " + step->m_strName + "\tCtrl+Z" : "&Undo\tCtrl+Z";
+    const std::string text = step && !step->m_strName.empty() ? "&Undo " + step->m_strName + "\tCtrl+Z" : kUndoText;
     cmdUI->SetText(text.c_str());
 }
 
@@ -319,7 +319,7 @@ void CGessoDoc::OnUpdateEditRedo(CCmdUI* cmdUI)
 {
     const CUndoStep* step = m_nEditDepth ? nullptr : m_history.NextRedo();
     cmdUI->Enable(step != nullptr);
-    const std::string text = step && !step->m_strName.empty() ? "&Redo " + step->m_strName + "\tCtrl+Y" : "&Redo\tCtrl+Y";
+    const std::string text = step && !step->m_strName.empty() ? "&Redo " + step->m_strName + "\tCtrl+Y" : kRedoText;
     cmdUI->SetText(text.c_str());
 }
 
@@ -408,6 +408,11 @@ void CGessoDoc::PaletteEdited(const CPaletteData* palette)
 {
     SetModifiedFlag(true);
     InvalidateAllViews();
+    RepaintOtherUsers(palette);
+}
+
+void CGessoDoc::RepaintOtherUsers(const CPaletteData* palette)
+{
     CWinApp* app = AfxGetApp();
     if (!app || !palette)
         return;
@@ -425,6 +430,64 @@ void CGessoDoc::PaletteEdited(const CPaletteData* palette)
                 }
         }
     }
+}
+
+namespace {
+
+// The colours in use, what a colour edit changes.
+bool SameColours(const CPaletteData& a, const CPaletteData& b)
+{
+    if (a.count != b.count)
+        return false;
+    for (int i = 0; i < a.count; ++i)
+        if (a.ColourAt(i) != b.ColourAt(i))
+            return false;
+    return true;
+}
+
+// A step that, once taken back or made again, has the other documents showing its palette
+// repainted too; the document repaints its own views.
+class CColourStep : public CUndoStep {
+public:
+    CColourStep(std::unique_ptr<CUndoStep> step, std::function<void()> repaint)
+        : m_step(std::move(step)), m_repaint(std::move(repaint))
+    {
+    }
+    void Undo() override
+    {
+        m_step->Undo();
+        m_repaint();
+    }
+    void Redo() override
+    {
+        m_step->Redo();
+        m_repaint();
+    }
+    size_t Bytes() const override { return m_step->Bytes(); }
+
+private:
+    std::unique_ptr<CUndoStep> m_step;
+    std::function<void()> m_repaint;
+};
+
+}  // namespace
+
+void CGessoDoc::EditColours(CPaletteData& palette, CLayer* layer, const std::string& name, const std::function<bool()>& edit)
+{
+    CFieldRecorder recorder;
+    recorder.Keep(&palette, SameColours, sizeof(CPaletteData) + size_t(std::max(palette.capacity, 0)) * 4);
+    BeginEdit();
+    if (edit())
+        PaletteEdited(&palette);
+    std::unique_ptr<CUndoStep> step;
+    if (std::unique_ptr<CUndoStep> kept = recorder.Finish(name)) {
+        CPaletteData* shown = &palette;
+        step = std::make_unique<CColourStep>(std::move(kept), [this, shown] { RepaintOtherUsers(shown); });
+        step->m_strName = name;
+        if (layer)
+            step->m_nFrame = step->m_nFrameAfter = layer->m_nFrame;   // undone in the frame it was made in
+    }
+    EndEdit(std::move(step), layer);
 }
 
 bool CGessoDoc::EditPaletteColour(CPaletteData& palette, int index)
@@ -446,8 +509,10 @@ bool CGessoDoc::EditPaletteColour(CPaletteData& palette, int index)
     const uint32_t now = (old & 0xFF000000u) | (colour & 0xFFFFFFu);
     if (now == old)
         return false;
-    palette.colours[index] = now;
-    PaletteEdited(&palette);
+    EditColours(palette, nullptr, "Colour", [&palette, index, now] {
+        palette.colours[index] = now;
+        return true;
+    });
     return true;
 }
 

@@ -1,7 +1,9 @@
 // CGessoDoc: the document behind every window, a stack of layers with its size and status texts.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "canvas/geometry.h"
@@ -70,6 +72,12 @@ public:
     // After colours of palette (a palette this document's layers show) changed: this document
     // modified, and every view of every open document whose layers show that palette repainted.
     void PaletteEdited(const CPaletteData* palette);
+    // Every view of every other open document whose layers show palette, repainted.
+    void RepaintOtherUsers(const CPaletteData* palette);
+    // An edit of palette's colours as one undo step named name, made on layer (may be null): edit
+    // writes them and says whether any changed; then PaletteEdited. Undo and Redo put the colours
+    // back and repaint as the edit did.
+    void EditColours(CPaletteData& palette, CLayer* layer, const std::string& name, const std::function<bool()>& edit);
     // Colour index of palette through the framework's colour dialog, snapped to the colours of
     // the system being checked while a check is on; OK writes it (PaletteEdited). True when the
     // colour changed.
@@ -179,6 +187,9 @@ public:
     static constexpr const char* kHistorySection = "Undo";
     void OnEditUndo();
     void OnEditRedo();
+    // Their menu texts when they name no step.
+    static constexpr const char* kUndoText = "&Undo\tCtrl+Z";
+    static constexpr const char* kRedoText = "&Redo\tCtrl+Y";
 
     std::vector<CLayer*> m_layers;           // index 0 is the bottom; owned
     CSize m_sizeDocument{16, 16};            // what the views scroll over
