@@ -1,7 +1,6 @@
 // Reduce to System Colours: the command, its dialog and the one palette edit it makes.
 #include "app/reducecolours.h"
 
-#include <algorithm>
 #include <string>
 
 #include "app/activeview.h"
@@ -12,7 +11,6 @@
 #include "layers/animationlayer.h"
 #include "layers/layer.h"
 #include "layers/maplayer.h"
-#include "model/editsteps.h"
 #include "model/palette.h"
 #include "model/systemcolours.h"
 #include "model/typeregistry.h"
@@ -105,16 +103,9 @@ void CGessoApp::OnEditReduceColours()
     if (dlg.DoModal() != IDOK || !dlg.System())
         return;
     g_lastReduceSystem = dlg.System()->guid;
-    // One step that Undo takes back: the colours as they were.
-    CFieldRecorder recorder;
-    recorder.Keep(palette, SameColours, sizeof(CPaletteData) + size_t(std::max(palette->capacity, 0)) * 4);
-    doc->BeginEdit();
-    if (ReduceToColourSpace(*palette, dlg.System()->limits.colours) > 0)
-        doc->PaletteEdited(palette);
-    std::unique_ptr<CUndoStep> step = recorder.Finish("Reduce to System Colours");
-    if (step && layer)
-        step->m_nFrame = step->m_nFrameAfter = layer->m_nFrame;   // undone in the frame it was made in
-    doc->EndEdit(std::move(step), layer);
+    const CColourSpace& colours = dlg.System()->limits.colours;
+    doc->EditColours(*palette, layer, "Reduce to System Colours",
+                     [palette, &colours] { return ReduceToColourSpace(*palette, colours) > 0; });
 }
 
 void CGessoApp::OnUpdateEditReduceColours(CCmdUI* cmdUI) { cmdUI->Enable(ColoursShown(ActiveLayer()) != nullptr); }

@@ -434,17 +434,6 @@ void CGessoDoc::RepaintOtherUsers(const CPaletteData* palette)
 
 namespace {
 
-// The colours in use, what a colour edit changes.
-bool SameColours(const CPaletteData& a, const CPaletteData& b)
-{
-    if (a.count != b.count)
-        return false;
-    for (int i = 0; i < a.count; ++i)
-        if (a.ColourAt(i) != b.ColourAt(i))
-            return false;
-    return true;
-}
-
 // A step that, once taken back or made again, has the other documents showing its palette
 // repainted too; the document repaints its own views.
 class CColourStep : public CUndoStep {
