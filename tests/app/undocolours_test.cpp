@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,8 @@ struct ColourCase {
     bool ok;
     CPoint pixel;   // a document pixel drawn in colour 5
 };
+
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
 
 class UndoEachColourEdit : public UndoColours, public ::testing::WithParamInterface<ColourCase> {};
 
