@@ -210,7 +210,9 @@ void CBitmapLayer::Draw(CCanvas& canvas, int left, int top, int right, int botto
             continue;
         }
         lastRow = sy;
-        if (const int64_t next = (y + 1) * den / num; next != sy && next < image.sizey && to > from) {
+        // A wide row copied whole at 100 % spans pages enough for the hardware to follow it.
+        const bool plainCopy = num == den && !image.IsCompact();
+        if (const int64_t next = (y + 1) * den / num; !plainCopy && next != sy && next < image.sizey && to > from) {
             // Rows of the picture lie a page or more apart, where the hardware's prefetch stops:
             // ask for the part of the next shown row this one reads while this one is drawn.
             const size_t bytesPerValue = image.IsCompact() ? 1 : 4;
