@@ -22,7 +22,7 @@ namespace {
 
 class UndoFixture {
 public:
-    UndoFixture()
+    UndoFixture() : m_pOtherServices(AfxGetHostServices())
     {
         AfxSetHostServices(&services);
         SetLayerSheets(&PropertySheets());   // as the program gives the layers their sheets
@@ -38,7 +38,7 @@ public:
     {
         CPropertySheet::SetModalHook(nullptr);
         SetLayerSheets(nullptr);
-        AfxSetHostServices(nullptr);
+        AfxSetHostServices(m_pOtherServices);   // the next test of this program finds the services it had
     }
 
     void Add(CLayer* layer)
@@ -84,6 +84,7 @@ public:
         return step ? step->m_strName : "";
     }
 
+    CHostServices* m_pOtherServices;
     CHeadlessServices services;
     ScratchDir dir;
     CHeadlessDocument host;
