@@ -18,15 +18,6 @@
 
 namespace {
 
-int SystemIndex(const GUID& system)
-{
-    const auto& systems = TypeRegistry().Systems();
-    for (size_t i = 0; i < systems.size(); ++i)
-        if (systems[i]->guid == system)
-            return int(i);
-    return -1;
-}
-
 class CheckForSystem : public EditorWindowTest {
 protected:
     // An NES map of 32 x 64 cells of 8 x 8 characters: cells 0 to 199 each a character of its own,
@@ -107,7 +98,7 @@ TEST_F(CheckForSystem, ListsAMapsProblemsShowsTheirPlaceAndFollowsEdits)
         dlg.OnOK();
         return IDOK;
     });
-    EXPECT_EQ(chosen, SystemIndex(kSystemNES));  // the map's own system
+    EXPECT_EQ(chosen, RegistryPlace(kSystemNES));  // the map's own system
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(row, "cell (5, 60): flipped horizontally: NES cells have no horizontal flip bit");
     EXPECT_EQ(budget, "200/256 chars · 1/4 palettes · 1 problem");

@@ -21,20 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int SystemIndex(const GUID& system)
-{
-    const auto& systems = TypeRegistry().Systems();
-    for (size_t i = 0; i < systems.size(); ++i)
-        if (systems[i]->guid == system)
-            return int(i);
-    return -1;
-}
-
 bool ItemEnabled(CDialog& dlg, UINT id) { return dlg.GetImpl()->Find(id)->enabled; }
 
 void ChooseSystem(CDialog& dlg, const GUID& system)
 {
-    dlg.SetItemSel(IDC_CONV_SYSTEM, SystemIndex(system));
+    dlg.SetItemSel(IDC_CONV_SYSTEM, RegistryPlace(system));
     dlg.NotifyControl(IDC_CONV_SYSTEM, CBN_SELCHANGE);
 }
 
@@ -156,7 +147,7 @@ TEST_F(ConvertCommands, TheDialogOffersTheSystemsFlipsAndRenamesASetFileOfAnothe
     Run(ID_FILE_CONVERT_MAP, [&](CDialog& dlg) {
         for (const CSystemRecord* system : TypeRegistry().Systems()) {
             ChooseSystem(dlg, system->guid);
-            EXPECT_EQ(std::string(dlg.GetItemString(IDC_CONV_SYSTEM, SystemIndex(system->guid))), system->name);
+            EXPECT_EQ(std::string(dlg.GetItemString(IDC_CONV_SYSTEM, RegistryPlace(system->guid))), system->name);
             EXPECT_EQ(ItemEnabled(dlg, IDC_CONV_HFLIP), system->hflipMask != 0) << system->name;
             EXPECT_EQ(ItemEnabled(dlg, IDC_CONV_VFLIP), system->vflipMask != 0) << system->name;
             EXPECT_EQ(dlg.GetItemCheck(IDC_CONV_HFLIP), system->hflipMask != 0 ? 1 : 0) << system->name;

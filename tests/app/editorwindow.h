@@ -14,8 +14,20 @@
 #include "document/gessodoc.h"
 #include "host/hostservices.h"
 #include "host/qt/qttestdrive.h"
+#include "model/typeregistry.h"
 #include "support/scratchdir.h"
 #include "view/gessoview.h"
+
+// The place of `system` in the registry's list, as the dialogs that offer systems list them; -1
+// for a system the registry does not hold. Worked out here, apart from the dialogs' own lookup.
+inline int RegistryPlace(const GUID& system)
+{
+    const auto& systems = TypeRegistry().Systems();
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i]->guid == system)
+            return int(i);
+    return -1;
+}
 
 class EditorWindowTest : public ::testing::Test {
 protected:

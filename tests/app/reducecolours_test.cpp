@@ -24,15 +24,6 @@
 
 namespace {
 
-int SystemIndex(const GUID& system)
-{
-    const auto& systems = TypeRegistry().Systems();
-    for (size_t i = 0; i < systems.size(); ++i)
-        if (systems[i]->guid == system)
-            return int(i);
-    return -1;
-}
-
 class ReduceColours : public EditorWindowTest {
 protected:
     std::vector<uint32_t> Colours(const CPaletteData& p) { return {p.colours.get(), p.colours.get() + p.count}; }
@@ -57,7 +48,7 @@ protected:
     {
         std::string rule;
         Run(ID_EDIT_REDUCE_COLOURS, [&](CDialog& dlg) {
-            dlg.SetItemSel(IDC_REDUCE_SYSTEM, SystemIndex(system));
+            dlg.SetItemSel(IDC_REDUCE_SYSTEM, RegistryPlace(system));
             dlg.NotifyControl(IDC_REDUCE_SYSTEM, CBN_SELCHANGE);
             rule = dlg.GetItemText(IDC_REDUCE_RULE);
             if (button == IDOK)
