@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editorwindow.h"
+#include "listclicks.h"
 #include "qtservices.h"
 #include "sampledocuments.h"
 #include "host/qt/qtgrab.h"
@@ -104,22 +105,6 @@ template <class Dialog>
 Dialog* ModalOf()
 {
     return qobject_cast<Dialog*>(QApplication::activeModalWidget());
-}
-
-// A double-click with the left button on a row of a list, as the mouse makes it.
-void DoubleClickRow(QTreeWidget* list, int row)
-{
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    list->scrollToItem(item);
-    const QPointF at = list->visualItemRect(item).center();
-    QWidget* target = list->viewport();
-    const QPointF global = target->mapToGlobal(at);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    }
 }
 
 // The palette a file reads back with, through the same document kinds.

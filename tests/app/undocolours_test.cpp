@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "editorwindow.h"
+#include "listclicks.h"
 #include "host/qt/qtgrab.h"
 #include "layers/bitmaplayer.h"
 #include "layers/palettebarlayer.h"
@@ -43,22 +44,6 @@ void SixteenGreys(CPaletteData& palette)
     for (int i = 0; i < 16; ++i)
         colours[i] = uint32_t(i) * 0x101010u;
     palette.SetColours(16, colours);
-}
-
-// A double-click with the left button on a row of a list, as the mouse makes it.
-void DoubleClickRow(QTreeWidget* list, int row)
-{
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    list->scrollToItem(item);
-    const QPointF at = list->visualItemRect(item).center();
-    QWidget* target = list->viewport();
-    const QPointF global = target->mapToGlobal(at);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    }
 }
 
 class UndoColours : public EditorWindowTest {
