@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 
+#include "canvas/bytecolours.h"
 #include "canvas/canvas.h"
 #include "host/hostservices.h"
 #include "layers/layerdocument.h"
@@ -46,10 +47,10 @@ struct CIndexLookup {
     }
 };
 
-// A byte of compact storage to colour, through a table of all 256 made once a repaint.
+// A byte of compact storage to colour, through the table of all 256 made once a repaint.
 struct CByteLookup {
-    const uint32_t* table;
-    uint32_t operator()(uint8_t v) const { return table[v]; }
+    const CByteColours* colours;
+    uint32_t operator()(uint8_t v) const { return (*colours)(v); }
 };
 
 // Values that are colours already; the top byte is carried along.
@@ -68,23 +69,7 @@ void DrawRow(uint32_t* out, int n, const Value* src, int64_t x, int num, int den
         if constexpr (std::is_same_v<Lookup, CColourLookup> && std::is_same_v<Value, int32_t>) {
             std::memcpy(out, in, size_t(std::max(n, 0)) * sizeof(uint32_t));
         } else if constexpr (std::is_same_v<Lookup, CByteLookup>) {
-            // Eight bytes from one load, each looked up in the table: a load less a pixel.
-            const uint32_t* table = lookup.table;
-            int c = 0;
-            for (; c + 8 <= n; c += 8) {
-                uint64_t v;
-                std::memcpy(&v, in + c, sizeof v);
-                out[c] = table[v & 0xFF];
-                out[c + 1] = table[v >> 8 & 0xFF];
-                out[c + 2] = table[v >> 16 & 0xFF];
-                out[c + 3] = table[v >> 24 & 0xFF];
-                out[c + 4] = table[v >> 32 & 0xFF];
-                out[c + 5] = table[v >> 40 & 0xFF];
-                out[c + 6] = table[v >> 48 & 0xFF];
-                out[c + 7] = table[v >> 56];
-            }
-            for (; c < n; ++c)
-                out[c] = table[in[c]];
+            lookup.colours->DrawRow(out, in, size_t(std::max(n, 0)));
         } else {
             // Four independent lookups a turn keep the loads of the indexes and colours overlapping.
             int c = 0;
@@ -192,7 +177,8 @@ void CBitmapLayer::Draw(CCanvas& canvas, int left, int top, int right, int botto
     uint32_t table[256];
     for (uint32_t i = 0; i < 256; ++i)
         table[i] = image.HoldsColours() ? i : indexes(int32_t(i));
-    const CByteLookup bytes{table};
+    const CByteColours byteColours(table);
+    const CByteLookup bytes{&byteColours};
 
     int64_t lastRow = -1;   // model row the previous canvas row shows
     for (int r = 0; r < height; ++r) {

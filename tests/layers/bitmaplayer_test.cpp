@@ -508,7 +508,8 @@ TEST(BitmapDrawing, CompactAndWideStorageShowTheSameColours)
 }
 
 // Every zoom's drawing of random bytes against a plain lookup of each canvas pixel's model pixel,
-// over odd widths and scroll positions that start and end the fast loops part way.
+// over odd widths and scroll positions that start and end the fast loops part way (rows of 64
+// pixels and more take the wide lookup where the processor has it).
 TEST(BitmapDrawing, RandomBytesShowTheirColoursAtEveryZoomAndOffset)
 {
     uint32_t noise = 12345;
@@ -516,7 +517,7 @@ TEST(BitmapDrawing, RandomBytesShowTheirColoursAtEveryZoomAndOffset)
         noise = noise * 1103515245u + 12345u;
         return noise >> 8;
     };
-    for (int w : {1, 7, 8, 9, 31, 67}) {
+    for (int w : {1, 7, 8, 9, 31, 67, 150}) {
         CBitmapLayer layer(nullptr);
         CBitmapData& bitmap = layer.m_bitmap;
         const int h = 5;
@@ -530,7 +531,7 @@ TEST(BitmapDrawing, RandomBytesShowTheirColoursAtEveryZoomAndOffset)
         bitmap.palette.SetColours(int(colours.size()), colours.data());
         for (auto [num, den] : {std::pair{1, 1}, std::pair{1, 8}, std::pair{1, 3}, std::pair{3, 1}, std::pair{2, 3}})
             for (int left : {-5, 0, 3, 13}) {
-                const CRect window(left, -1, left + 41, h * num / den + 2);
+                const CRect window(left, -1, left + std::max(41, w * num / den + 9), h * num / den + 2);
                 const std::vector<uint32_t> pixels = Render(layer, num, den, window);
                 for (int y = window.top; y < window.bottom; ++y)
                     for (int x = window.left; x < window.right; ++x) {

@@ -1,0 +1,121 @@
+// CByteColours: the plain lookup, and the wide one on processors with 512-bit byte permutes.
+#include "canvas/bytecolours.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GESSO_WIDE_BYTE_COLOURS 1
+#include <immintrin.h>
+#endif
+
+namespace {
+
+void DrawPlain(uint32_t* out, const uint8_t* in, size_t n, const uint32_t* colours)
+{
+    // Eight bytes from one load, each looked up in the table: a load less a pixel.
+    size_t c = 0;
+    for (; c + 8 <= n; c += 8) {
+        uint64_t v;
+        std::memcpy(&v, in + c, sizeof v);
+        out[c] = colours[v & 0xFF];
+        out[c + 1] = colours[v >> 8 & 0xFF];
+        out[c + 2] = colours[v >> 16 & 0xFF];
+        out[c + 3] = colours[v >> 24 & 0xFF];
+        out[c + 4] = colours[v >> 32 & 0xFF];
+        out[c + 5] = colours[v >> 40 & 0xFF];
+        out[c + 6] = colours[v >> 48 & 0xFF];
+        out[c + 7] = colours[v >> 56];
+    }
+    for (; c < n; ++c)
+        out[c] = colours[in[c]];
+}
+
+#if GESSO_WIDE_BYTE_COLOURS
+
+// 64 pixels a turn: each of the colours' four byte planes is looked up with two 128-entry
+// permutes chosen by the value's top bit, and the planes are interleaved into pixels. The
+// interleave works within 128-bit lanes, so the values are first put in the order that makes
+// its output come out in pixel order: place 16 L + 4 j + b takes pixel 16 j + 4 L + b.
+// Palette colours share their top byte, and then that plane needs no lookup.
+template <bool kTopAlike>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
+DrawWide(uint32_t* out, const uint8_t* in, size_t n, const uint8_t (*planes)[256], const uint32_t* colours)
+{
+    static constexpr std::array<uint8_t, 64> kOrder = [] {
+        std::array<uint8_t, 64> order{};
+        for (int q = 0; q < 64; ++q)
+            order[size_t(q)] = uint8_t(16 * (q / 4 % 4) + 4 * (q / 16) + q % 4);
+        return order;
+    }();
+    const __m512i shuffle = _mm512_loadu_si512(kOrder.data());
+    __m512i table[4][4];
+    for (int p = 0; p < 4; ++p)
+        for (int k = 0; k < 4; ++k)
+            table[p][k] = _mm512_load_si512(planes[p] + 64 * k);
+
+    size_t c = 0;
+    for (; c + 64 <= n; c += 64) {
+        // The zero-masking form: the plain one leaves GCC 12 warning of its undefined source.
+        const __m512i values = _mm512_maskz_permutexvar_epi8(~__mmask64(0), shuffle, _mm512_loadu_si512(in + c));
+        const __mmask64 high = _mm512_movepi8_mask(values);
+        __m512i b[4];
+        if constexpr (kTopAlike)
+            b[3] = table[3][0];
+        for (int p = 0; p < (kTopAlike ? 3 : 4); ++p) {
+            const __m512i low = _mm512_permutex2var_epi8(table[p][0], values, table[p][1]);
+            const __m512i top = _mm512_permutex2var_epi8(table[p][2], values, table[p][3]);
+            b[p] = _mm512_mask_blend_epi8(high, low, top);
+        }
+        const __m512i w01lo = _mm512_unpacklo_epi8(b[0], b[1]), w01hi = _mm512_unpackhi_epi8(b[0], b[1]);
+        const __m512i w23lo = _mm512_unpacklo_epi8(b[2], b[3]), w23hi = _mm512_unpackhi_epi8(b[2], b[3]);
+        _mm512_storeu_si512(out + c, _mm512_unpacklo_epi16(w01lo, w23lo));
+        _mm512_storeu_si512(out + c + 16, _mm512_unpackhi_epi16(w01lo, w23lo));
+        _mm512_storeu_si512(out + c + 32, _mm512_unpacklo_epi16(w01hi, w23hi));
+        _mm512_storeu_si512(out + c + 48, _mm512_unpackhi_epi16(w01hi, w23hi));
+    }
+    DrawPlain(out + c, in + c, n - c, colours);
+}
+
+#endif
+
+}  // namespace
+
+CByteColours::CByteColours(const uint32_t (&colours)[256]) : m_way(WideAvailable() ? Way::Wide : Way::Plain)
+{
+    std::memcpy(m_colours, colours, sizeof m_colours);
+    for (int p = 0; p < 4; ++p)
+        for (int v = 0; v < 256; ++v)
+            m_planes[p][v] = uint8_t(colours[v] >> (8 * p));
+    m_topAlike = std::all_of(m_planes[3], m_planes[3] + 256, [this](uint8_t b) { return b == m_planes[3][0]; });
+}
+
+bool CByteColours::WideAvailable()
+{
+#if GESSO_WIDE_BYTE_COLOURS
+    // The check asks the system too, so a processor whose system keeps no 512-bit state says no.
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                  __builtin_cpu_supports("avx512vbmi");
+    return available;
+#else
+    return false;
+#endif
+}
+
+void CByteColours::DrawRow(Way way, uint32_t* out, const uint8_t* in, size_t n) const
+{
+#if GESSO_WIDE_BYTE_COLOURS
+    // Below a turn of the wide loop the plain one is as quick.
+    if (way == Way::Wide && n >= 64 && WideAvailable()) {
+        if (m_topAlike)
+            DrawWide<true>(out, in, n, m_planes, m_colours);
+        else
+            DrawWide<false>(out, in, n, m_planes, m_colours);
+        return;
+    }
+#else
+    (void)way;
+#endif
+    DrawPlain(out, in, n, m_colours);
+}
