@@ -75,6 +75,8 @@ DrawWide(uint32_t* out, const uint8_t* in, size_t n, const uint8_t (*planes)[256
         _mm512_storeu_si512(out + c + 32, _mm512_unpacklo_epi16(w01hi, w23hi));
         _mm512_storeu_si512(out + c + 48, _mm512_unpackhi_epi16(w01hi, w23hi));
     }
+    // GCC leaves the upper halves dirty here, which slows the plain vector code run after.
+    _mm256_zeroupper();
     DrawPlain(out + c, in + c, n - c, colours);
 }
 

@@ -16,7 +16,7 @@ public:
     void DrawRow(uint32_t* out, const uint8_t* in, size_t n) const { DrawRow(m_way, out, in, n); }
     void DrawRow(Way way, uint32_t* out, const uint8_t* in, size_t n) const;
 
-    uint32_t operator()(uint8_t v) const { return m_colours[v]; }
+    const uint32_t* Colours() const { return m_colours; }
 
     // Whether this processor (and its system) runs the wide way.
     static bool WideAvailable();
