@@ -237,6 +237,47 @@ WString ResolveReference(const WString& base, std::string_view ref)
     return ResolveReference(base, Widen(ref));
 }
 
+WString FromFolderOf(const WString& base, const WString& path)
+{
+    if (path.empty() || IsSep(path[0]) || HasDrive(path))
+        return path;
+    size_t cut = base.size();
+    while (cut > 0 && !IsSep(base[cut - 1]))
+        --cut;
+    if (cut == 0)
+        return path;   // a base with no folder: the path stays as it is
+    const size_t root = IsSep(base[0]) ? 1 : HasDrive(base) && base.size() > 2 && IsSep(base[2]) ? 3 : 0;
+    WString folder = base.substr(0, cut);   // ends in a separator
+    size_t pos = 0;
+    while (pos < path.size()) {
+        size_t end = pos;
+        while (end < path.size() && !IsSep(path[end]))
+            ++end;
+        const WString step = path.substr(pos, end - pos);
+        if (step == u"..") {
+            // Drop the folder's last step; never its root, and a relative folder that has none
+            // left to drop goes up instead.
+            size_t back = folder.size();
+            if (back > root) {
+                --back;
+                while (back > root && !IsSep(folder[back - 1]))
+                    --back;
+            }
+            const bool up = folder.size() - back == 3 && folder.compare(back, 2, u"..") == 0;
+            if (back < folder.size() && !up)
+                folder.resize(back);
+            else if (root == 0)
+                folder += u"../";
+        } else if (!step.empty() && step != u".") {
+            folder += step;
+            if (end < path.size())
+                folder += path[end];
+        }
+        pos = end + 1;
+    }
+    return folder;
+}
+
 WString PathKey(const WString& path)
 {
     const WString upper = ToUpper(path);

@@ -35,6 +35,11 @@ WString MakeReference(const WString& base, const WString& target);
 WString ResolveReference(const WString& base, const WString& ref);
 WString ResolveReference(const WString& base, std::string_view ref);
 
+// The path that `path`, read from the file at `base`, names: a path with a root or a drive is itself;
+// a relative one is taken from the folder of base, its "." and ".." steps folded into that folder
+// (never above its root). Spelling and separators are kept.
+WString FromFolderOf(const WString& base, const WString& path);
+
 // The form in which two paths of the same file compare equal: upper-cased, either separator, empty
 // and "." steps dropped, ".." steps folded into the step before (above the root they go). A drive
 // stays in front.

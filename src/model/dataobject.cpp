@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "io/binaryfile.h"
+#include "io/hostfile.h"
 #include "io/identity.h"
 #include "model/loadcontext.h"
 #include "xml/xmlreader.h"
@@ -146,6 +147,7 @@ HRESULT CDataObject::LoadXml(const WString& path)
             return hr;
         ReadUtf8Token(file, ">", {});  // the declaration
         CXmlReader reader(file);
+        reader.SetReferenceBase(hostfile::FullPathOnDisk(path));
         ReadXml(reader);
         file.Close();
         return S_OK;

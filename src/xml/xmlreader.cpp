@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "io/filenames.h"
+#include "io/filepath.h"
 
 namespace {
 
@@ -323,7 +324,8 @@ WString CXmlReader::ReadWString(std::string_view name, const WString& def)
 WString CXmlReader::ReadPath(std::string_view name)
 {
     // The text is characters; the path is the bytes of their UTF-8.
-    return Widen(EncodeReference(ReadWString(name, WString())));
+    const WString path = Widen(EncodeReference(ReadWString(name, WString())));
+    return base.empty() ? path : FromFolderOf(base, path);
 }
 
 GUID CXmlReader::ReadGuid(std::string_view name)

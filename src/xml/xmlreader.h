@@ -61,8 +61,11 @@ public:
     double ReadDouble(std::string_view name, double def);
     WString ReadWString(std::string_view name, const WString& def);  // character references decoded
     // A path written by WritePath, back in the program's form (the UTF-8 bytes of the name); empty
-    // when missing.
+    // when missing. The program writes full paths; a relative one (a file written by hand or by
+    // another tool) is taken from the folder of the reference base, when there is one.
     WString ReadPath(std::string_view name);
+    // The full path of the file being read, which relative paths in it are taken from.
+    void SetReferenceBase(const WString& path) { base = path; }
     GUID ReadGuid(std::string_view name);                              // zero when missing
     std::vector<uint8_t> ReadByteBlock(std::string_view name);         // empty when missing
     std::vector<int16_t> ReadShortBlock(std::string_view name);
@@ -80,6 +83,7 @@ private:
     CXmlElement root;
     std::vector<int32_t> path;  // per opened element below the root: its index, or -1 when missing
     CXmlElement* current = nullptr;
+    WString base;
 };
 
 // Content conversions, as the Read operations apply them.

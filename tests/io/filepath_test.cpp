@@ -162,3 +162,29 @@ TEST(FilePath, KeysOfOneFileAreEqual)
     for (const Case& c : cases)
         EXPECT_EQ(PathKey(c.path), c.key) << Ascii(c.path);
 }
+
+// A path read from a file that was written by hand or by another tool may be relative to that file.
+TEST(FilePath, FromFolderOfTakesRelativePathsFromTheFilesFolder)
+{
+    struct Case {
+        const char16_t* base;
+        const char16_t* path;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"/home/u/maps/level.xml", u"tiles.chr", u"/home/u/maps/tiles.chr"},
+        {u"/home/u/maps/level.xml", u"./sub/./tiles.chr", u"/home/u/maps/sub/tiles.chr"},
+        {u"/home/u/maps/level.xml", u"../gfx/Tiles.CHR", u"/home/u/gfx/Tiles.CHR"},
+        {u"/home/u/maps/level.xml", u"sub/../other/../tiles.chr", u"/home/u/maps/tiles.chr"},
+        {u"/home/u/maps/level.xml", u"../../../../../tiles.chr", u"/tiles.chr"},   // not above the root
+        {u"/home/u/maps/level.xml", u"..\\gfx\\t.chr", u"/home/u/gfx\\t.chr"},    // separators kept
+        {u"/home/u/maps/level.xml", u"/elsewhere/t.chr", u"/elsewhere/t.chr"},    // full paths as they are
+        {u"/home/u/maps/level.xml", u"", u""},
+        {u"C:\\GFX\\MAPS\\L.XML", u"..\\..\\A.CHR", u"C:\\A.CHR"},
+        {u"C:\\GFX\\MAPS\\L.XML", u"D:\\A.CHR", u"D:\\A.CHR"},
+        {u"maps/level.xml", u"../../tiles.chr", u"../tiles.chr"},   // a relative base climbs on
+        {u"level.xml", u"../tiles.chr", u"../tiles.chr"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FromFolderOf(c.base, c.path), WString(c.expected)) << Ascii(c.base) << " + " << Ascii(c.path);
+}

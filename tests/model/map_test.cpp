@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -343,6 +345,26 @@ TEST(MapAnimation, SmallGridOfZeroCountsAsOne)
     EXPECT_EQ(map.grid1x, 8);
     EXPECT_EQ(map.grid2x, 2 * 8);
     EXPECT_EQ(map.grid2y, 3 * 8);
+}
+
+// A map written by hand or by another tool may name its blocks relative to itself; they are found
+// from the map's folder, not from wherever the program was started.
+TEST(MapAnimation, RelativeBlockFileIsTakenFromTheMapsFolder)
+{
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "gfx");
+    std::filesystem::create_directories(dir / "maps");
+    const CFilePath font = WriteFont(dir, "gfx/tiles.xml", kSystemUnknown, 5);
+    const std::string map = dir.Write("maps/level.xml", "<?xml version=\"1.0\"?><MapAnimation><grid2x>8</grid2x>"
+                                                        "<grid2y>8</grid2y><blockfile>../gfx/./tiles.xml</blockfile>"
+                                                        "</MapAnimation>");
+    CMapAnimation back;
+    ASSERT_EQ(back.LoadFile(PathOf(map)), S_OK);
+    auto* blocks = dynamic_cast<const CCharSet*>(back.blockSource.get());
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_EQ(blocks->characters.size(), 5u);
+    // Saved again, the map names the blocks by their full path, as it names every file.
+    EXPECT_EQ(blocks->filePath.Join(), font.Join());
 }
 
 // Blocks made of the cells of another map. The inner blocks are characters of one pixel whose value

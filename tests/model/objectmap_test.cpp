@@ -123,6 +123,25 @@ TEST(ObjectMapXml, NonAsciiPathsAreStoredAsTheirUtf8Text)
     EXPECT_EQ(old.spriteFiles[0].Join(), sprites.Join());
 }
 
+// Sprite files and background named relative to the object map (by hand or by another tool) are
+// found from its folder.
+TEST(ObjectMapXml, RelativePathsAreTakenFromTheObjectMapsFolder)
+{
+    ScratchDir dir;
+    std::filesystem::create_directories(dir / "sprites");
+    std::filesystem::create_directories(dir / "level");
+    const CFilePath sprites = PathOf(dir.Write("sprites/hero.pxp", PxpFile({{1, 1, 0, 0, "\x01"}, {1, 1, 0, 0, "\x02"}})));
+    const std::string file = dir.Write("level/one.xml", "<?xml version=\"1.0\"?><Animation><background>back.bmp"
+                                                        "</background><SpriteDefnFiles Count=\"1\"><spritefile>"
+                                                        "../sprites/hero.pxp</spritefile></SpriteDefnFiles></Animation>");
+    CAnimation back;
+    ASSERT_EQ(back.LoadFile(PathOf(file)), S_OK);
+    ASSERT_EQ(back.spriteFiles.size(), 1u);
+    EXPECT_EQ(back.spriteFiles[0].Join(), sprites.Join());
+    EXPECT_EQ(back.definitions.characters.size(), 2u);
+    EXPECT_EQ(back.background.Join(), dir.Path("level/back.bmp").Join());
+}
+
 TEST(ObjectMapXml, AnimationRoundTripKeepsFramesObjectsAndRebuildsDefinitions)
 {
     ScratchDir dir;
