@@ -361,7 +361,7 @@ TEST_F(BoundedLoad, RunningOutOfMemoryIsARefusal)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
 #endif
-    Write("huge.bmp", Bmp(16384, 16384, true));  // 1 GB of pixels from 64 bytes
+    Write("huge.bmp", Bmp(16384, 16384, true));  // 256 MB of one-byte pixels from 64 bytes
     const CFilePath file = File("huge.bmp");
     const Outcome outcome = RunInChild([&](std::string& report) {
         rlimit limit{};
@@ -372,7 +372,9 @@ TEST_F(BoundedLoad, RunningOutOfMemoryIsARefusal)
         while (std::getline(status, line))
             if (line.rfind("VmSize:", 0) == 0)
                 vmKb = std::stol(line.substr(7));
-        limit.rlim_cur = rlim_t(vmKb + 256 * 1024) * 1024;
+        // Room for the reader, not for the raster: with 256 MB the raster fitted whenever the
+        // address space already held free room from earlier work of the program.
+        limit.rlim_cur = rlim_t(vmKb + 64 * 1024) * 1024;
         setrlimit(RLIMIT_AS, &limit);
         CBitmapData picture;
         const HRESULT hr = picture.LoadFile(file);
