@@ -86,12 +86,27 @@ void DrawTestPattern(CCanvas& canvas, int left, int top, int right, int bottom)
         const uint32_t first = static_cast<uint32_t>(left) + red;
         int i = 0;
 #if defined(__SSE2__)
-        // Four rising values a store: this pattern fills every repaint without a picture.
-        const __m128i step = _mm_set1_epi32(4);
-        __m128i four = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(0, 1, 2, 3));
+        // Four rising values a store, four stores a step each from its own register: this pattern
+        // fills every repaint without a picture, and one register stepped store after store holds
+        // the stores to one a cycle.
+        const __m128i step = _mm_set1_epi32(16);
+        __m128i v0 = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(first)), _mm_setr_epi32(0, 1, 2, 3));
+        __m128i v1 = _mm_add_epi32(v0, _mm_set1_epi32(4));
+        __m128i v2 = _mm_add_epi32(v0, _mm_set1_epi32(8));
+        __m128i v3 = _mm_add_epi32(v0, _mm_set1_epi32(12));
+        for (; i + 16 <= w; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), v0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 4), v1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 8), v2);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 12), v3);
+            v0 = _mm_add_epi32(v0, step);
+            v1 = _mm_add_epi32(v1, step);
+            v2 = _mm_add_epi32(v2, step);
+            v3 = _mm_add_epi32(v3, step);
+        }
         for (; i + 4 <= w; i += 4) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
-            four = _mm_add_epi32(four, step);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), v0);
+            v0 = _mm_add_epi32(v0, _mm_set1_epi32(4));
         }
 #endif
         for (; i < w; ++i)

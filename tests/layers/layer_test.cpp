@@ -42,6 +42,24 @@ INSTANTIATE_TEST_SUITE_P(Windows, TestPattern, ::testing::Values(
     PatternCase{{70000, 1, 70002, 2}, {1, 0}, 70001 + 65536}),   // x past 16 bits runs into red
     PrintedCaseName());
 
+// Every pixel of windows of each width about the pattern's wide steps and their remainders.
+TEST(TestPattern, EveryPixelOfEveryWidth)
+{
+    for (int w : {1, 3, 4, 5, 15, 16, 17, 19, 20, 31, 32, 36, 47, 65}) {
+        const CRect window(65530, 250, 65530 + w, 262);
+        CCanvas canvas;
+        canvas.Create(w, window.Height());
+        CLayer layer(nullptr);
+        canvas.SetWindow(0, 0, window);
+        layer.Draw(canvas, window.left, window.top, window.right, window.bottom);
+        int wrong = 0;
+        for (int y = 0; y < window.Height(); ++y)
+            for (int x = 0; x < w; ++x)
+                wrong += canvas.GetBits()[y * w + x] != uint32_t(window.left + x) + (uint32_t(window.top + y) & 0xFF) * 65536;
+        EXPECT_EQ(wrong, 0) << "width " << w;
+    }
+}
+
 TEST(TestPattern, WindowLargerThanTheCanvasWritesNothingOutsideIt)
 {
     CCanvas canvas;
