@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,34 +69,40 @@ protected:
 TEST_P(LabelCache, DrawsThePixelsTheCanvasTextDraws)
 {
     const LabelCase& c = GetParam();
-    CLabelCache cache;
-    for (int pass = 0; pass < 2; ++pass) {   // the first draw renders, the second comes from the cache
-        CCanvas direct, cached;
-        for (CCanvas* canvas : {&direct, &cached}) {
-            canvas->SetZoom(c.num, c.den);
-            canvas->Create(160, 48);
-            canvas->BeginDraw();
-            canvas->SetWindow(0, 0, CRect(8, 4, 168, 52));
-            Paint(*canvas, 99);
+    for (const CLabelBlend& way : CLabelCache::Blends()) {
+        SCOPED_TRACE(way.name);
+        CLabelCache cache;
+        cache.UseBlend(way);
+        // The first draw renders, the second comes from the cache, the third in another colour.
+        for (int pass = 0; pass < 3; ++pass) {
+            const uint32_t colour = pass < 2 ? 0xFFFFFF00 : 0xFF00FFFF;
+            CCanvas direct, cached;
+            for (CCanvas* canvas : {&direct, &cached}) {
+                canvas->SetZoom(c.num, c.den);
+                canvas->Create(160, 48);
+                canvas->BeginDraw();
+                canvas->SetWindow(0, 0, CRect(8, 4, 168, 52));
+                Paint(*canvas, 99);
+            }
+            direct.DrawString(c.x, c.y, 8, colour, c.text);
+            direct.EndText();
+            cache.Draw(cached, c.x, c.y, 8, colour, c.text);
+            cached.EndText();
+            int differ = 0, drawn = 0;
+            CCanvas background;
+            background.Create(160, 48);
+            Paint(background, 99);
+            for (int i = 0; i < 160 * 48; ++i) {
+                differ += direct.GetBits()[i] != cached.GetBits()[i];
+                drawn += (direct.GetBits()[i] & 0xFFFFFF) != (background.GetBits()[i] & 0xFFFFFF);
+            }
+            EXPECT_EQ(differ, 0) << "pass " << pass;
+            if (c.x > 0 && c.x < 100 && c.y > 10 && c.y < 40 && c.text.find_first_not_of(u' ') != std::u16string::npos) {
+                EXPECT_GT(drawn, 10) << "pass " << pass;   // the case does draw text
+            }
         }
-        direct.DrawString(c.x, c.y, 8, 0xFFFFFF00, c.text);
-        direct.EndText();
-        cache.Draw(cached, c.x, c.y, 8, 0xFFFFFF00, c.text);
-        cached.EndText();
-        int differ = 0, drawn = 0;
-        CCanvas background;
-        background.Create(160, 48);
-        Paint(background, 99);
-        for (int i = 0; i < 160 * 48; ++i) {
-            differ += direct.GetBits()[i] != cached.GetBits()[i];
-            drawn += (direct.GetBits()[i] & 0xFFFFFF) != (background.GetBits()[i] & 0xFFFFFF);
-        }
-        EXPECT_EQ(differ, 0) << "pass " << pass;
-        if (c.x > 0 && c.x < 100 && c.y > 10 && c.y < 40 && c.text.find_first_not_of(u' ') != std::u16string::npos) {
-            EXPECT_GT(drawn, 10) << "pass " << pass;   // the case does draw text
-        }
+        EXPECT_LE(cache.Size(), 1u);
     }
-    EXPECT_LE(cache.Size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,6 +117,39 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"OneCharacter", u"x", 50, 30, 1, 1},
                       LabelCase{"Spaces", u"   ", 50, 30, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every way of blending gives the plain way's pixels, over runs about each way's width and its
+// remainders, at no, full and every other coverage of each channel.
+TEST(LabelBlend, EveryWayGivesThePlainWaysPixels)
+{
+    const std::span<const CLabelBlend> ways = CLabelCache::Blends();
+    ASSERT_FALSE(ways.empty());
+    uint32_t seed = 5;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16 | seed << 16;
+    };
+    for (size_t n = 0; n <= 40; ++n) {
+        std::vector<uint32_t> canvas(n + 2), source(n), inverse(n);
+        for (size_t i = 0; i < n; ++i) {
+            // A channel's part of the colour is at most its coverage, as in a label.
+            const uint32_t pick = next() % 4;
+            const uint32_t coverage = pick == 0 ? 0 : pick == 1 ? 0xFFFFFFFF : next();
+            inverse[i] = ~coverage;
+            for (int shift = 0; shift < 32; shift += 8)
+                source[i] |= next() % ((coverage >> shift & 0xFF) + 1) << shift;
+        }
+        for (uint32_t& p : canvas)
+            p = next();
+        std::vector<uint32_t> plain = canvas;
+        ways.front().blend(plain.data() + 1, source.data(), inverse.data(), n);
+        for (const CLabelBlend& way : ways) {
+            std::vector<uint32_t> blended = canvas;
+            way.blend(blended.data() + 1, source.data(), inverse.data(), n);
+            EXPECT_EQ(blended, plain) << way.name << ", " << n << " pixels";
+        }
+    }
+}
 
 TEST_F(LabelCacheKeeps, OneEntryATextAndNoneForTheEmpty)
 {
