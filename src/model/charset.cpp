@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "formats/charsetfile.h"
 #include "formats/objectmapfile.h"
 #include "model/bitmap.h"
@@ -65,7 +69,95 @@ void VisibleRuns(int64_t origin, int64_t span, int64_t limit, int64_t count, int
     last = limit - 1 - origin < 0 ? -1 : std::min(count - 1, Quotient(limit - 1 - origin, span));
 }
 
+// One row of a character's bytes drawn at 100 % through a table that every byte lands in: out[i]
+// takes table[bytes[i * step]] for step 1 or -1, and keeps what it held where the byte is 0 and
+// zero is clear.
+using RowOfBytes = void (*)(uint32_t* out, const uint8_t* bytes, int64_t step, size_t runs, const uint32_t* table,
+                            bool zeroIsClear);
+
+void RowOfBytesPlain(uint32_t* out, const uint8_t* bytes, int64_t step, size_t runs, const uint32_t* table,
+                     bool zeroIsClear)
+{
+    if (zeroIsClear) {
+        // Clear and set pixels alternate too often for a branch: each pixel is written, with what
+        // it held where the byte is 0.
+        for (size_t i = 0; i < runs; ++i) {
+            const uint8_t v = bytes[int64_t(i) * step];
+            const uint32_t colour = table[v], held = out[i];
+            out[i] = v != 0 ? colour : held;
+        }
+    } else {
+        for (size_t i = 0; i < runs; ++i)
+            out[i] = table[bytes[int64_t(i) * step]];
+    }
+}
+
+#if defined(__x86_64__)
+// Sixteen pixels a step: the bytes (turned about for a flipped row), their colours gathered from
+// the table and stored only where they show.
+__attribute__((target("avx512bw,avx512vl"))) void RowOfBytesAvx512(uint32_t* out, const uint8_t* bytes, int64_t step,
+                                                                  size_t runs, const uint32_t* table, bool zeroIsClear)
+{
+    const __m128i turn = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    for (size_t i = 0; i < runs; i += 16) {
+        const size_t k = std::min<size_t>(16, runs - i);
+        const __mmask16 m = __mmask16((1u << k) - 1);
+        __m128i v;
+        if (step > 0) {
+            v = _mm_maskz_loadu_epi8(m, bytes + i);
+        } else {
+            // Bytes i + k - 1 back to i before the first, read forwards into the top lanes, then
+            // turned about so that lane j holds the byte of pixel i + j.
+            const __mmask16 top = __mmask16(~((1u << (16 - k)) - 1));
+            const uint8_t* last = bytes - int64_t(i + k - 1);
+            v = _mm_shuffle_epi8(_mm_maskz_loadu_epi8(top, last - (16 - k)), turn);
+        }
+        const __mmask16 shown = zeroIsClear ? __mmask16(_mm_test_epi8_mask(v, v) & m) : m;
+        const __m512i colours =
+            _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), shown, _mm512_maskz_cvtepu8_epi32(0xFFFF, v), table, 4);
+        _mm512_mask_storeu_epi32(out + i, shown, colours);
+    }
+}
+#endif
+
+struct CRowOfBytesWay {
+    const char* name;
+    RowOfBytes draw;
+};
+
+std::vector<CRowOfBytesWay> RowOfBytesWays()
+{
+    std::vector<CRowOfBytesWay> ways{{"plain", RowOfBytesPlain}};
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+        ways.push_back({"avx512bw", RowOfBytesAvx512});
+#endif
+    return ways;
+}
+
+const std::vector<CRowOfBytesWay>& AllRowOfBytesWays()
+{
+    static const std::vector<CRowOfBytesWay> ways = RowOfBytesWays();
+    return ways;
+}
+
+RowOfBytes g_rowOfBytes = AllRowOfBytesWays().back().draw;
+
 }  // namespace
+
+std::vector<const char*> CharacterRowWays()
+{
+    std::vector<const char*> names;
+    for (const CRowOfBytesWay& way : AllRowOfBytesWays())
+        names.push_back(way.name);
+    return names;
+}
+
+void UseCharacterRowWay(size_t way)
+{
+    const std::vector<CRowOfBytesWay>& ways = AllRowOfBytesWays();
+    g_rowOfBytes = ways[std::min(way, ways.size() - 1)].draw;
+}
 
 CCharSet::CCharSet() : CBlockSource(GUID{}, kTypeFont)
 {
@@ -187,9 +279,12 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
     // A byte from the offset on always lands in the palette's table when the table reaches
     // 255 past the offset: then no pixel needs the test.
     const bool bytesInTable = offset >= 0 && uint64_t(offset) + 255 < capacity;
-    if (num == 1 && lastRow - firstRow < 64) {
+    // Rows of bytes through the table, one source pixel a canvas pixel, go the widest way.
+    const bool rowsOfBytes = num == 1 && c.IsCompact() && !valuesAreColours && bytesInTable && den == 1;
+    if (num == 1 && lastRow - firstRow < 64 && !(rowsOfBytes && g_rowOfBytes != RowOfBytesPlain)) {
         // A small block's canvas rows lie a row of the canvas apart, each a new miss: ask for them
-        // all first so that the misses overlap instead of coming one a row.
+        // all first so that the misses overlap instead of coming one a row. A wide way's rows
+        // come fast enough for the misses to overlap without (the asking slowed it).
         for (int64_t k = firstRow; k <= lastRow; ++k) {
             const uint32_t* out = bits + (originY + k) * stride + originX + firstColumn;
             __builtin_prefetch(out, 1);
@@ -206,18 +301,10 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
             if (valuesAreColours) {
                 for (size_t i = 0; i < runs; ++i)
                     out[i] = bytes[start + int64_t(i) * step];
+            } else if (rowsOfBytes) {
+                g_rowOfBytes(out, bytes + start, step, runs, colours + offset, zeroIsClear);
             } else {
-                const uint32_t* table = colours + offset;
-                if (zeroIsClear) {
-                    for (size_t i = 0; i < runs; ++i) {
-                        const uint8_t v = bytes[start + int64_t(i) * step];
-                        const uint32_t colour = table[v], held = out[i];
-                        out[i] = v != 0 ? colour : held;
-                    }
-                } else {
-                    for (size_t i = 0; i < runs; ++i)
-                        out[i] = table[bytes[start + int64_t(i) * step]];
-                }
+                RowOfBytesPlain(out, bytes + start, step, runs, colours + offset, zeroIsClear);
             }
             continue;
         }

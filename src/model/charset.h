@@ -39,6 +39,11 @@ public:
     std::vector<CCharacter> characters;
 };
 
+// The ways DrawBlock can draw a row of a character's bytes at 100 %, the plainest first: it takes
+// the widest this processor runs unless told another, as the tests tell it each in turn.
+std::vector<const char*> CharacterRowWays();
+void UseCharacterRowWay(size_t way);
+
 // Draws rows of map cells from character sets at 100 % and below (zoom 1/den), the same pixels as
 // DrawBlock gives cell by cell: each cell's block from blocks in palette, then, with attributes
 // given, its attribute's character from attributes in attributePalette with colour 0 clear.

@@ -358,6 +358,55 @@ INSTANTIATE_TEST_SUITE_P(
                  {"........", "........", "........", "........", "........", "........", "........", "........"}}),
     [](const testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
 
+// Each way of drawing rows gives, pixel for pixel, the character laid over the canvas as the cell
+// says: characters about the wide ways' widths and their remainders, flipped either way, with 0
+// clear or drawn, cut by each side of the window, through a table that holds every byte or not.
+TEST(CharSet, EveryWayOfDrawingRowsGivesTheCharacterPixelForPixel)
+{
+    constexpr int kSide = 48;
+    CPaletteData palette;
+    palette.SetSize(300);
+    for (int i = 0; i < 300; ++i)
+        palette.colours[i] = 0x00100000u + uint32_t(i) * 0x10203u;
+    // Windows that hold the character whole, cut it at the left and top, at the right and bottom.
+    const CRect windows[] = {{-10, 0, kSide - 10, kSide}, {5, 22, 5 + kSide, 22 + kSide},
+                             {-43, -25, kSide - 43, kSide - 25}};
+    const std::vector<const char*> ways = CharacterRowWays();
+    for (int w : {1, 5, 16, 17, 33}) {
+        CCharSet set;
+        std::vector<int32_t> values(size_t(w) * 3);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = int32_t(i * 37 % 7 == 0 ? 0 : (i * 89 + 5) & 0xFF);
+        set.characters.push_back(Character(w, 3, 8, values));
+        for (size_t way = 0; way < ways.size(); ++way) {
+            UseCharacterRowWay(way);
+            for (int flags : {0, 1, 2, 3, 8, 9, 10, 11})
+                for (int offset : {0, 44, 100})   // from 45 on the table does not hold every byte
+                    for (const CRect& view : windows) {
+                        const CMapCell cell{0, offset, flags, 0};
+                        CCanvas canvas;
+                        canvas.Create(kSide, kSide);
+                        set.DrawBlock(canvas, view.left, view.top, view.right, view.bottom, 3, 21, cell, palette);
+                        int wrong = 0;
+                        for (int y = 0; y < kSide; ++y)
+                            for (int x = 0; x < kSide; ++x) {
+                                const int sx = x + view.left - 3, sy = y + view.top - 21;
+                                uint32_t expected = kGrey;
+                                if (sx >= 0 && sx < w && sy >= 0 && sy < 3) {
+                                    const int32_t v = values[size_t((flags & 1 ? 2 - sy : sy) * w + (flags & 2 ? w - 1 - sx : sx))];
+                                    if (v != 0 || !(flags & 8))
+                                        expected = palette.ColourAt(int64_t(offset) + v);
+                                }
+                                wrong += canvas.GetBits()[y * kSide + x] != expected;
+                            }
+                        EXPECT_EQ(wrong, 0) << ways[way] << ", width " << w << ", flags " << flags << ", offset "
+                                            << offset << ", window at " << view.left << " " << view.top;
+                    }
+        }
+    }
+    UseCharacterRowWay(ways.size() - 1);
+}
+
 TEST(CharSet, TrueColourValuesAreDrawnAsColoursWhateverThePalette)
 {
     CCharSet set;
