@@ -66,6 +66,7 @@ void CAnimationLayer::Draw(CCanvas& canvas, int left, int top, int right, int bo
         return;
 
     const CPaletteData& palette = DrawingPalette(m_animation.palette);
+    CCharSetSpritePainter sprites(m_animation.definitions, palette);
     for (const CSprite& s : frame->sprites) {
         const CCharacter* image = SpriteImage(m_animation.definitions, s);
         if (!image)
@@ -75,7 +76,7 @@ void CAnimationLayer::Draw(CCanvas& canvas, int left, int top, int right, int bo
         cell.block = s.objdefn;
         cell.paletteOffset = s.paletteoffset;
         cell.flags = s.special | CMapCell::kTransparent;   // colour 0 of a sprite never shows
-        m_animation.definitions.DrawBlock(canvas, left, top, right, bottom, r.left, r.top, cell, palette);
+        sprites.DrawBlock(canvas, left, top, right, bottom, r.left, r.top, cell);
         if (s.selected)
             for (CPoint corner : {r.TopLeft(), CPoint(r.left, r.bottom), CPoint(r.right, r.top), r.BottomRight()})
                 canvas.FillRect(corner.x, corner.y, corner.x, corner.y, -1, -1, 1, 1, kMarkColour);

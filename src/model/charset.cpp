@@ -74,6 +74,9 @@ void VisibleRuns(int64_t origin, int64_t span, int64_t limit, int64_t count, int
 // zero is clear.
 using RowOfBytes = void (*)(uint32_t* out, const uint8_t* bytes, int64_t step, size_t runs, const uint32_t* table,
                             bool zeroIsClear);
+// The same row from the colours the bytes give, kept beside them: out[i] takes colours[i * step].
+using RowOfColours = void (*)(uint32_t* out, const uint32_t* colours, const uint8_t* bytes, int64_t step, size_t runs,
+                              bool zeroIsClear);
 
 void RowOfBytesPlain(uint32_t* out, const uint8_t* bytes, int64_t step, size_t runs, const uint32_t* table,
                      bool zeroIsClear)
@@ -92,71 +95,107 @@ void RowOfBytesPlain(uint32_t* out, const uint8_t* bytes, int64_t step, size_t r
     }
 }
 
+void RowOfColoursPlain(uint32_t* out, const uint32_t* colours, const uint8_t* bytes, int64_t step, size_t runs,
+                       bool zeroIsClear)
+{
+    for (size_t i = 0; i < runs; ++i) {
+        const int64_t at = int64_t(i) * step;
+        const uint32_t colour = colours[at], held = out[i];
+        out[i] = zeroIsClear && bytes[at] == 0 ? held : colour;
+    }
+}
+
 #if defined(__x86_64__)
-// Sixteen pixels a step: the bytes (turned about for a flipped row), their colours gathered from
-// the table and stored only where they show.
+// Sixteen pixels a step, each step's k pixels read into the low lanes: forwards, or for a
+// flipped row from the step's last pixel on and turned about so that lane j holds pixel i + j.
+__attribute__((target("avx512bw,avx512vl"))) inline __m128i StepOfBytes(const uint8_t* bytes, int64_t step, size_t i,
+                                                                       size_t k)
+{
+    const __mmask16 m = __mmask16((1u << k) - 1);
+    if (step > 0)
+        return _mm_maskz_loadu_epi8(m, bytes + i);
+    const __m128i back = _mm_sub_epi8(_mm_set1_epi8(char(k - 1)), _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    return _mm_shuffle_epi8(_mm_maskz_loadu_epi8(m, bytes - int64_t(i + k - 1)), back);   // lanes past k give 0
+}
+
 __attribute__((target("avx512bw,avx512vl"))) void RowOfBytesAvx512(uint32_t* out, const uint8_t* bytes, int64_t step,
                                                                   size_t runs, const uint32_t* table, bool zeroIsClear)
 {
-    const __m128i turn = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     for (size_t i = 0; i < runs; i += 16) {
         const size_t k = std::min<size_t>(16, runs - i);
         const __mmask16 m = __mmask16((1u << k) - 1);
-        __m128i v;
-        if (step > 0) {
-            v = _mm_maskz_loadu_epi8(m, bytes + i);
-        } else {
-            // Bytes i + k - 1 back to i before the first, read forwards into the top lanes, then
-            // turned about so that lane j holds the byte of pixel i + j.
-            const __mmask16 top = __mmask16(~((1u << (16 - k)) - 1));
-            const uint8_t* last = bytes - int64_t(i + k - 1);
-            v = _mm_shuffle_epi8(_mm_maskz_loadu_epi8(top, last - (16 - k)), turn);
-        }
+        const __m128i v = StepOfBytes(bytes, step, i, k);
+        // The colours gathered from the table and stored only where they show.
         const __mmask16 shown = zeroIsClear ? __mmask16(_mm_test_epi8_mask(v, v) & m) : m;
         const __m512i colours =
             _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), shown, _mm512_maskz_cvtepu8_epi32(0xFFFF, v), table, 4);
         _mm512_mask_storeu_epi32(out + i, shown, colours);
     }
 }
+
+__attribute__((target("avx512bw,avx512vl"))) void RowOfColoursAvx512(uint32_t* out, const uint32_t* colours,
+                                                                    const uint8_t* bytes, int64_t step, size_t runs,
+                                                                    bool zeroIsClear)
+{
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (size_t i = 0; i < runs; i += 16) {
+        const size_t k = std::min<size_t>(16, runs - i);
+        const __mmask16 m = __mmask16((1u << k) - 1);
+        __mmask16 shown = m;
+        if (zeroIsClear) {
+            const __m128i v = StepOfBytes(bytes, step, i, k);
+            shown = __mmask16(_mm_test_epi8_mask(v, v) & m);
+        }
+        __m512i c;
+        if (step > 0) {
+            c = _mm512_maskz_loadu_epi32(m, colours + i);
+        } else {
+            const __m512i back = _mm512_sub_epi32(_mm512_set1_epi32(int(k - 1)), lanes);   // lanes past k are not stored
+            c = _mm512_maskz_permutexvar_epi32(m, back, _mm512_maskz_loadu_epi32(m, colours - int64_t(i + k - 1)));
+        }
+        _mm512_mask_storeu_epi32(out + i, shown, c);
+    }
+}
 #endif
 
-struct CRowOfBytesWay {
+struct CRowWay {
     const char* name;
-    RowOfBytes draw;
+    RowOfBytes bytes;
+    RowOfColours colours;
 };
 
-std::vector<CRowOfBytesWay> RowOfBytesWays()
+std::vector<CRowWay> RowWays()
 {
-    std::vector<CRowOfBytesWay> ways{{"plain", RowOfBytesPlain}};
+    std::vector<CRowWay> ways{{"plain", RowOfBytesPlain, RowOfColoursPlain}};
 #if defined(__x86_64__)
     if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
-        ways.push_back({"avx512bw", RowOfBytesAvx512});
+        ways.push_back({"avx512bw", RowOfBytesAvx512, RowOfColoursAvx512});
 #endif
     return ways;
 }
 
-const std::vector<CRowOfBytesWay>& AllRowOfBytesWays()
+const std::vector<CRowWay>& AllRowWays()
 {
-    static const std::vector<CRowOfBytesWay> ways = RowOfBytesWays();
+    static const std::vector<CRowWay> ways = RowWays();
     return ways;
 }
 
-RowOfBytes g_rowOfBytes = AllRowOfBytesWays().back().draw;
+const CRowWay* g_rowWay = &AllRowWays().back();
 
 }  // namespace
 
 std::vector<const char*> CharacterRowWays()
 {
     std::vector<const char*> names;
-    for (const CRowOfBytesWay& way : AllRowOfBytesWays())
+    for (const CRowWay& way : AllRowWays())
         names.push_back(way.name);
     return names;
 }
 
 void UseCharacterRowWay(size_t way)
 {
-    const std::vector<CRowOfBytesWay>& ways = AllRowOfBytesWays();
-    g_rowOfBytes = ways[std::min(way, ways.size() - 1)].draw;
+    const std::vector<CRowWay>& ways = AllRowWays();
+    g_rowWay = &ways[std::min(way, ways.size() - 1)];
 }
 
 CCharSet::CCharSet() : CBlockSource(GUID{}, kTypeFont)
@@ -281,7 +320,7 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
     const bool bytesInTable = offset >= 0 && uint64_t(offset) + 255 < capacity;
     // Rows of bytes through the table, one source pixel a canvas pixel, go the widest way.
     const bool rowsOfBytes = num == 1 && c.IsCompact() && !valuesAreColours && bytesInTable && den == 1;
-    if (num == 1 && lastRow - firstRow < 64 && !(rowsOfBytes && g_rowOfBytes != RowOfBytesPlain)) {
+    if (num == 1 && lastRow - firstRow < 64 && !(rowsOfBytes && g_rowWay->bytes != RowOfBytesPlain)) {
         // A small block's canvas rows lie a row of the canvas apart, each a new miss: ask for them
         // all first so that the misses overlap instead of coming one a row. A wide way's rows
         // come fast enough for the misses to overlap without (the asking slowed it).
@@ -302,7 +341,7 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
                 for (size_t i = 0; i < runs; ++i)
                     out[i] = bytes[start + int64_t(i) * step];
             } else if (rowsOfBytes) {
-                g_rowOfBytes(out, bytes + start, step, runs, colours + offset, zeroIsClear);
+                g_rowWay->bytes(out, bytes + start, step, runs, colours + offset, zeroIsClear);
             } else {
                 RowOfBytesPlain(out, bytes + start, step, runs, colours + offset, zeroIsClear);
             }
@@ -363,6 +402,55 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
                 FillPixels(out + from, to - from, line[i]);
             }
         }
+    }
+}
+
+void CCharSetSpritePainter::DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
+                                      const CMapCell& cell)
+{
+    auto plainly = [&] { m_set.DrawBlock(canvas, left, top, right, bottom, x, y, cell, m_palette); };
+    uint32_t* bits = canvas.GetBits();
+    if (!bits || uint32_t(cell.block) >= m_set.characters.size() || canvas.GetZoomNum() != 1 || canvas.GetZoomDen() != 1)
+        return plainly();
+    const CCharacter& c = m_set.characters[size_t(cell.block)];
+    const int64_t w = c.sizex, h = c.sizey, offset = cell.paletteOffset;
+    // As DrawBlock: values are indexes from the offset on, and every byte lands in the table.
+    if (w <= 0 || h <= 0 || w * h > kMaxKeptPixels || !c.HasPixels() || !c.IsCompact() || c.HoldsColours() ||
+        m_palette.count < 2 || offset < 0 || offset + 255 >= int64_t(std::max(m_palette.capacity, 0)))
+        return plainly();
+    CKept& kept = m_kept[uint64_t(uint32_t(cell.block)) << 32 | uint64_t(uint32_t(cell.paletteOffset))];
+    if (++kept.uses < 2)
+        return plainly();   // a character drawn once is not worth its colours
+    if (kept.colours.empty()) {
+        if (m_keptInAll + w * h > kMaxKeptInAll)
+            return plainly();
+        m_keptInAll += w * h;
+        kept.colours.resize(size_t(w * h));
+        const uint32_t* table = m_palette.colours.get() + offset;
+        const uint8_t* bytes = c.Row8(0);
+        for (size_t i = 0; i < kept.colours.size(); ++i)
+            kept.colours[i] = table[bytes[i]];
+    }
+
+    // DrawBlock's clipping at 100 %: the view rectangle held to the picture.
+    const int64_t stride = canvas.GetSize().cx;
+    const int64_t width = std::min<int64_t>(int64_t(right) - left, stride);
+    const int64_t height = std::min<int64_t>(int64_t(bottom) - top, canvas.GetSize().cy);
+    const int64_t originX = int64_t(x) - left, originY = int64_t(y) - top;
+    const int64_t firstColumn = std::max<int64_t>(0, -originX), lastColumn = std::min(w, width - originX) - 1;
+    const int64_t firstRow = std::max<int64_t>(0, -originY), lastRow = std::min(h, height - originY) - 1;
+    if (lastColumn < firstColumn || lastRow < firstRow)
+        return;
+    const bool zeroIsClear = cell.flags & CMapCell::kTransparent;
+    const bool vflip = cell.flags & CMapCell::kVFlip, hflip = cell.flags & CMapCell::kHFlip;
+    const int64_t step = hflip ? -1 : 1;
+    const int64_t start = hflip ? w - 1 - firstColumn : firstColumn;
+    const size_t runs = size_t(lastColumn - firstColumn + 1);
+    for (int64_t k = firstRow; k <= lastRow; ++k) {
+        const int64_t sourceRow = vflip ? h - 1 - k : k;
+        const int64_t at = sourceRow * w + start;
+        g_rowWay->colours(bits + (originY + k) * stride + originX + firstColumn, kept.colours.data() + at,
+                          c.Row8(0) + at, step, runs, zeroIsClear);
     }
 }
 

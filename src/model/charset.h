@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/blocksource.h"
@@ -43,6 +44,31 @@ public:
 // the widest this processor runs unless told another, as the tests tell it each in turn.
 std::vector<const char*> CharacterRowWays();
 void UseCharacterRowWay(size_t way);
+
+// Draws sprites from a character set in palette, each the same pixels as the set's DrawBlock. A
+// small character of bytes drawn again at 100 % through a table that holds every byte keeps its
+// colours at that palette offset: its rows after are copies, not a look-up a pixel. Made for one
+// repaint: the set and the palette must not change while it lives.
+class CCharSetSpritePainter {
+public:
+    CCharSetSpritePainter(const CCharSet& set, const CPaletteData& palette) : m_set(set), m_palette(palette) {}
+    void DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y, const CMapCell& cell);
+
+    // The most pixels a character may have for its colours to be kept, and all kept colours may
+    // have in a repaint.
+    static constexpr int64_t kMaxKeptPixels = 64 * 64;
+    static constexpr int64_t kMaxKeptInAll = 1 << 20;
+
+private:
+    struct CKept {
+        int uses = 0;
+        std::vector<uint32_t> colours;   // row by row as the character's bytes, once made
+    };
+    const CCharSet& m_set;
+    const CPaletteData& m_palette;
+    std::unordered_map<uint64_t, CKept> m_kept;   // by block and palette offset
+    int64_t m_keptInAll = 0;
+};
 
 // Draws rows of map cells from character sets at 100 % and below (zoom 1/den), the same pixels as
 // DrawBlock gives cell by cell: each cell's block from blocks in palette, then, with attributes

@@ -407,6 +407,61 @@ TEST(CharSet, EveryWayOfDrawingRowsGivesTheCharacterPixelForPixel)
     UseCharacterRowWay(ways.size() - 1);
 }
 
+// The sprite painter gives the set's own pixels however often a character comes back: in each way,
+// at each zoom, for characters of several widths, a true-colour one and one too big to keep, each
+// drawn three times over others (flipped, clear or not, at offsets whose table holds every byte
+// or not) in windows that cut them on every side.
+TEST(CharSetSpritePainter, GivesThePixelsOfDrawBlockSpriteBySprite)
+{
+    constexpr int kSide = 64;
+    CPaletteData palette;
+    palette.SetSize(300);
+    for (int i = 0; i < 300; ++i)
+        palette.colours[i] = 0x00100000u + uint32_t(i) * 0x10203u;
+    CCharSet set;
+    for (int w : {1, 5, 16, 17, 33}) {
+        std::vector<int32_t> values(size_t(w) * 3);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = int32_t(i * 37 % 7 == 0 ? 0 : (i * 89 + 5) & 0xFF);
+        set.characters.push_back(Character(w, 3, 8, values));
+    }
+    set.characters.push_back(Character(2, 2, 24, {0x00123456, 0, 0x00ABCDEF, 0x00010203}));
+    std::vector<int32_t> line(size_t(CCharSetSpritePainter::kMaxKeptPixels) + 1);
+    for (size_t i = 0; i < line.size(); ++i)
+        line[i] = int32_t(i % 5);
+    set.characters.push_back(Character(int(line.size()), 1, 8, line));
+    const std::vector<const char*> ways = CharacterRowWays();
+    for (size_t way = 0; way < ways.size(); ++way) {
+        UseCharacterRowWay(way);
+        for (auto [num, den] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}}) {
+            for (const CRect& view : {CRect{0, 0, kSide, kSide}, CRect{9, 11, 9 + 40, 11 + 44}}) {
+                CCanvas painted, direct;
+                for (CCanvas* canvas : {&painted, &direct}) {
+                    canvas->SetZoom(num, den);
+                    canvas->Create(kSide, kSide);
+                }
+                CCharSetSpritePainter painter(set, palette);
+                int n = 0;
+                for (int time = 0; time < 3; ++time)
+                    for (int32_t block = 0; block < int32_t(set.characters.size()); ++block)
+                        for (int flags : {0, 3, 8, 10})
+                            for (int offset : {0, 100}) {   // from 45 on the table does not hold every byte
+                                const CMapCell cell{block, offset, flags, 0};
+                                const int x = (n * 29 + time * 7) % (kSide + 20) - 10, y = (n * 13 + time * 5) % (kSide + 10) - 5;
+                                ++n;
+                                painter.DrawBlock(painted, view.left, view.top, view.right, view.bottom, x, y, cell);
+                                set.DrawBlock(direct, view.left, view.top, view.right, view.bottom, x, y, cell, palette);
+                            }
+                int differ = 0;
+                for (int i = 0; i < kSide * kSide; ++i)
+                    differ += painted.GetBits()[i] != direct.GetBits()[i];
+                EXPECT_EQ(differ, 0) << ways[way] << ", zoom " << num << "/" << den << ", window at " << view.left;
+            }
+        }
+    }
+    UseCharacterRowWay(ways.size() - 1);
+}
+
 TEST(CharSet, TrueColourValuesAreDrawnAsColoursWhateverThePalette)
 {
     CCharSet set;
