@@ -56,20 +56,24 @@ void BlendSse2(uint32_t* pixels, const uint32_t* source, const uint32_t* inverse
 {
     size_t i = 0;
     for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), Blend4(Load(pixels + i), Load(source + i), Load(inverse + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i),
+                         Blend4(Load(pixels + i), Load(source + i), Load(inverse + i)));
     for (; i < n; ++i)
-        pixels[i] = uint32_t(_mm_cvtsi128_si32(Blend4(_mm_cvtsi32_si128(int(pixels[i])), _mm_cvtsi32_si128(int(source[i])),
+        pixels[i] = uint32_t(_mm_cvtsi128_si32(Blend4(_mm_cvtsi32_si128(int(pixels[i])),
+                                                      _mm_cvtsi32_si128(int(source[i])),
                                                       _mm_cvtsi32_si128(int(inverse[i])))));
 }
 
 __attribute__((target("avx2"))) inline __m256i Times16x16(__m256i x, __m256i a)
 {
     const __m256i t = _mm256_mullo_epi16(x, a);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
+    const __m256i rounded = _mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80));
+    return _mm256_srli_epi16(rounded, 8);
 }
 
 // Eight pixels a step, then the narrower way.
-__attribute__((target("avx2"))) void BlendAvx2(uint32_t* pixels, const uint32_t* source, const uint32_t* inverse, size_t n)
+__attribute__((target("avx2"))) void BlendAvx2(uint32_t* pixels, const uint32_t* source, const uint32_t* inverse,
+                                               size_t n)
 {
     const __m256i zero = _mm256_setzero_si256();
     size_t i = 0;
@@ -88,7 +92,8 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* pixels, const uint32_t*
 __attribute__((target("avx512bw"))) inline __m512i Times16x32(__m512i x, __m512i a)
 {
     const __m512i t = _mm512_mullo_epi16(x, a);
-    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), _mm512_set1_epi16(0x80)), 8);
+    const __m512i rounded = _mm512_add_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), _mm512_set1_epi16(0x80));
+    return _mm512_srli_epi16(rounded, 8);
 }
 
 // Sixteen pixels a step, the last step masked to the run.

@@ -114,7 +114,8 @@ __attribute__((target("avx512bw,avx512vl"))) inline __m128i StepOfBytes(const ui
     const __mmask16 m = __mmask16((1u << k) - 1);
     if (step > 0)
         return _mm_maskz_loadu_epi8(m, bytes + i);
-    const __m128i back = _mm_sub_epi8(_mm_set1_epi8(char(k - 1)), _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    const __m128i back =
+        _mm_sub_epi8(_mm_set1_epi8(char(k - 1)), _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
     return _mm_shuffle_epi8(_mm_maskz_loadu_epi8(m, bytes - int64_t(i + k - 1)), back);   // lanes past k give 0
 }
 
@@ -150,7 +151,8 @@ __attribute__((target("avx512bw,avx512vl"))) void RowOfColoursAvx512(uint32_t* o
         if (step > 0) {
             c = _mm512_maskz_loadu_epi32(m, colours + i);
         } else {
-            const __m512i back = _mm512_sub_epi32(_mm512_set1_epi32(int(k - 1)), lanes);   // lanes past k are not stored
+            // Lanes past k are not stored.
+            const __m512i back = _mm512_sub_epi32(_mm512_set1_epi32(int(k - 1)), lanes);
             c = _mm512_maskz_permutexvar_epi32(m, back, _mm512_maskz_loadu_epi32(m, colours - int64_t(i + k - 1)));
         }
         _mm512_mask_storeu_epi32(out + i, shown, c);
@@ -410,7 +412,8 @@ void CCharSetSpritePainter::DrawBlock(CCanvas& canvas, int left, int top, int ri
 {
     auto plainly = [&] { m_set.DrawBlock(canvas, left, top, right, bottom, x, y, cell, m_palette); };
     uint32_t* bits = canvas.GetBits();
-    if (!bits || uint32_t(cell.block) >= m_set.characters.size() || canvas.GetZoomNum() != 1 || canvas.GetZoomDen() != 1)
+    if (!bits || uint32_t(cell.block) >= m_set.characters.size() || canvas.GetZoomNum() != 1 ||
+        canvas.GetZoomDen() != 1)
         return plainly();
     const CCharacter& c = m_set.characters[size_t(cell.block)];
     const int64_t w = c.sizex, h = c.sizey, offset = cell.paletteOffset;

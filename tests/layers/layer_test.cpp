@@ -55,7 +55,8 @@ TEST(TestPattern, EveryPixelOfEveryWidth)
         int wrong = 0;
         for (int y = 0; y < window.Height(); ++y)
             for (int x = 0; x < w; ++x)
-                wrong += canvas.GetBits()[y * w + x] != uint32_t(window.left + x) + (uint32_t(window.top + y) & 0xFF) * 65536;
+                wrong += canvas.GetBits()[y * w + x] !=
+                         uint32_t(window.left + x) + (uint32_t(window.top + y) & 0xFF) * 65536;
         EXPECT_EQ(wrong, 0) << "width " << w;
     }
 }

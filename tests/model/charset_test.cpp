@@ -393,7 +393,8 @@ TEST(CharSet, EveryWayOfDrawingRowsGivesTheCharacterPixelForPixel)
                                 const int sx = x + view.left - 3, sy = y + view.top - 21;
                                 uint32_t expected = kGrey;
                                 if (sx >= 0 && sx < w && sy >= 0 && sy < 3) {
-                                    const int32_t v = values[size_t((flags & 1 ? 2 - sy : sy) * w + (flags & 2 ? w - 1 - sx : sx))];
+                                    const int row = flags & 1 ? 2 - sy : sy, column = flags & 2 ? w - 1 - sx : sx;
+                                    const int32_t v = values[size_t(row * w + column)];
                                     if (v != 0 || !(flags & 8))
                                         expected = palette.ColourAt(int64_t(offset) + v);
                                 }
@@ -447,10 +448,12 @@ TEST(CharSetSpritePainter, GivesThePixelsOfDrawBlockSpriteBySprite)
                         for (int flags : {0, 3, 8, 10})
                             for (int offset : {0, 100}) {   // from 45 on the table does not hold every byte
                                 const CMapCell cell{block, offset, flags, 0};
-                                const int x = (n * 29 + time * 7) % (kSide + 20) - 10, y = (n * 13 + time * 5) % (kSide + 10) - 5;
+                                const int x = (n * 29 + time * 7) % (kSide + 20) - 10;
+                                const int y = (n * 13 + time * 5) % (kSide + 10) - 5;
                                 ++n;
                                 painter.DrawBlock(painted, view.left, view.top, view.right, view.bottom, x, y, cell);
-                                set.DrawBlock(direct, view.left, view.top, view.right, view.bottom, x, y, cell, palette);
+                                set.DrawBlock(direct, view.left, view.top, view.right, view.bottom, x, y, cell,
+                                              palette);
                             }
                 int differ = 0;
                 for (int i = 0; i < kSide * kSide; ++i)
