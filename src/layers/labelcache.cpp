@@ -86,6 +86,8 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* pixels, const uint32_t*
         const __m256i hi = Times16x16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(inv, zero));
         _mm256_storeu_si256(p, _mm256_add_epi8(_mm256_packus_epi16(lo, hi), s));
     }
+    // GCC leaves the upper halves dirty before the narrower way's SSE code, which that slows.
+    _mm256_zeroupper();
     BlendSse2(pixels + i, source + i, inverse + i, n - i);
 }
 
