@@ -119,6 +119,7 @@ std::vector<CLabelBlend> BlendsOfThisProcessor()
 {
     std::vector<CLabelBlend> ways{{"plain", BlendPlain}};
 #if defined(__x86_64__)
+    __builtin_cpu_init();   // a static initialiser may ask before libgcc has looked at the processor
     ways.push_back({"sse2", BlendSse2});
     if (__builtin_cpu_supports("avx2"))
         ways.push_back({"avx2", BlendAvx2});

@@ -170,6 +170,7 @@ std::vector<CRowWay> RowWays()
 {
     std::vector<CRowWay> ways{{"plain", RowOfBytesPlain, RowOfColoursPlain}};
 #if defined(__x86_64__)
+    __builtin_cpu_init();   // a static initialiser may ask before libgcc has looked at the processor
     if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
         ways.push_back({"avx512bw", RowOfBytesAvx512, RowOfColoursAvx512});
 #endif
