@@ -84,6 +84,8 @@ run_once() {
     local out=$1
     shift
     rm -f "$out"
+    # The previous run's output still being written back would slow this one's writes.
+    sync
     if ! { TIMEFORMAT=%R; time timeout "$LIMIT" /usr/bin/time -f %M -o mem.txt "$@" >/dev/null 2>err.txt; } 2>wall.txt; then
         echo -
         return

@@ -34,21 +34,22 @@ void DrawPlain(uint32_t* out, const uint8_t* in, size_t n, const uint32_t* colou
 
 #if GESSO_WIDE_BYTE_COLOURS
 
+// The interleave of byte planes into pixels works within 128-bit lanes: values put in this order
+// first come out in pixel order (place 16 L + 4 j + b takes pixel 16 j + 4 L + b).
+constexpr std::array<uint8_t, 64> kOrder = [] {
+    std::array<uint8_t, 64> order{};
+    for (int q = 0; q < 64; ++q)
+        order[size_t(q)] = uint8_t(16 * (q / 4 % 4) + 4 * (q / 16) + q % 4);
+    return order;
+}();
+
 // 64 pixels a turn: each of the colours' four byte planes is looked up with two 128-entry
-// permutes chosen by the value's top bit, and the planes are interleaved into pixels. The
-// interleave works within 128-bit lanes, so the values are first put in the order that makes
-// its output come out in pixel order: place 16 L + 4 j + b takes pixel 16 j + 4 L + b.
+// permutes chosen by the value's top bit, and the planes are interleaved into pixels.
 // Palette colours share their top byte, and then that plane needs no lookup.
 template <bool kTopAlike>
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
 DrawWide(uint32_t* out, const uint8_t* in, size_t n, const uint8_t (*planes)[256], const uint32_t* colours)
 {
-    static constexpr std::array<uint8_t, 64> kOrder = [] {
-        std::array<uint8_t, 64> order{};
-        for (int q = 0; q < 64; ++q)
-            order[size_t(q)] = uint8_t(16 * (q / 4 % 4) + 4 * (q / 16) + q % 4);
-        return order;
-    }();
     const __m512i shuffle = _mm512_loadu_si512(kOrder.data());
     __m512i table[4][4];
     for (int p = 0; p < 4; ++p)
@@ -78,6 +79,71 @@ DrawWide(uint32_t* out, const uint8_t* in, size_t n, const uint8_t (*planes)[256
     // GCC leaves the upper halves dirty here, which slows the plain vector code run after.
     _mm256_zeroupper();
     DrawPlain(out + c, in + c, n - c, colours);
+}
+
+// Tiles of 8 x 8 as rows are drawn above: the 64 values are one register, the overlay's 64
+// colours one permute a plane, and each half of an interleaved register is a canvas row, stored
+// under the mask of the values that show.
+template <bool kTopAlike>
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
+DrawTilesWide(const CByteColours::CTile* tiles, size_t n, size_t stride, const uint8_t (*planes)[256],
+              const uint8_t (*overPlanes)[256])
+{
+    const __m512i shuffle = _mm512_loadu_si512(kOrder.data());
+    __m512i table[4][4];
+    for (int p = 0; p < 4; ++p)
+        for (int k = 0; k < 4; ++k)
+            table[p][k] = _mm512_load_si512(planes[p] + 64 * k);
+    __m512i overTable[4] = {};
+    if (overPlanes)
+        for (int p = 0; p < 4; ++p)
+            overTable[p] = _mm512_load_si512(overPlanes[p]);
+
+    for (size_t t = 0; t < n; ++t) {
+        const CByteColours::CTile& tile = tiles[t];
+        const __m512i v = _mm512_loadu_si512(tile.values);
+        __mmask64 shown = tile.clearZero ? _mm512_test_epi8_mask(v, v) : ~__mmask64(0);
+        const __m512i values =
+            _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(~__mmask64(0), shuffle, v), _mm512_set1_epi8(char(tile.offset)));
+        const __mmask64 high = _mm512_movepi8_mask(values);
+        __m512i b[4];
+        if constexpr (kTopAlike)
+            b[3] = table[3][0];
+        for (int p = 0; p < (kTopAlike ? 3 : 4); ++p) {
+            const __m512i low = _mm512_permutex2var_epi8(table[p][0], values, table[p][1]);
+            const __m512i top = _mm512_permutex2var_epi8(table[p][2], values, table[p][3]);
+            b[p] = _mm512_mask_blend_epi8(high, low, top);
+        }
+        if (tile.overValues) {
+            const __m512i a = _mm512_loadu_si512(tile.overValues);
+            shown |= _mm512_test_epi8_mask(a, a);
+            const __m512i over = _mm512_maskz_permutexvar_epi8(~__mmask64(0), shuffle, a);
+            const __mmask64 on = _mm512_test_epi8_mask(over, over);
+            for (int p = 0; p < 4; ++p)
+                b[p] = _mm512_mask_permutexvar_epi8(b[p], on, over, overTable[p]);
+        }
+        const __m512i w01lo = _mm512_unpacklo_epi8(b[0], b[1]), w01hi = _mm512_unpackhi_epi8(b[0], b[1]);
+        const __m512i w23lo = _mm512_unpacklo_epi8(b[2], b[3]), w23hi = _mm512_unpackhi_epi8(b[2], b[3]);
+        const __m512i pixels[4] = {_mm512_unpacklo_epi16(w01lo, w23lo), _mm512_unpackhi_epi16(w01lo, w23lo),
+                                   _mm512_unpacklo_epi16(w01hi, w23hi), _mm512_unpackhi_epi16(w01hi, w23hi)};
+        uint32_t* out = tile.out;
+        if (shown == ~__mmask64(0)) {
+            for (int j = 0; j < 4; ++j, out += 2 * stride) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_maskz_extracti64x4_epi64(0xFF, pixels[j], 0));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + stride),
+                                    _mm512_maskz_extracti64x4_epi64(0xFF, pixels[j], 1));
+            }
+            continue;
+        }
+        // A register's upper eight pixels go to the next row: stored from eight pixels before
+        // it, under a mask that leaves the lower ones (and their memory) alone.
+        for (int j = 0; j < 4; ++j, out += 2 * stride) {
+            const uint64_t rows = shown >> (16 * j);
+            _mm512_mask_storeu_epi32(out, __mmask16(rows & 0xFF), pixels[j]);
+            _mm512_mask_storeu_epi32(out + stride - 8, __mmask16(rows & 0xFF00), pixels[j]);
+        }
+    }
+    _mm256_zeroupper();
 }
 
 #endif
@@ -120,4 +186,19 @@ void CByteColours::DrawRow(Way way, uint32_t* out, const uint8_t* in, size_t n) 
     (void)way;
 #endif
     DrawPlain(out, in, n, m_colours);
+}
+
+void CByteColours::DrawTiles(const CTile* tiles, size_t n, size_t stride, const CByteColours* over) const
+{
+#if GESSO_WIDE_BYTE_COLOURS
+    if (n == 0 || !WideAvailable())
+        return;
+    const uint8_t (*overPlanes)[256] = over ? over->m_planes : nullptr;
+    if (m_topAlike)
+        DrawTilesWide<true>(tiles, n, stride, m_planes, overPlanes);
+    else
+        DrawTilesWide<false>(tiles, n, stride, m_planes, overPlanes);
+#else
+    (void)tiles, (void)n, (void)stride, (void)over;
+#endif
 }

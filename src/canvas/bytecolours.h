@@ -21,6 +21,21 @@ public:
     // Whether this processor (and its system) runs the wide way.
     static bool WideAvailable();
 
+    // An 8 x 8 block of a map cell: values (64 bytes, rows of 8) plus offset, each below 256,
+    // through these colours into out (canvas rows stride pixels apart), value 0 left as the canvas
+    // has it when clearZero; then, where overValues is given, its nonzero values, each below 64,
+    // through the overlay's colours over them.
+    struct CTile {
+        uint32_t* out;
+        const uint8_t* values;
+        const uint8_t* overValues;
+        uint8_t offset;
+        bool clearZero;
+    };
+    // Draws tiles in order; only the wide way draws them (WideAvailable()), and over must be
+    // given when a tile has overValues.
+    void DrawTiles(const CTile* tiles, size_t n, size_t stride, const CByteColours* over) const;
+
 private:
     uint32_t m_colours[256];
     // Byte k of every colour, plane by plane: what the wide way permutes.

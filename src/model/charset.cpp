@@ -807,7 +807,7 @@ void WriteFused(const CRun& run, const CRun& over, const CTarget& t)
 
 CCharSetRowPainter::CCharSetRowPainter(const CCharSet& blocks, const CPaletteData& palette, const CCharSet* attributes,
                                        const CPaletteData* attributePalette)
-    : m_sets{{&blocks, &palette, {}}, {attributes, attributePalette, {}}}
+    : m_sets{{&blocks, &palette, {}, {}}, {attributes, attributePalette, {}, {}}}
 {
     if (!attributes || !attributePalette)
         m_sets[1].set = nullptr;
@@ -837,6 +837,26 @@ void CCharSetRowPainter::Learn(CCharacterInfo& info, const CSource& source, size
     info.lo = *lo;
     info.hi = *hi;
     info.holdsColours = c.HoldsColours();
+    if (w == 8 && h == 8 && info.lo >= 0 && info.hi <= 255 && CByteColours::WideAvailable()) {
+        info.hasTiles = true;
+        for (int flip = 0; flip < 4; ++flip)
+            for (int r = 0; r < 8; ++r)
+                for (int x = 0; x < 8; ++x) {
+                    const int sr = (flip & CMapCell::kVFlip) ? 7 - r : r;
+                    const int sx = (flip & CMapCell::kHFlip) ? 7 - x : x;
+                    info.tiles[size_t(flip * 64 + r * 8 + x)] = uint8_t(values[sr * 8 + sx]);
+                }
+    }
+}
+
+inline CCharSetRowPainter::CCharacterInfo& CCharSetRowPainter::InfoOf(CSource& source, size_t number)
+{
+    if (source.characters.empty())
+        source.characters.resize(source.set->characters.size());
+    CCharacterInfo& c = source.characters[number];
+    if (!c.known)
+        Learn(c, source, number);
+    return c;
 }
 
 bool CCharSetRowPainter::SetUpRun(CRun& run, CSource& source, const CMapCell& cell, int x, int64_t originY,
@@ -844,11 +864,7 @@ bool CCharSetRowPainter::SetUpRun(CRun& run, CSource& source, const CMapCell& ce
 {
     if (uint32_t(cell.block) >= source.set->characters.size())
         return false;
-    if (source.characters.empty())
-        source.characters.resize(source.set->characters.size());
-    CCharacterInfo& c = source.characters[size_t(cell.block)];
-    if (!c.known)
-        Learn(c, source, size_t(cell.block));
+    const CCharacterInfo& c = InfoOf(source, size_t(cell.block));
     if (!c.pixels)
         return false;
     const int64_t w = c.w, h = c.h;
@@ -901,6 +917,7 @@ void CCharSetRowPainter::DrawRow(CCanvas& canvas, int left, int top, int right, 
         return;
     const int64_t originY = Quotient(int64_t(y), den) - top;
     const bool attributes = m_sets[1].set != nullptr;
+    const CTarget target{bits, stride, originY, den};
 
     // Blocks in the order DrawBlock would draw them, each whole, so that where runs overlap
     // the later wins.
@@ -912,7 +929,7 @@ void CCharSetRowPainter::DrawRow(CCanvas& canvas, int left, int top, int right, 
         ++n;
         return true;
     };
-    for (int64_t i = 0; i < count; ++i) {
+    auto addCell = [&](int64_t i) {
         const int x = int(x0 + i * step);
         const bool block = add(m_sets[0], cells[i], x);
         if (attributes) {
@@ -927,15 +944,96 @@ void CCharSetRowPainter::DrawRow(CCanvas& canvas, int left, int top, int right, 
                               over.rowFirst == below.rowFirst && over.rowLast == below.rowLast;
             }
         }
+    };
+    auto writeRuns = [&] {
+        for (size_t r = 0; r < n; ++r) {
+            const CRun& run = m_runs[r];
+            if (run.fused)
+                WriteFused(run, m_runs[++r], target);
+            else
+                WriteRun(run, target);
+        }
+        n = 0;
+    };
+
+    if (den == 1 && originY >= 0 && originY + 8 <= height && CByteColours::WideAvailable()) {
+        // A row of 8 x 8 cells in full view at 100 %: every cell that can be drawn whole at once
+        // is, the others run by run, in the cells' order.
+        m_tiles.resize(size_t(count));
+        size_t tiles = 0;
+        bool over = false;
+        auto drawTiles = [&] {
+            if (tiles > 0)
+                TileColours(m_sets[0]).DrawTiles(m_tiles.data(), tiles, size_t(stride),
+                                                 over ? &TileColours(m_sets[1]) : nullptr);
+            tiles = 0;
+        };
+        uint32_t* const row = bits + originY * stride;
+        for (int64_t i = 0; i < count; ++i) {
+            const int64_t column = x0 + i * step - left;
+            CByteColours::CTile& tile = m_tiles[tiles];
+            if (column >= 0 && column + 8 <= width && WholeTile(cells[i], attributes, tile)) {
+                tile.out = row + column;
+                over = over || tile.overValues;
+                ++tiles;
+                continue;
+            }
+            drawTiles();
+            addCell(i);
+            writeRuns();
+        }
+        drawTiles();
+        return;
     }
-    const CTarget target{bits, stride, originY, den};
-    for (size_t r = 0; r < n; ++r) {
-        const CRun& run = m_runs[r];
-        if (run.fused)
-            WriteFused(run, m_runs[++r], target);
-        else
-            WriteRun(run, target);
+    for (int64_t i = 0; i < count; ++i)
+        addCell(i);
+    writeRuns();
+}
+
+bool CCharSetRowPainter::WholeTile(const CMapCell& cell, bool attributes, CByteColours::CTile& tile)
+{
+    // The cell's indexes inside its table and below 256; its attribute, if it shows one, in the
+    // first 64 colours of its table with 0 clear (as attributes are drawn).
+    CSource& blocks = m_sets[0];
+    if (uint32_t(cell.block) >= blocks.set->characters.size())
+        return false;
+    const CCharacterInfo& c = InfoOf(blocks, size_t(cell.block));
+    const CPaletteData& palette = *blocks.palette;
+    const int64_t offset = cell.paletteOffset;
+    if (!c.hasTiles || c.holdsColours || palette.count < 2 || offset < 0 || offset + c.hi > 255 ||
+        offset + c.hi >= int64_t(palette.capacity))
+        return false;
+    static_assert((CMapCell::kHFlip | CMapCell::kVFlip) == 3, "the flip bits choose one of four tiles");
+    tile.values = c.tiles.data() + 64 * (cell.flags & 3);
+    tile.offset = uint8_t(offset);
+    tile.clearZero = (cell.flags & CMapCell::kTransparent) != 0;
+    tile.overValues = nullptr;
+    if (!attributes)
+        return true;
+    CSource& over = m_sets[1];
+    if (uint32_t(cell.attribute) >= over.set->characters.size())
+        return true;   // no such attribute: nothing is drawn over the block
+    const CCharacterInfo& a = InfoOf(over, size_t(cell.attribute));
+    if (!a.pixels)
+        return true;
+    if (!a.hasTiles || a.holdsColours || over.palette->count < 2 || a.hi >= 64 || a.hi >= over.palette->capacity)
+        return false;
+    tile.overValues = a.tiles.data();
+    return true;
+}
+
+const CByteColours& CCharSetRowPainter::TileColours(CSource& source)
+{
+    if (!source.colours) {
+        // Only indexes inside the table reach it: the rest of the 256 is never shown.
+        uint32_t table[256];
+        const CPaletteData& palette = *source.palette;
+        const int inTable = std::clamp(palette.capacity, 0, 256);
+        for (int i = 0; i < 256; ++i)
+            table[i] = i < inTable ? palette.colours[size_t(i)] : CPaletteData::kUnsetColour;
+        source.colours = std::make_unique<CByteColours>(table);
     }
+    return *source.colours;
 }
 
 bool IsCharSetExtension(const CFilePath& path)

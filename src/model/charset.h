@@ -1,11 +1,13 @@
 // A character set: numbered pixel images made for one target system.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "canvas/bytecolours.h"
 #include "model/blocksource.h"
 #include "model/character.h"
 #include "model/fileformat.h"
@@ -100,18 +102,28 @@ private:
         bool holdsColours = false;
         bool known = false;
         std::vector<int32_t> widened;     // the values of a compact character
+        // An 8 x 8 character of values 0 to 255 as bytes, in canvas order for each flip (by the
+        // cell's flip bits), for drawing whole cells at once, where hasTiles.
+        bool hasTiles = false;
+        std::array<uint8_t, 4 * 64> tiles;
     };
     struct CSource {
         const CCharSet* set;
         const CPaletteData* palette;
         std::vector<CCharacterInfo> characters;  // by number, empty until needed
+        std::unique_ptr<CByteColours> colours;   // the palette for whole cells, made on first use
     };
+    static CCharacterInfo& InfoOf(CSource& source, size_t number);
+    const CByteColours& TileColours(CSource& source);
+    // Whether the cell, in full view at 100 %, is drawn whole at once; sets all of tile but out.
+    bool WholeTile(const CMapCell& cell, bool attributes, CByteColours::CTile& tile);
     static void Learn(CCharacterInfo& info, const CSource& source, size_t number);
     bool SetUpRun(CRun& run, CSource& source, const CMapCell& cell, int x, int64_t originY, int64_t den,
                   int64_t left, int64_t width, int64_t height);
 
     CSource m_sets[2];          // the blocks, and the attributes or a null set
     std::vector<CRun> m_runs;   // one row's runs
+    std::vector<CByteColours::CTile> m_tiles;
 };
 
 // What cutting one file gives: the set, the picture's colours and the result, kept whole by an open

@@ -69,3 +69,62 @@ TEST(ByteColours, EveryWayGivesEachByteItsColourAtAnyLengthAndPlace)
             }
     }
 }
+
+// Whole 8 x 8 cells: each value plus the cell's offset through the colours, 0 left alone when
+// clear, then the overlay's nonzero values through its own colours; nothing outside the cell.
+TEST(ByteColours, TilesGiveEachCellPixelItsColourAndLeaveTheRestAlone)
+{
+    if (!CByteColours::WideAvailable())
+        GTEST_SKIP() << "cells are drawn whole only where the processor has the wide way";
+    const CTableCase tables[] = {{"top byte alike", 0, 0xFF000000}, {"top byte mixed", 0xFF000000, 0}};
+    uint32_t noise = 7;
+    auto next = [&noise](uint32_t range) {
+        noise = noise * 1103515245u + 12345u;
+        return (noise >> 8) % range;
+    };
+    for (const CTableCase& t : tables) {
+        uint32_t colours[256], overColours[256];
+        MakeColours(colours, t);
+        MakeColours(overColours, tables[1]);
+        const CByteColours lookup(colours), over(overColours);
+        constexpr size_t kStride = 40, kRows = 20;
+        constexpr uint32_t kCanvas = 0x00ABCDEF;
+        std::vector<uint32_t> canvas(kStride * kRows, kCanvas);
+        // Cells at odd places, values reaching both halves of the table, with and without overlays.
+        struct CCell {
+            size_t x, y;
+            uint8_t values[64], over[64];
+            uint8_t offset;
+            bool clearZero, overlaid;
+        };
+        std::vector<CCell> cells(6);
+        std::vector<CByteColours::CTile> tiles;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            CCell& c = cells[k];
+            c.x = 1 + 10 * (k % 3) + k / 3;
+            c.y = 1 + 9 * (k / 3);
+            c.offset = uint8_t(next(2) ? next(64) : 0);
+            for (int i = 0; i < 64; ++i) {
+                c.values[i] = uint8_t(next(4) == 0 ? 0 : next(256 - c.offset));
+                c.over[i] = uint8_t(next(3) == 0 ? next(64) : 0);
+            }
+            c.clearZero = k % 2 == 0;
+            c.overlaid = k % 3 != 1;
+            tiles.push_back({canvas.data() + c.y * kStride + c.x, c.values, c.overlaid ? c.over : nullptr, c.offset,
+                             c.clearZero});
+        }
+        lookup.DrawTiles(tiles.data(), tiles.size(), kStride, &over);
+
+        std::vector<uint32_t> expected(kStride * kRows, kCanvas);
+        for (const CCell& c : cells)
+            for (int i = 0; i < 64; ++i) {
+                uint32_t& pixel = expected[(c.y + size_t(i / 8)) * kStride + c.x + size_t(i % 8)];
+                if (!(c.clearZero && c.values[i] == 0))
+                    pixel = colours[c.values[i] + c.offset];
+                if (c.overlaid && c.over[i] != 0)
+                    pixel = overColours[c.over[i]];
+            }
+        for (size_t i = 0; i < canvas.size(); ++i)
+            ASSERT_EQ(canvas[i], expected[i]) << t.name << ", pixel " << i % kStride << "," << i / kStride;
+    }
+}
