@@ -341,7 +341,7 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
     if (FAILED(hr))
         return hr;
     if (f.GetByte() != 'B' || f.GetByte() != 'M')
-        return E_FAIL;
+        return RefuseFile("it is not a BMP file");
 
     Header h;
     if (FAILED(ReadHeader(f, h)))

@@ -234,7 +234,7 @@ HRESULT LoadPng(CBitmapData& bitmap, const CFilePath& path)
     png_byte signature[kSignatureBytes];
     f.ReadBlock(signature, kSignatureBytes);
     if (f.Length() < kSignatureBytes || png_sig_cmp(signature, 0, kSignatureBytes) != 0)
-        return E_FAIL;
+        return RefuseFile("it is not a PNG file");
 
     PngIo io;
     io.file = &f;

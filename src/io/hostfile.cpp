@@ -514,6 +514,9 @@ std::string WhyNotReadable(const std::string& name)
         return "permission denied";
     if (st.st_size > std::numeric_limits<int32_t>::max())
         return "it is too large";
+    // No format reads nothing; saying so beats naming the kind the file is not.
+    if (st.st_size == 0)
+        return "the file is empty";
     return {};
 }
 

@@ -64,7 +64,7 @@ bool Reaches(const std::string& name);
 std::string RealPlace(const std::string& name);
 
 // What stands in the way of reading the file, in the words of a message ("permission denied",
-// "it is a folder, not a file"), or empty when it can be read.
+// "it is a folder, not a file", "the file is empty"), or empty when it can be read.
 std::string WhyNotReadable(const std::string& name);
 // Why a save to the file failed, in the words of a message, from the file and its folder as they are
 // now and the error the system gave while saving (0 when it gave none); empty when nothing can be

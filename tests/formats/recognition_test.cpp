@@ -107,7 +107,7 @@ bool IsIff(const std::string& bytes) { return bytes.compare(0, 4, "FORM") == 0; 
 const std::vector<Reader>& Readers()
 {
     static const std::vector<Reader> readers = {
-        {"Bmp", "bmp", [](const CFilePath& p) { CBitmapData b; return LoadBmp(b, p); }, {"picture.bmp"}, kNotIff},
+        {"Bmp", "bmp", [](const CFilePath& p) { CBitmapData b; return LoadBmp(b, p); }, {"picture.bmp"}, "it is not a BMP file"},
         {"Pcx", "pcx", [](const CFilePath& p) { CBitmapData b; return LoadPcx(b, p); }, {"picture.pcx"}, "",
          [](const std::string&, const std::string& bytes) {
              return bytes.size() < 128 ? "the file is too short for a PCX header" : "it is not a PCX file";
@@ -121,7 +121,7 @@ const std::vector<Reader>& Readers()
                  return "the file is too short for a Targa header";  // its first byte gives an image id longer than the file
              return "Targa image type " + std::to_string(uint8_t(bytes[2])) + " is not read";
          }},
-        {"Png", "png", [](const CFilePath& p) { CBitmapData b; return LoadPng(b, p); }, {"picture.png"}, kNotIff},
+        {"Png", "png", [](const CFilePath& p) { CBitmapData b; return LoadPng(b, p); }, {"picture.png"}, "it is not a PNG file"},
         {"IffPicture", "lbm", [](const CFilePath& p) { CBitmapData b; return LoadIffPicture(b, p); },
          {"picture.lbm", "picture.pbm"}, "",
          [](const std::string& sample, const std::string& bytes) -> std::string {

@@ -13,7 +13,7 @@ struct MessageCase {
     const char* name;  // for the test's name
     HRESULT hr;
     FileOperation op;
-    const char* file;    // inside the scratch folder, which holds "there.bmp" and the folder "sub"
+    const char* file;    // inside the scratch folder, which holds "there.bmp", "empty.bmp" and the folder "sub"
     const char* reason;  // left by the reader or writer, or null
     const char* tail;    // the sentence after the quoted file name
 };
@@ -25,6 +25,7 @@ TEST_P(Message, NamesTheFileAndWhatWentWrong)
     const MessageCase& c = GetParam();
     ScratchDir dir;
     dir.Write("there.bmp", "BM");
+    dir.Write("empty.bmp", "");
     std::filesystem::create_directory(dir.Name("sub.bmp"));
     ClearFileErrorReason();
     if (c.reason)
@@ -43,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"MissingWithReason", E_FAIL, FileOperation::Open, "gone.bmp", "bad header", ": there is no such file."},
         MessageCase{"Folder", E_FAIL, FileOperation::Open, "sub.bmp", nullptr, ": it is a folder, not a file."},
         MessageCase{"WrongKind", E_FAIL, FileOperation::Open, "there.bmp", nullptr, ": it is not a file of that kind."},
+        // Nothing in the file to read: the reader's reason would name what it is not.
+        MessageCase{"Empty", E_FAIL, FileOperation::Open, "empty.bmp", "it is not a BMP file", ": the file is empty."},
         MessageCase{"ReaderReason", E_FAIL, FileOperation::Open, "there.bmp", "4-bit RLE is not read", ": 4-bit RLE is not read."},
         MessageCase{"UnknownExtension", E_NOTIMPL, FileOperation::Open, "notes.txt", nullptr, ": unknown extension \".txt\"."},
         MessageCase{"NoExtension", E_NOTIMPL, FileOperation::Open, "notes", nullptr, ": unknown extension (the name has none)."},
