@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -366,6 +369,38 @@ TEST_F(Shell, StatusPanesShowTheActiveDocumentsTexts)
     EXPECT_EQ(Pane(ID_INDICATOR_ZOOM), "12.5%");
     EXPECT_EQ(Pane(ID_INDICATOR_POSITION), "(3,4)");
     EXPECT_EQ(Pane(ID_INDICATOR_LAYER), " ");   // File New has no Active layer
+}
+
+// The pointer on a menu item shows the item's prompt in the message pane; leaving the item
+// brings back the idle message.
+TEST_F(Shell, AMenuItemsPromptShowsInTheMessagePane)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(FileNew(), nullptr);
+    QMainWindow* window = QtMainWindowOf(main);
+    ASSERT_NE(window, nullptr);
+    QAction* item = nullptr;
+    for (QAction* a : window->actions())
+        if (a->data().toUInt() == ID_APP_ABOUT)
+            item = a;
+    ASSERT_NE(item, nullptr);
+    // The texts of the panes a user can see.
+    auto shown = [window]() {
+        QStringList texts;
+        for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts << label->text();
+        return texts.join("|").toStdString();
+    };
+    // An open menu tells the bar it came from, and so the main window, what is under the pointer.
+    ASSERT_TRUE(item->showStatusText(window->menuBar()));
+    AfxPumpMessages();
+    EXPECT_EQ(shown().find("Display program information, version number and copyright|"), 0u) << shown();
+
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(window->menuBar(), &leave);
+    AfxPumpMessages();
+    EXPECT_EQ(shown().find("For Help, press F1|"), 0u) << shown();
 }
 
 TEST_F(Shell, EachToggleHidesAndShowsItsOwnBarAndChecksTheItemWhileShown)

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -50,6 +51,22 @@ public:
     CFrameWnd* m_frame;   // null once the frame has let go of the window
 
 protected:
+    // The prompt of the menu item or button under the pointer goes into the message pane, as the
+    // frame's own texts do; Qt's temporary message would hide that pane and leave the prompt no
+    // room. An empty prompt (the pointer gone) brings back the idle message.
+    bool event(QEvent* event) override
+    {
+        if constexpr (std::is_same_v<Window, QMainWindow>) {
+            if (event->type() == QEvent::StatusTip) {
+                if (m_frame && m_frame->GetPeer()) {
+                    const QByteArray tip = static_cast<QStatusTipEvent*>(event)->tip().toUtf8();
+                    m_frame->SetMessageText(tip.isEmpty() ? nullptr : tip.constData());
+                }
+                return true;
+            }
+        }
+        return Window::event(event);
+    }
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
