@@ -3,11 +3,15 @@
 // moment a window opens.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
 #include <cstdlib>
 
 #include "support/scratchdir.h"
 #include "model/bitmap.h"
 #include "model/objectmap.h"
+#include "host/qt/qtpeer.h"
 #include "view/viewwindow.h"
 
 namespace viewtest {
@@ -72,6 +76,27 @@ TEST_F(ZoomInAWindow, CtrlWheelStepsThroughTheSevenZoomsKeepingThePointUnderTheC
     // At 12.5 % the document is about as small as the window: the scroll area's edge holds it.
     Wheel(cursor, -2 * WHEEL_DELTA);
     EXPECT_EQ(ZoomNow(), "12.5%");   // and no further out
+}
+
+// Each scroll bar's thumb is to its track as the window is to the document, at every zoom.
+TEST_F(ZoomInAWindow, ScrollBarThumbsShowTheShareOfTheDocumentInView)
+{
+    auto* peer = dynamic_cast<QtWndPeer*>(view->GetPeer());
+    auto* area = peer ? qobject_cast<QAbstractScrollArea*>(peer->Widget()) : nullptr;
+    ASSERT_NE(area, nullptr);
+    for (UINT zoom : {UINT(ID_ZOOM_100), UINT(ID_ZOOM_400)}) {
+        ASSERT_TRUE(main->SendCommand(zoom));
+        AfxPumpMessages();
+        const CRect client = view->GetClientRect();
+        const CSize total = view->GetTotalSize();
+        const QScrollBar* bars[] = {area->horizontalScrollBar(), area->verticalScrollBar()};
+        const int shown[] = {client.Width(), client.Height()};
+        const int whole[] = {total.cx, total.cy};
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(bars[i]->pageStep(), shown[i]) << zoom << " bar " << i;
+            EXPECT_EQ(bars[i]->maximum() + bars[i]->pageStep(), whole[i]) << zoom << " bar " << i;
+        }
+    }
 }
 
 TEST_F(ZoomInAWindow, WheelWithoutCtrlScrollsAndSmallTurnsAddUpToANotch)

@@ -298,14 +298,17 @@ void QtScrollWidget::SyncBars()
     m_bSyncing = true;
     CSize limit = view->GetScrollLimit();
     CPoint pos = view->GetScrollPosition();
+    // Qt sizes the thumb by the page step: a page is what the window shows, so that the thumb is
+    // to its track as the window is to the document.
+    const CRect client = view->GetClientRect();
     QScrollBar* h = horizontalScrollBar();
     QScrollBar* v = verticalScrollBar();
     h->setRange(0, limit.cx);
-    h->setPageStep(std::max(view->GetPageSize().cx, 1));
+    h->setPageStep(std::max(client.Width(), 1));
     h->setSingleStep(std::max(view->GetLineSize().cx, 1));
     h->setValue(pos.x);
     v->setRange(0, limit.cy);
-    v->setPageStep(std::max(view->GetPageSize().cy, 1));
+    v->setPageStep(std::max(client.Height(), 1));
     v->setSingleStep(std::max(view->GetLineSize().cy, 1));
     v->setValue(pos.y);
     m_bSyncing = false;
