@@ -22,7 +22,8 @@ constexpr StringEntry kStrings[] = {
     {ID_INDICATOR_POSITION, "(999,999)__[999,999]_"},
     {ID_INDICATOR_TYPE, "BOX 00000"},
     {ID_INDICATOR_ZOOM, "100%"},
-    {ID_INDICATOR_CHECK, "0000/0000 chars · 0/0 palettes · 0000 problems"},
+    // No width of its own: the budget pane fits its text and takes no room while no check is on.
+    {ID_INDICATOR_CHECK, ""},
 
     // File
     {ID_FILE_NEW, "Create a new document\nNew"},

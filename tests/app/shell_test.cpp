@@ -403,6 +403,50 @@ TEST_F(Shell, AMenuItemsPromptShowsInTheMessagePane)
     EXPECT_EQ(shown().find("For Help, press F1|"), 0u) << shown();
 }
 
+// Every pane of the status bar lies inside the window with the idle message whole; the budget pane
+// takes room only while a check shows its budget, and when room runs short the message gives way.
+TEST_F(Shell, TheStatusBarsPanesLieInsideTheWindow)
+{
+    ASSERT_TRUE(Start());
+    QMainWindow* window = QtMainWindowOf(main);
+    ASSERT_NE(window, nullptr);
+    QStatusBar* bar = window->statusBar();
+    auto panes = [bar]() {
+        QList<QLabel*> labels;
+        for (QLabel* label : bar->findChildren<QLabel*>())
+            if (label->isVisible())
+                labels << label;
+        std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        return labels;
+    };
+    auto whole = [](QLabel* label) { return label->width() >= label->fontMetrics().horizontalAdvance(label->text()); };
+    const int check = main->m_wndStatusBar.CommandToIndex(ID_INDICATOR_CHECK);
+    ASSERT_GE(check, 0);
+    const struct {
+        const char* budget;
+        int width;
+        size_t panes;
+        bool messageWhole;
+    } cases[] = {
+        {" ", 800, 6, true},
+        {" ", 560, 6, false},
+        {"312/512 chars · 3/4 palettes · 2 problems", 800, 7, false},
+    };
+    for (const auto& c : cases) {
+        main->m_wndStatusBar.SetPaneText(check, c.budget);
+        AfxResizeWindow(main, c.width, 600);
+        AfxPumpMessages();
+        const QList<QLabel*> shown = panes();
+        ASSERT_EQ(size_t(shown.size()), c.panes) << c.width << " " << c.budget;
+        EXPECT_EQ(shown.front()->text(), "For Help, press F1");
+        EXPECT_EQ(whole(shown.front()), c.messageWhole) << c.width << " " << c.budget;
+        for (QLabel* label : shown.mid(1)) {
+            EXPECT_TRUE(whole(label)) << c.width << " " << label->text().toStdString();
+            EXPECT_LE(label->geometry().right(), bar->width()) << c.width << " " << label->text().toStdString();
+        }
+    }
+}
+
 TEST_F(Shell, EachToggleHidesAndShowsItsOwnBarAndChecksTheItemWhileShown)
 {
     ASSERT_TRUE(Start());

@@ -681,8 +681,12 @@ public:
     void SetPanes(const std::vector<UINT>& ids) override;
     void SetPaneText(int index, const char* text) override
     {
-        if (index >= 0 && static_cast<size_t>(index) < m_panes.size() && m_panes[static_cast<size_t>(index)])
-            m_panes[static_cast<size_t>(index)]->setText(Qs(text));
+        if (index < 0 || static_cast<size_t>(index) >= m_panes.size() || !m_panes[static_cast<size_t>(index)])
+            return;
+        QLabel* label = m_panes[static_cast<size_t>(index)];
+        label->setText(Qs(text));
+        if (label->property("gessoFitsText").toBool())
+            label->setVisible(!label->text().trimmed().isEmpty());
     }
     void SetMessageText(const char* text) override
     {
@@ -751,12 +755,21 @@ void QtBarPeer::SetPanes(const std::vector<UINT>& ids)
     for (UINT id : ids) {
         auto* label = new QLabel(bar);
         if (id == ID_SEPARATOR) {
+            // The message pane takes what the indicators leave, down to nothing: a long prompt is
+            // cut rather than pushing the indicators past the window's edge.
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             bar->addWidget(label, 1);
             m_message = label;
         } else {
-            // Each indicator is as wide as the string of its number.
+            // Each indicator is as wide as the string of its number; one without a string is as
+            // wide as its text and takes no room while it has none.
             QString sample = Qs(LoadResString(static_cast<int>(id)));
-            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sample) + 8);
+            if (sample.isEmpty()) {
+                label->setProperty("gessoFitsText", true);
+                label->setVisible(false);
+            } else {
+                label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sample) + 8);
+            }
             label->setFrameShape(QFrame::Panel);
             label->setFrameShadow(QFrame::Sunken);
             bar->addPermanentWidget(label);
