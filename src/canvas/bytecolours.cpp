@@ -43,38 +43,76 @@ constexpr std::array<uint8_t, 64> kOrder = [] {
     return order;
 }();
 
-// 64 pixels a turn: each of the colours' four byte planes is looked up with two 128-entry
-// permutes chosen by the value's top bit, and the planes are interleaved into pixels.
+#define GESSO_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#define GESSO_WIDE_INLINE __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline
+
+// The colours' four byte planes in registers, and the order the values are put in first.
+struct CWideTable {
+    __m512i planes[4][4];
+    __m512i order;
+};
+
+GESSO_WIDE_INLINE CWideTable LoadTable(const uint8_t (*planes)[256])
+{
+    CWideTable t;
+#pragma GCC unroll 4
+    for (int p = 0; p < 4; ++p)
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k)
+            t.planes[p][k] = _mm512_load_si512(planes[p] + 64 * k);
+    t.order = _mm512_loadu_si512(kOrder.data());
+    return t;
+}
+
+// Values in the order of kOrder (the zero-masking form: the plain one leaves GCC 12 warning of
+// its undefined source).
+GESSO_WIDE_INLINE __m512i InOrder(const CWideTable& t, __m512i values)
+{
+    return _mm512_maskz_permutexvar_epi8(~__mmask64(0), t.order, values);
+}
+
+// Each byte plane of 64 values' colours: two 128-entry permutes chosen by the value's top bit.
 // Palette colours share their top byte, and then that plane needs no lookup.
 template <bool kTopAlike>
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
-DrawWide(uint32_t* out, const uint8_t* in, size_t n, const uint8_t (*planes)[256], const uint32_t* colours)
+GESSO_WIDE_INLINE void LookUp(const CWideTable& t, __m512i values, __m512i (&b)[4])
 {
-    const __m512i shuffle = _mm512_loadu_si512(kOrder.data());
-    __m512i table[4][4];
-    for (int p = 0; p < 4; ++p)
-        for (int k = 0; k < 4; ++k)
-            table[p][k] = _mm512_load_si512(planes[p] + 64 * k);
+    const __mmask64 high = _mm512_movepi8_mask(values);
+    if constexpr (kTopAlike)
+        b[3] = t.planes[3][0];
+    // Unrolled, or GCC keeps the tables and planes in memory.
+#pragma GCC unroll 4
+    for (int p = 0; p < (kTopAlike ? 3 : 4); ++p) {
+        const __m512i low = _mm512_permutex2var_epi8(t.planes[p][0], values, t.planes[p][1]);
+        const __m512i top = _mm512_permutex2var_epi8(t.planes[p][2], values, t.planes[p][3]);
+        b[p] = _mm512_mask_blend_epi8(high, low, top);
+    }
+}
 
+// The planes of 64 pixels interleaved into four registers of 16 pixels each, in pixel order.
+GESSO_WIDE_INLINE void Interleave(const __m512i (&b)[4], __m512i (&pixels)[4])
+{
+    const __m512i w01lo = _mm512_unpacklo_epi8(b[0], b[1]), w01hi = _mm512_unpackhi_epi8(b[0], b[1]);
+    const __m512i w23lo = _mm512_unpacklo_epi8(b[2], b[3]), w23hi = _mm512_unpackhi_epi8(b[2], b[3]);
+    pixels[0] = _mm512_unpacklo_epi16(w01lo, w23lo);
+    pixels[1] = _mm512_unpackhi_epi16(w01lo, w23lo);
+    pixels[2] = _mm512_unpacklo_epi16(w01hi, w23hi);
+    pixels[3] = _mm512_unpackhi_epi16(w01hi, w23hi);
+}
+
+// 64 pixels a turn, looked up and interleaved as above.
+template <bool kTopAlike>
+GESSO_WIDE void DrawWide(uint32_t* out, const uint8_t* in, size_t n, const uint8_t (*planes)[256],
+                         const uint32_t* colours)
+{
+    const CWideTable t = LoadTable(planes);
     size_t c = 0;
     for (; c + 64 <= n; c += 64) {
-        // The zero-masking form: the plain one leaves GCC 12 warning of its undefined source.
-        const __m512i values = _mm512_maskz_permutexvar_epi8(~__mmask64(0), shuffle, _mm512_loadu_si512(in + c));
-        const __mmask64 high = _mm512_movepi8_mask(values);
-        __m512i b[4];
-        if constexpr (kTopAlike)
-            b[3] = table[3][0];
-        for (int p = 0; p < (kTopAlike ? 3 : 4); ++p) {
-            const __m512i low = _mm512_permutex2var_epi8(table[p][0], values, table[p][1]);
-            const __m512i top = _mm512_permutex2var_epi8(table[p][2], values, table[p][3]);
-            b[p] = _mm512_mask_blend_epi8(high, low, top);
-        }
-        const __m512i w01lo = _mm512_unpacklo_epi8(b[0], b[1]), w01hi = _mm512_unpackhi_epi8(b[0], b[1]);
-        const __m512i w23lo = _mm512_unpacklo_epi8(b[2], b[3]), w23hi = _mm512_unpackhi_epi8(b[2], b[3]);
-        _mm512_storeu_si512(out + c, _mm512_unpacklo_epi16(w01lo, w23lo));
-        _mm512_storeu_si512(out + c + 16, _mm512_unpackhi_epi16(w01lo, w23lo));
-        _mm512_storeu_si512(out + c + 32, _mm512_unpacklo_epi16(w01hi, w23hi));
-        _mm512_storeu_si512(out + c + 48, _mm512_unpackhi_epi16(w01hi, w23hi));
+        __m512i b[4], pixels[4];
+        LookUp<kTopAlike>(t, InOrder(t, _mm512_loadu_si512(in + c)), b);
+        Interleave(b, pixels);
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j)
+            _mm512_storeu_si512(out + c + 16 * j, pixels[j]);
     }
     // GCC leaves the upper halves dirty here, which slows the plain vector code run after.
     _mm256_zeroupper();
@@ -85,49 +123,35 @@ DrawWide(uint32_t* out, const uint8_t* in, size_t n, const uint8_t (*planes)[256
 // colours one permute a plane, and each half of an interleaved register is a canvas row, stored
 // under the mask of the values that show.
 template <bool kTopAlike>
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void
-DrawTilesWide(const CByteColours::CTile* tiles, size_t n, size_t stride, const uint8_t (*planes)[256],
-              const uint8_t (*overPlanes)[256])
+GESSO_WIDE void DrawTilesWide(const CByteColours::CTile* tiles, size_t n, size_t stride, const uint8_t (*planes)[256],
+                              const uint8_t (*overPlanes)[256])
 {
-    const __m512i shuffle = _mm512_loadu_si512(kOrder.data());
-    __m512i table[4][4];
-    for (int p = 0; p < 4; ++p)
-        for (int k = 0; k < 4; ++k)
-            table[p][k] = _mm512_load_si512(planes[p] + 64 * k);
+    const CWideTable t = LoadTable(planes);
     __m512i overTable[4] = {};
     if (overPlanes)
+#pragma GCC unroll 4
         for (int p = 0; p < 4; ++p)
             overTable[p] = _mm512_load_si512(overPlanes[p]);
 
-    for (size_t t = 0; t < n; ++t) {
-        const CByteColours::CTile& tile = tiles[t];
+    for (size_t k = 0; k < n; ++k) {
+        const CByteColours::CTile& tile = tiles[k];
         const __m512i v = _mm512_loadu_si512(tile.values);
         __mmask64 shown = tile.clearZero ? _mm512_test_epi8_mask(v, v) : ~__mmask64(0);
-        const __m512i values =
-            _mm512_add_epi8(_mm512_maskz_permutexvar_epi8(~__mmask64(0), shuffle, v), _mm512_set1_epi8(char(tile.offset)));
-        const __mmask64 high = _mm512_movepi8_mask(values);
-        __m512i b[4];
-        if constexpr (kTopAlike)
-            b[3] = table[3][0];
-        for (int p = 0; p < (kTopAlike ? 3 : 4); ++p) {
-            const __m512i low = _mm512_permutex2var_epi8(table[p][0], values, table[p][1]);
-            const __m512i top = _mm512_permutex2var_epi8(table[p][2], values, table[p][3]);
-            b[p] = _mm512_mask_blend_epi8(high, low, top);
-        }
+        __m512i b[4], pixels[4];
+        LookUp<kTopAlike>(t, _mm512_add_epi8(InOrder(t, v), _mm512_set1_epi8(char(tile.offset))), b);
         if (tile.overValues) {
             const __m512i a = _mm512_loadu_si512(tile.overValues);
             shown |= _mm512_test_epi8_mask(a, a);
-            const __m512i over = _mm512_maskz_permutexvar_epi8(~__mmask64(0), shuffle, a);
+            const __m512i over = InOrder(t, a);
             const __mmask64 on = _mm512_test_epi8_mask(over, over);
+#pragma GCC unroll 4
             for (int p = 0; p < 4; ++p)
                 b[p] = _mm512_mask_permutexvar_epi8(b[p], on, over, overTable[p]);
         }
-        const __m512i w01lo = _mm512_unpacklo_epi8(b[0], b[1]), w01hi = _mm512_unpackhi_epi8(b[0], b[1]);
-        const __m512i w23lo = _mm512_unpacklo_epi8(b[2], b[3]), w23hi = _mm512_unpackhi_epi8(b[2], b[3]);
-        const __m512i pixels[4] = {_mm512_unpacklo_epi16(w01lo, w23lo), _mm512_unpackhi_epi16(w01lo, w23lo),
-                                   _mm512_unpacklo_epi16(w01hi, w23hi), _mm512_unpackhi_epi16(w01hi, w23hi)};
+        Interleave(b, pixels);
         uint32_t* out = tile.out;
         if (shown == ~__mmask64(0)) {
+#pragma GCC unroll 4
             for (int j = 0; j < 4; ++j, out += 2 * stride) {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_maskz_extracti64x4_epi64(0xFF, pixels[j], 0));
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + stride),
@@ -137,6 +161,7 @@ DrawTilesWide(const CByteColours::CTile* tiles, size_t n, size_t stride, const u
         }
         // A register's upper eight pixels go to the next row: stored from eight pixels before
         // it, under a mask that leaves the lower ones (and their memory) alone.
+#pragma GCC unroll 4
         for (int j = 0; j < 4; ++j, out += 2 * stride) {
             const uint64_t rows = shown >> (16 * j);
             _mm512_mask_storeu_epi32(out, __mmask16(rows & 0xFF), pixels[j]);
@@ -145,6 +170,9 @@ DrawTilesWide(const CByteColours::CTile* tiles, size_t n, size_t stride, const u
     }
     _mm256_zeroupper();
 }
+
+#undef GESSO_WIDE_INLINE
+#undef GESSO_WIDE
 
 #endif
 
@@ -162,7 +190,9 @@ CByteColours::CByteColours(const uint32_t (&colours)[256]) : m_way(WideAvailable
 bool CByteColours::WideAvailable()
 {
 #if GESSO_WIDE_BYTE_COLOURS
-    // The check asks the system too, so a processor whose system keeps no 512-bit state says no.
+    // The check asks the system too, so a processor whose system keeps no 512-bit state says no;
+    // a static initialiser may ask before libgcc has looked at the processor.
+    __builtin_cpu_init();
     static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                                   __builtin_cpu_supports("avx512vbmi");
     return available;
