@@ -3,6 +3,7 @@
 #include "model/charset.h"
 
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__x86_64__)
@@ -807,10 +808,20 @@ void WriteFused(const CRun& run, const CRun& over, const CTarget& t)
 
 CCharSetRowPainter::CCharSetRowPainter(const CCharSet& blocks, const CPaletteData& palette, const CCharSet* attributes,
                                        const CPaletteData* attributePalette)
-    : m_sets{{&blocks, &palette, {}, {}}, {attributes, attributePalette, {}, {}}}
+    : m_sets{{&blocks, &palette, {}, 0, {}, -1}, {attributes, attributePalette, {}, 0, {}, -1}}
 {
     if (!attributes || !attributePalette)
         m_sets[1].set = nullptr;
+    // Whole cells look their indexes up in one table of 256; an attribute's in its first 64.
+    for (int k = 0; k < 2; ++k) {
+        CSource& source = m_sets[k];
+        if (!source.set)
+            continue;
+        source.characters.resize(source.set->characters.size());
+        source.count = source.characters.size();
+        if (source.palette->count >= 2 && CByteColours::WideAvailable())
+            source.tileLimit = std::min<int64_t>(k == 0 ? 255 : 63, int64_t(source.palette->capacity) - 1);
+    }
 }
 
 CCharSetRowPainter::~CCharSetRowPainter() = default;
@@ -822,37 +833,54 @@ void CCharSetRowPainter::Learn(CCharacterInfo& info, const CSource& source, size
     const int64_t w = c.sizex, h = c.sizey;
     if (w <= 0 || h <= 0 || !c.HasPixels())
         return;
-    const int32_t* values;
-    if (c.IsCompact()) {
-        // Runs read values: a compact character is widened once for the painter's life.
-        info.widened = c.Values();
-        values = info.widened.data();
-    } else {
-        values = c.Row32(0);
-    }
-    const auto [lo, hi] = std::minmax_element(values, values + w * h);
-    info.pixels = values;
+    info.character = &c;
     info.w = w;
     info.h = h;
-    info.lo = *lo;
-    info.hi = *hi;
     info.holdsColours = c.HoldsColours();
-    if (w == 8 && h == 8 && info.lo >= 0 && info.hi <= 255 && CByteColours::WideAvailable()) {
-        info.hasTiles = true;
-        for (int flip = 0; flip < 4; ++flip)
-            for (int r = 0; r < 8; ++r)
-                for (int x = 0; x < 8; ++x) {
-                    const int sr = (flip & CMapCell::kVFlip) ? 7 - r : r;
-                    const int sx = (flip & CMapCell::kHFlip) ? 7 - x : x;
-                    info.tiles[size_t(flip * 64 + r * 8 + x)] = uint8_t(values[sr * 8 + sx]);
-                }
+    const size_t n = size_t(w * h);
+    if (c.IsCompact()) {
+        const uint8_t* bytes = c.Row8(0);
+        const auto [lo, hi] = std::minmax_element(bytes, bytes + n);
+        info.lo = *lo;
+        info.hi = *hi;
+    } else {
+        info.pixels = c.Row32(0);
+        const auto [lo, hi] = std::minmax_element(info.pixels, info.pixels + n);
+        info.lo = *lo;
+        info.hi = *hi;
     }
+    if (w != 8 || h != 8 || info.lo < 0 || info.hi > 255 || info.holdsColours || source.tileLimit < 0)
+        return;
+    info.tileHi = int16_t(info.hi);
+    uint8_t* plain = info.tiles.data();
+    if (c.IsCompact())
+        std::memcpy(plain, c.Row8(0), 64);
+    else
+        for (int i = 0; i < 64; ++i)
+            plain[i] = uint8_t(info.pixels[i]);
+    for (int flip = 1; flip < 4; ++flip)
+        for (int r = 0; r < 8; ++r) {
+            const uint8_t* from = plain + 8 * ((flip & CMapCell::kVFlip) ? 7 - r : r);
+            uint8_t* to = plain + 64 * flip + 8 * r;
+            if (flip & CMapCell::kHFlip)
+                std::reverse_copy(from, from + 8, to);
+            else
+                std::memcpy(to, from, 8);
+        }
+}
+
+const int32_t* CCharSetRowPainter::PixelsOf(CCharacterInfo& info)
+{
+    if (!info.pixels) {
+        // Runs read values: a compact character is widened once for the painter's life.
+        info.widened = info.character->Values();
+        info.pixels = info.widened.data();
+    }
+    return info.pixels;
 }
 
 inline CCharSetRowPainter::CCharacterInfo& CCharSetRowPainter::InfoOf(CSource& source, size_t number)
 {
-    if (source.characters.empty())
-        source.characters.resize(source.set->characters.size());
     CCharacterInfo& c = source.characters[number];
     if (!c.known)
         Learn(c, source, number);
@@ -864,8 +892,8 @@ bool CCharSetRowPainter::SetUpRun(CRun& run, CSource& source, const CMapCell& ce
 {
     if (uint32_t(cell.block) >= source.set->characters.size())
         return false;
-    const CCharacterInfo& c = InfoOf(source, size_t(cell.block));
-    if (!c.pixels)
+    CCharacterInfo& c = InfoOf(source, size_t(cell.block));
+    if (!c.character)
         return false;
     const int64_t w = c.w, h = c.h;
     const int64_t originX = Quotient(int64_t(x), den) - left;
@@ -877,7 +905,7 @@ bool CCharSetRowPainter::SetUpRun(CRun& run, CSource& source, const CMapCell& ce
         return false;
     const CPaletteData& palette = *source.palette;
     const bool hflip = cell.flags & CMapCell::kHFlip;
-    run.pixels = c.pixels;
+    run.pixels = PixelsOf(c);
     run.width = w;
     run.lastSourceRow = (cell.flags & CMapCell::kVFlip) ? h - 1 : -1;
     run.rowFirst = originY + firstRow;
@@ -995,13 +1023,11 @@ bool CCharSetRowPainter::WholeTile(const CMapCell& cell, bool attributes, CByteC
     // The cell's indexes inside its table and below 256; its attribute, if it shows one, in the
     // first 64 colours of its table with 0 clear (as attributes are drawn).
     CSource& blocks = m_sets[0];
-    if (uint32_t(cell.block) >= blocks.set->characters.size())
+    if (uint32_t(cell.block) >= blocks.count)
         return false;
     const CCharacterInfo& c = InfoOf(blocks, size_t(cell.block));
-    const CPaletteData& palette = *blocks.palette;
     const int64_t offset = cell.paletteOffset;
-    if (!c.hasTiles || c.holdsColours || palette.count < 2 || offset < 0 || offset + c.hi > 255 ||
-        offset + c.hi >= int64_t(palette.capacity))
+    if (c.tileHi < 0 || offset < 0 || offset + c.tileHi > blocks.tileLimit)
         return false;
     static_assert((CMapCell::kHFlip | CMapCell::kVFlip) == 3, "the flip bits choose one of four tiles");
     tile.values = c.tiles.data() + 64 * (cell.flags & 3);
@@ -1011,12 +1037,12 @@ bool CCharSetRowPainter::WholeTile(const CMapCell& cell, bool attributes, CByteC
     if (!attributes)
         return true;
     CSource& over = m_sets[1];
-    if (uint32_t(cell.attribute) >= over.set->characters.size())
+    if (uint32_t(cell.attribute) >= over.count)
         return true;   // no such attribute: nothing is drawn over the block
     const CCharacterInfo& a = InfoOf(over, size_t(cell.attribute));
-    if (!a.pixels)
+    if (!a.character)
         return true;
-    if (!a.hasTiles || a.holdsColours || over.palette->count < 2 || a.hi >= 64 || a.hi >= over.palette->capacity)
+    if (a.tileHi < 0 || a.tileHi > over.tileLimit)
         return false;
     tile.overValues = a.tiles.data();
     return true;

@@ -96,28 +96,33 @@ private:
     // What a run needs of a character, in a table small enough to stay in the cache; filled in
     // on the character's first use.
     struct CCharacterInfo {
-        const int32_t* pixels = nullptr;  // null where the character draws nothing
+        const CCharacter* character = nullptr;  // null where the character draws nothing
+        bool known = false;
+        // The highest index where the cell is drawn whole at once (an 8 x 8 character of indexes
+        // 0 to 255 into a palette of indexes), else -1; and its bytes in canvas order for each
+        // flip (by the cell's flip bits).
+        int16_t tileHi = -1;
         int64_t w = 0, h = 0;
         int32_t lo = 0, hi = 0;           // its lowest and highest value
         bool holdsColours = false;
-        bool known = false;
-        std::vector<int32_t> widened;     // the values of a compact character
-        // An 8 x 8 character of values 0 to 255 as bytes, in canvas order for each flip (by the
-        // cell's flip bits), for drawing whole cells at once, where hasTiles.
-        bool hasTiles = false;
+        const int32_t* pixels = nullptr;  // its values for runs, made on the first run
+        std::vector<int32_t> widened;     // those values of a compact character
         std::array<uint8_t, 4 * 64> tiles;
     };
     struct CSource {
         const CCharSet* set;
         const CPaletteData* palette;
-        std::vector<CCharacterInfo> characters;  // by number, empty until needed
+        std::vector<CCharacterInfo> characters;  // by number
+        size_t count = 0;                        // of characters
         std::unique_ptr<CByteColours> colours;   // the palette for whole cells, made on first use
+        int64_t tileLimit = -1;                  // the highest index a whole cell may reach
     };
     static CCharacterInfo& InfoOf(CSource& source, size_t number);
     const CByteColours& TileColours(CSource& source);
     // Whether the cell, in full view at 100 %, is drawn whole at once; sets all of tile but out.
     bool WholeTile(const CMapCell& cell, bool attributes, CByteColours::CTile& tile);
     static void Learn(CCharacterInfo& info, const CSource& source, size_t number);
+    static const int32_t* PixelsOf(CCharacterInfo& info);
     bool SetUpRun(CRun& run, CSource& source, const CMapCell& cell, int x, int64_t originY, int64_t den,
                   int64_t left, int64_t width, int64_t height);
 
