@@ -3,6 +3,10 @@
 // property sheet's Apply.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
+#include "host/qt/qtframe.h"
 #include "host/qt/qttestdrive.h"
 
 namespace {
@@ -256,6 +260,28 @@ public:
         return CPropertyPage::OnApply();
     }
 };
+
+// A message given while no window of the program is active (files named on the command line open
+// before the window system has activated the main window) still belongs to the main window, and
+// shows over it rather than in the middle of the screen.
+TEST_F(Gui, AMessageWithNoActiveWindowBelongsToTheMainWindow)
+{
+    AfxPumpMessages();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QWidget* owner = nullptr;
+    bool shown = false;
+    AfxRunLater([&]() {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            shown = true;
+            owner = box->parentWidget();
+            box->close();
+        }
+    });
+    AfxGetHostServices()->MessageBox("Cannot open \"a.bmp\": the file is empty.", "Gesso", MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(owner, QtMainWindowOf(main));
+}
 
 struct Answers : CHeadlessServices {};
 

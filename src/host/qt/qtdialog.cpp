@@ -356,7 +356,7 @@ public:
     int RunModal(CDialog& dialog) override
     {
         CDialog* dlg = &dialog;
-        QtModalDialog qd([dlg]() { dlg->OnCancel(); }, QApplication::activeWindow());
+        QtModalDialog qd([dlg]() { dlg->OnCancel(); }, QtDialogParent());
         const DialogResource* tmpl = dialog.GetImpl()->tmpl;
         qd.setWindowTitle(QString::fromUtf8(tmpl ? tmpl->caption : ""));
         ControlSet controls(dialog, &qd, nullptr);
@@ -374,7 +374,7 @@ public:
     int RunSheet(CPropertySheet& sheet) override
     {
         CPropertySheet* ps = &sheet;
-        QtModalDialog qd([ps]() { ps->PressButton(PSBTN_CANCEL); }, QApplication::activeWindow());
+        QtModalDialog qd([ps]() { ps->PressButton(PSBTN_CANCEL); }, QtDialogParent());
         qd.setWindowTitle(QString::fromUtf8(sheet.GetCaption().c_str()));
         auto* layout = new QVBoxLayout(&qd);
         auto* tabs = new QTabWidget(&qd);

@@ -38,6 +38,19 @@ QWidget* QtClientWidget(CWnd* wnd)
     return peer ? peer->Client() : nullptr;
 }
 
+QWidget* QtDialogParent()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    // Before the window system has activated a window of the program (files opened from the
+    // command line), a dialog still shows over the main window, not in the middle of the screen.
+    CWnd* main = AfxGetMainWnd();
+    auto* peer = main ? dynamic_cast<QtWndPeer*>(main->GetPeer()) : nullptr;
+    return peer ? peer->Widget() : nullptr;
+}
+
 // ---- Device context --------------------------------------------------------------------------
 
 void QtPainterDC::DrawImage(const CRect& device, const uint32_t* bits, int stride)

@@ -127,3 +127,5 @@ private:
 CWnd* QtWndFromWidget(QWidget* widget);
 // The widget that holds the children of a framework window.
 QWidget* QtClientWidget(CWnd* wnd);
+// The window a dialog or message belongs to: the active one, else the main window.
+QWidget* QtDialogParent();

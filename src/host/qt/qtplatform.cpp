@@ -120,7 +120,7 @@ class QtServices : public CHostServices {
 public:
     int MessageBox(const char* text, const char* caption, UINT type) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(QtDialogParent());
         box.setWindowTitle(QString::fromUtf8(caption));
         box.setText(QString::fromUtf8(text));
         switch (type & MB_ICONMASK) {
@@ -146,7 +146,7 @@ public:
 
     bool PromptFileName(bool open, const char* title, CString& path) override
     {
-        QWidget* parent = QApplication::activeWindow();
+        QWidget* parent = QtDialogParent();
         QString start = QString::fromUtf8(path.c_str());
         QString chosen = open ? QFileDialog::getOpenFileName(parent, QString::fromUtf8(title), start, "All Files (*)")
                               : QFileDialog::getSaveFileName(parent, QString::fromUtf8(title), start, "All Files (*)");
@@ -189,7 +189,7 @@ public:
 
     void PrintSetup() override
     {
-        QPageSetupDialog dialog(&Printer(), QApplication::activeWindow());
+        QPageSetupDialog dialog(&Printer(), QtDialogParent());
         dialog.exec();
     }
 
@@ -230,7 +230,7 @@ public:
 
     bool ChooseColour(const char* title, uint32_t& colour, const std::function<uint32_t(uint32_t)>& snap) override
     {
-        QColorDialog dlg(QColor::fromRgb(QRgb(colour & 0xFFFFFFu)), QApplication::activeWindow());
+        QColorDialog dlg(QColor::fromRgb(QRgb(colour & 0xFFFFFFu)), QtDialogParent());
         dlg.setWindowTitle(QString::fromUtf8(title));
         auto snapped = [&snap](const QColor& c) { return snap ? snap(uint32_t(c.rgb()) & 0xFFFFFFu) : uint32_t(c.rgb()) & 0xFFFFFFu; };
         if (snap)

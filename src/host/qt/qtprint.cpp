@@ -21,7 +21,7 @@ void QtPrintView(CView* view, bool preview, bool direct, QPrinter& printer)
     info.m_bPreview = preview;
     info.m_bDirect = direct;
     info.m_pfnPrintDialog = [&printer, &info]() {
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        QPrintDialog dialog(&printer, QtDialogParent());
         QCheckBox* atZoom = nullptr;
         if (!info.m_strAtViewZoom.empty()) {
             auto* options = new QWidget;
@@ -64,7 +64,7 @@ void QtPrintView(CView* view, bool preview, bool direct, QPrinter& printer)
         painter.end();
     };
     if (preview) {
-        QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+        QPrintPreviewDialog dialog(&printer, QtDialogParent());
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, printPages);
         // The same choice as the print dialog's, on the preview's toolbar.
         auto* bar = dialog.findChild<QToolBar*>();
