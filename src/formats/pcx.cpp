@@ -1,6 +1,10 @@
 // PCX reader and writer: indexed pictures of 1 to 8 bits, packed or in bit planes, and 24-bit colour.
 #include "formats/pcx.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -241,43 +245,49 @@ std::vector<uint32_t> HeaderColours(const uint8_t* header, int version, int n)
     return colours;
 }
 
-// How many bytes from p on equal p[0], at most limit (at least 1). Eight bytes are compared at a
-// time: runs in pictures are short and many, and a byte-by-byte loop spends its time on them.
-int RunAt(const uint8_t* p, int limit)
-{
-    const uint8_t v = p[0];
-    int run = 1;
-    if constexpr (std::endian::native == std::endian::little) {
-        const uint64_t pattern = 0x0101010101010101ull * v;
-        for (; run + 8 <= limit; run += 8) {
-            uint64_t word;
-            std::memcpy(&word, p + run, sizeof word);
-            if (const uint64_t differ = word ^ pattern)
-                return run + std::countr_zero(differ) / 8;   // the first byte that differs
-        }
-    }
-    while (run < limit && p[run] == v)
-        ++run;
-    return run;
-}
-
 // Encodes one plane of a line into out, which has room for 2 * n bytes, and gives the bytes
-// written: runs of up to 63, a lone byte with both top bits set as a run of 1.
+// written: runs of up to 63, a lone byte with both top bits set as a run of 1. Where the runs
+// end is found sixteen bytes at a time, as a mask of the bytes that differ from the next: runs
+// in pictures are short and many, and finding each end by itself spends a mispredicted branch
+// on every run.
 size_t EncodeRunLength(const uint8_t* bytes, int n, uint8_t* out)
 {
     uint8_t* o = out;
-    int i = 0;
-    while (i < n) {
-        uint8_t v = bytes[i];
-        const int run = RunAt(bytes + i, std::min(kMaxRun, n - i));
+    size_t start = 0;   // of the run being gathered
+    auto end = [&](size_t stop) {   // the run is bytes [start, stop)
+        const uint8_t v = bytes[start];
+        size_t run = stop - start;
+        for (; run > size_t(kMaxRun); run -= size_t(kMaxRun)) {
+            o[0] = uint8_t(kCountBits | kMaxRun);
+            o[1] = v;
+            o += 2;
+        }
         // The count byte goes in on every turn and stays only where it is needed: whether it
         // is follows the picture, too irregular a pattern for a branch.
         const bool counted = run > 1 || (v & kCountBits) == kCountBits;
         o[0] = uint8_t(kCountBits | run);
         o += counted;
         *o++ = v;
-        i += run;
+        start = stop;
+    };
+    const size_t count = size_t(std::max(n, 0));
+    size_t base = 0;
+#if defined(__SSE2__)
+    for (; base + 64 < count; base += 64) {
+        uint64_t ends = 0;   // bit k: a run ends with byte base + k
+        for (int q = 0; q < 4; ++q) {
+            const uint8_t* p = bytes + base + size_t(16 * q);
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+            ends |= uint64_t(uint16_t(~_mm_movemask_epi8(_mm_cmpeq_epi8(here, next)))) << (16 * q);
+        }
+        for (; ends; ends &= ends - 1)
+            end(base + size_t(std::countr_zero(ends)) + 1);
     }
+#endif
+    for (size_t i = base; i < count; ++i)
+        if (i + 1 == count || bytes[i] != bytes[i + 1])
+            end(i + 1);
     return size_t(o - out);
 }
 

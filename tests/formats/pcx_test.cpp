@@ -163,6 +163,48 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"IndexAbove255KeepsItsLowByte", {0x105, 0x105}, {0xC2, 0x05}}),
     [](const ::testing::TestParamInfo<RowCase>& i) { return std::string(i.param.name); });
 
+// Rows of random runs (short and long, across every 64-byte step of the encoder, bytes that look
+// like counts among them) are coded as a plain byte-by-byte encoder codes them.
+TEST_F(PcxTest, RandomRunsAreCodedAsAPlainEncoderCodesThem)
+{
+    auto plain = [](const std::vector<uint8_t>& row) {
+        Bytes coded;
+        for (size_t i = 0; i < row.size();) {
+            size_t run = 1;
+            while (i + run < row.size() && run < 63 && row[i + run] == row[i])
+                ++run;
+            if (run > 1 || (row[i] & 0xC0) == 0xC0)
+                coded.push_back(uint8_t(0xC0 | run));
+            coded.push_back(row[i]);
+            i += run;
+        }
+        return coded;
+    };
+    uint32_t noise = 5;
+    auto next = [&noise](uint32_t range) {
+        noise = noise * 1103515245u + 12345u;
+        return (noise >> 8) % range;
+    };
+    // Even widths: no pad byte.
+    for (const int w : {2, 62, 64, 66, 128, 130, 200, 642}) {
+        std::vector<int32_t> pixels;
+        while (pixels.size() < size_t(w) * 3) {
+            const uint32_t run = next(4) == 0 ? 1 + next(150) : 1 + next(5);
+            const int32_t v = int32_t(next(3) == 0 ? 0xC0 + next(64) : next(4));
+            pixels.insert(pixels.end(), run, v);
+        }
+        pixels.resize(size_t(w) * 3);
+        const Bytes file = Save(Indexed(w, 3, pixels));
+        Bytes expected;
+        for (int y = 0; y < 3; ++y)
+        {
+            const Bytes row = plain(std::vector<uint8_t>(pixels.begin() + y * w, pixels.begin() + (y + 1) * w));
+            expected.insert(expected.end(), row.begin(), row.end());
+        }
+        ASSERT_EQ(Bytes(file.begin() + 128, file.end() - 769), expected) << "width " << w;
+    }
+}
+
 TEST_F(PcxTest, HeaderAndEndPaletteOfAnIndexedPicture)
 {
     CBitmapData bitmap = Indexed(3, 2, {1, 2, 3, 4, 5, 6}, 300);  // more colours than the end palette holds
