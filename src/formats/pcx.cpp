@@ -143,6 +143,27 @@ struct RunDecoder {
                 count -= int(k);
                 continue;
             }
+#if defined(__SSE2__)
+            if (n - i >= size_t(kMaxRun) + 1 && h - a >= 2) {
+                // Whole runs and bytes while a run of any length fits and its value is in the
+                // chunk: each written as 32 bytes of its value, the next one starting where it
+                // ends, so that whether a byte is a count decides no branch.
+                do {
+                    const uint8_t b = data[a];
+                    const bool counted = (b & kCountBits) == kCountBits;
+                    const uint8_t v = data[a + counted];
+                    const size_t k = counted ? size_t(b & kMaxRun) : 1;
+                    const __m128i fill = _mm_set1_epi8(char(v));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), fill);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 16), fill);
+                    if (k > 32)
+                        FillRun(out + i, v);
+                    i += k;
+                    a += 1 + size_t(counted);
+                } while (n - i >= size_t(kMaxRun) + 1 && h - a >= 2);
+                continue;
+            }
+#endif
             if (a == h) {
                 at = a;
                 if (!ReadChunk())
