@@ -5,6 +5,7 @@
 #include "app/mainfrm.h"
 #include "document/gessodoc.h"
 #include "host/doctemplate.h"
+#include "io/hostfile.h"
 #include "layers/layersheets.h"
 #include "model/typeregistry.h"
 #include "propsheets/sheets.h"
@@ -65,6 +66,13 @@ bool CGessoApp::InitInstance()
     // manager starts the editor to open them.
     OpenDocumentFiles(cmdInfo.m_fileNames);
     return true;
+}
+
+CDocument* CGessoApp::OpenDocumentFile(const char* path)
+{
+    if (!path || !*path)
+        return CWinApp::OpenDocumentFile(path);
+    return CWinApp::OpenDocumentFile(hostfile::Locate(path).c_str());
 }
 
 CGessoDoc* CGessoApp::NewDocumentFromTemplate()

@@ -14,6 +14,10 @@ public:
     // Registry, profile, document template, main frame; then every file named on the command
     // line opens.
     bool InitInstance() override;
+    // Opens the file under the name the disk gives it, found without regard to case as every file
+    // the program reads is: the same file named in two spellings is one document, and Save writes
+    // that file rather than a new one beside it.
+    CDocument* OpenDocumentFile(const char* path) override;
 
     // A new, visible document without a file from the first template, as File New makes it;
     // null when there is no template or it fails.

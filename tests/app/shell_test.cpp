@@ -154,6 +154,33 @@ TEST_F(Shell, FilesNamedOnTheCommandLineOpenEachInItsWindow)
     EXPECT_EQ((*app.GetRecentFileList())[0], dir.Name("b.bmp"));   // full paths in the recent files
 }
 
+// A name in other letter case opens the file on disk under the disk's own name: the file under two
+// spellings is one document, and Save writes that file rather than a new one beside it.
+TEST_F(Shell, AFileNamedInOtherCaseOpensAsTheFileOnDisk)
+{
+    ScratchDir dir;
+    CBitmapData picture;
+    picture.image.Resize(8, 8, 8);
+    ASSERT_EQ(picture.SaveFile(dir.Path("level.bmp")), S_OK);
+
+    ASSERT_TRUE(Start({dir.Name("LEVEL.BMP")}));
+    ASSERT_EQ(main->GetChildFrames().size(), 1u);
+    EXPECT_EQ(main->GetChildFrames()[0]->GetWindowText(), "level.bmp");
+    CDocument* doc = main->GetChildFrames()[0]->GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(app.OpenDocumentFile(dir.Name("level.bmp").c_str()), doc);
+    EXPECT_EQ(main->GetChildFrames().size(), 1u);
+
+    doc->SetModifiedFlag(true);
+    ASSERT_TRUE(main->SendCommand(ID_FILE_SAVE));
+    AfxPumpMessages();
+    EXPECT_FALSE(doc->IsModified());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Name("")))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"level.bmp"});
+}
+
 // Several files dropped on the main window at once open; a file of no kind gets the usual message.
 TEST_F(Shell, FilesDroppedOnTheMainWindowOpen)
 {
