@@ -192,6 +192,18 @@ struct RunDecoder {
         return i;
     }
 
+    // The first byte after the pixels, or -1 where none follows or a run goes on past them.
+    int NextByte()
+    {
+        if (count > 0)
+            return -1;
+        if (!rle)
+            return remaining > 0 ? file.GetByte() : -1;
+        if (at == held && !ReadChunk())
+            return -1;
+        return chunk[at];
+    }
+
     // The next block of coded data; false at its end. Where the file turns out shorter than it
     // said, the data ends there, as it does for single bytes.
     bool ReadChunk()
@@ -412,6 +424,7 @@ HRESULT LoadPcx(CBitmapData& bitmap, const CFilePath& path)
     RunDecoder decoder{file, dataBytes, encoding == kEncodingRle};
     std::vector<uint8_t> line(size_t(lay.LineBytes()));
     std::vector<int32_t> values;
+    bool endsEarly = false;
     for (int y = 0; y < lay.height; ++y) {
         size_t got = decoder.Fill(line.data(), line.size());
         if (got < line.size())
@@ -420,12 +433,18 @@ HRESULT LoadPcx(CBitmapData& bitmap, const CFilePath& path)
         if (got < line.size()) {
             // A file that ends early opens with the rows it holds, the rest 0.
             NoteEndsEarly(path, "the file ends before its pixels do; " + BlankRows(y, lay.height - 1));
+            endsEarly = true;
             values.assign(size_t(lay.width), 0);
             for (int r = y + 1; r < lay.height; ++r)
                 bitmap.image.WriteRow(r, values.data());
             break;
         }
     }
+    // The pixels whole and the palette's mark after them, but too few bytes for its colours: a
+    // file cut short there, not one without colours, and the picture would show none unsaid.
+    if (lay.indexBits == 8 && version >= kVersionCurrent && !setPalette && !endsEarly &&
+        decoder.NextByte() == kEndPaletteMark)
+        NoteEndsEarly(path, "the file ends inside its colour table, so the picture has no colours");
     file.Close();
     return S_OK;
 }

@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         EndsEarlyCase{"pcx/truncated-rows.pcx", 4, 3, 0, 2, "the file ends before its pixels do; rows 1 to 2 are blank"},
         EndsEarlyCase{"iff/body-cut-short.lbm", 16, 3, 0, 1, "the file ends before its pixels do; rows 1 to 2 are blank"},
         EndsEarlyCase{"iff/body-beyond-form.lbm", 1, 2, 0, 1, "the file ends before its pixels do; row 1 is blank"},
+        // The pixels are whole; the colour table at the end is cut.
+        EndsEarlyCase{"pcx/palette-cut-short.pcx", 4, 2, 1, -1,
+                      "the file ends inside its colour table, so the picture has no colours"},
         // A run-length picture whose last run jumps far past its top is whole: it says so itself.
         EndsEarlyCase{"bmp/rle8-runs-past-edges.bmp", 5, 4, 3, -1, ""}),
     PrintedCaseName());
