@@ -160,7 +160,8 @@ bool CGessoDoc::OnSaveDocument(const char* path)
         return false;
     }
     // What the chosen format cannot keep is said before anything is written; the user may go on.
-    if (std::vector<std::string> warnings = SaveWarnings(*model, target); !warnings.empty()) {
+    bool loses = false;
+    if (std::vector<std::string> warnings = SaveWarnings(*model, target, &loses); !warnings.empty()) {
         std::string sentence = "\"" + DisplayName(target) + "\" cannot keep everything this document holds:";
         for (const std::string& w : warnings)
             sentence += "\n- " + w + ".";
@@ -174,7 +175,9 @@ bool CGessoDoc::OnSaveDocument(const char* path)
         AfxMessageBox(saving.Message(hr, FileOperation::Save, target).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    SetModifiedFlag(false);
+    // A file that lacks part of the document does not hold it: closing still asks, so that what
+    // the file could not keep is not lost without a word.
+    SetModifiedFlag(loses);
     return true;
 }
 

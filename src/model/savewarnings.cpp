@@ -2,6 +2,7 @@
 #include "model/savewarnings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "formats/rasterrows.h"
 #include "io/wstring.h"
@@ -21,7 +22,19 @@ std::string Count(int64_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-void ObjectMapWarnings(const CAnimation& a, const CFilePath& path, std::vector<std::string>& out)
+// The sentences, and whether any of them loses something rather than changing only its form.
+struct CWarnings {
+    std::vector<std::string> sentences;
+    bool loses = false;
+    void Lost(std::string sentence)
+    {
+        sentences.push_back(std::move(sentence));
+        loses = true;
+    }
+    void Changed(std::string sentence) { sentences.push_back(std::move(sentence)); }
+};
+
+void ObjectMapWarnings(const CAnimation& a, const CFilePath& path, CWarnings& out)
 {
     int64_t sprites = 0, marked = 0;
     for (const CFrame& frame : a.frames)
@@ -32,22 +45,22 @@ void ObjectMapWarnings(const CAnimation& a, const CFilePath& path, std::vector<s
         }
     // A ".frk" sprite record holds its definition, position, name and depth, nothing more.
     if (Is(path, ".frk") && marked > 0)
-        out.push_back(Count(marked, "sprite has", "sprites have") +
-                      " flips, palette offsets or attributes, which a \".frk\" file has no field for: they are lost");
+        out.Lost(Count(marked, "sprite has", "sprites have") +
+                 " flips, palette offsets or attributes, which a \".frk\" file has no field for: they are lost");
     // Only the XML form keeps colours edited in the map: a ".frk" file is read back with the
     // sprite files' colours, and a ".box" file has none.
     if (a.ColoursEdited()) {
         if (Is(path, ".frk"))
-            out.push_back("the colours edited here are not kept: a \".frk\" file takes its colours from its sprite files");
+            out.Lost("the colours edited here are not kept: a \".frk\" file takes its colours from its sprite files");
         if (Is(path, ".box"))
-            out.push_back("the colours edited here are not kept: a \".box\" file keeps no colours");
+            out.Lost("the colours edited here are not kept: a \".box\" file keeps no colours");
     }
     if (Is(path, ".box") && sprites > 0)
-        out.push_back("a \".box\" file keeps only boxes and paths: " + Count(sprites, "sprite is", "sprites are") +
-                      " not written");
+        out.Lost("a \".box\" file keeps only boxes and paths: " + Count(sprites, "sprite is", "sprites are") +
+                 " not written");
 }
 
-void BitmapWarnings(const CBitmapData& b, const CFilePath& path, std::vector<std::string>& out)
+void BitmapWarnings(const CBitmapData& b, const CFilePath& path, CWarnings& out)
 {
     const CCharacter& image = b.image;
     const bool xml = Is(path, ".xml");
@@ -69,21 +82,21 @@ void BitmapWarnings(const CBitmapData& b, const CFilePath& path, std::vector<std
         const std::string planes = Count(image.numplanes, "plane", "planes");
         // Every picture format here writes indexes as bytes; the program's own XML keeps them whole.
         if ((*hi > 255 || *lo < 0) && !xml)
-            out.push_back("the picture of " + planes + " has pixels " + (*lo < 0 ? "below 0" : "past 255") +
-                          ": only the low 8 bits of each are written");
+            out.Lost("the picture of " + planes + " has pixels " + (*lo < 0 ? "below 0" : "past 255") +
+                     ": only the low 8 bits of each are written");
         else if (!xml && image.numplanes < 8 && *hi >= limit)
-            out.push_back("the picture of " + planes + " has pixels up to " + std::to_string(*hi) +
-                          ": it is written at 8 bits");
+            out.Changed("the picture of " + planes + " has pixels up to " + std::to_string(*hi) +
+                        ": it is written at 8 bits");
     }
     const bool keepsFew = Is(path, ".bmp") || Is(path, ".pcx") || Is(path, ".png");
     if (keepsFew && !image.HoldsColours() && b.palette.count > kPaletteFileColours)
-        out.push_back("the palette holds " + std::to_string(b.palette.count) + " colours; a \"" +
-                      Narrow(path.extension) + "\" file keeps " + std::to_string(kPaletteFileColours) +
-                      (Is(path, ".png") ? ", so the picture is written as true colour" : ""));
+        out.Lost("the palette holds " + std::to_string(b.palette.count) + " colours; a \"" +
+                 Narrow(path.extension) + "\" file keeps " + std::to_string(kPaletteFileColours) +
+                 (Is(path, ".png") ? ", so the picture is written as true colour" : ""));
 }
 
 // A ".map" or ".blk" file packs each cell as the map's system does and keeps attributes as bytes.
-void MapWarnings(const CMapAnimation& map, const CFilePath& path, std::vector<std::string>& out)
+void MapWarnings(const CMapAnimation& map, const CFilePath& path, CWarnings& out)
 {
     if (!IsMapExtension(path))
         return;
@@ -102,24 +115,26 @@ void MapWarnings(const CMapAnimation& map, const CFilePath& path, std::vector<st
         }
     const std::string name = system ? system->name : std::string("an unknown system");
     if (unpacked > 0)
-        out.push_back(Count(unpacked, "cell has", "cells have") +
-                      " a block, palette offset, flip or priority that " + name +
-                      " cells cannot pack: the file keeps only what the packing holds");
+        out.Lost(Count(unpacked, "cell has", "cells have") +
+                 " a block, palette offset, flip or priority that " + name +
+                 " cells cannot pack: the file keeps only what the packing holds");
     if (attributes > 0)
-        out.push_back(Count(attributes, "cell has an attribute", "cells have attributes") +
-                      " outside 0 to 255, which the file keeps as one byte");
+        out.Lost(Count(attributes, "cell has an attribute", "cells have attributes") +
+                 " outside 0 to 255, which the file keeps as one byte");
 }
 
 }  // namespace
 
-std::vector<std::string> SaveWarnings(const CDataObject& model, const CFilePath& path)
+std::vector<std::string> SaveWarnings(const CDataObject& model, const CFilePath& path, bool* loses)
 {
-    std::vector<std::string> out;
+    CWarnings out;
     if (const auto* a = dynamic_cast<const CAnimation*>(&model))
         ObjectMapWarnings(*a, path, out);
     else if (const auto* b = dynamic_cast<const CBitmapData*>(&model))
         BitmapWarnings(*b, path, out);
     else if (const auto* m = dynamic_cast<const CMapAnimation*>(&model))
         MapWarnings(*m, path, out);
-    return out;
+    if (loses)
+        *loses = out.loses;
+    return out.sentences;
 }

@@ -281,6 +281,8 @@ TEST_F(Document, SaveThatFailsIsToldAndKeepsTheModifiedFlag)
     }
 }
 
+// A save that loses part of the document asks first; once written, the document still holds what
+// the file does not, so it stays modified and closing it asks again.
 TEST_F(Document, SaveAsFrkAsksFirstWhenSpritesHaveFlips)
 {
     CStandInLayer* layer = host.AddLayer(DocumentKind::ObjectMap);
@@ -291,11 +293,11 @@ TEST_F(Document, SaveAsFrkAsksFirstWhenSpritesHaveFlips)
     const struct {
         int special, answer;
         int messages;
-        bool saved;
+        bool saved, modified;
     } cases[] = {
-        {0, IDCANCEL, 0, true},   // nothing lost: no question
-        {2, IDOK, 1, true},       // flipped: asked, and the user goes on
-        {2, IDCANCEL, 1, false},  // or cancels, and nothing is written
+        {0, IDCANCEL, 0, true, false},  // nothing lost: no question
+        {2, IDOK, 1, true, true},       // flipped: asked, and the user goes on; the flips are only here
+        {2, IDCANCEL, 1, false, true},  // or cancels, and nothing is written
     };
     for (const auto& c : cases) {
         map->frames[0].sprites[1].special = c.special;
@@ -307,7 +309,7 @@ TEST_F(Document, SaveAsFrkAsksFirstWhenSpritesHaveFlips)
         EXPECT_EQ(doc.OnSaveDocument(out.c_str()), c.saved) << c.special << " " << c.answer;
         EXPECT_EQ(services.m_nMessageCount, c.messages);
         EXPECT_EQ(fs::exists(out), c.saved);
-        EXPECT_EQ(doc.IsModified(), !c.saved);
+        EXPECT_EQ(doc.IsModified(), c.modified);
         if (c.messages) {
             EXPECT_EQ(services.m_nLastType & MB_OKCANCEL, UINT(MB_OKCANCEL));
             EXPECT_NE(services.m_strLastMessage.find("1 sprite has flips, palette offsets or attributes, which a "
@@ -316,6 +318,26 @@ TEST_F(Document, SaveAsFrkAsksFirstWhenSpritesHaveFlips)
                 << services.m_strLastMessage;
         }
     }
+}
+
+// A warning that changes only the file's form (a 4-bit picture with pixels past 15 written at 8
+// bits) loses nothing: once the user goes on, the document is saved.
+TEST_F(Document, SaveThatOnlyChangesTheFormIsSavedOnceTheUserGoesOn)
+{
+    CStandInLayer* layer = host.AddLayer(DocumentKind::Bitmap);
+    auto* bitmap = static_cast<CBitmapData*>(layer->m_pDataObject);
+    bitmap->image.Resize(2, 1, 4);
+    bitmap->image.SetPixel(1, 0, 20);
+    bitmap->palette.MakeDefault();
+    doc.SelectLayer(layer);
+    doc.SetModifiedFlag(true);
+    services.m_nMessageCount = 0;
+    services.m_nAnswer = IDOK;
+    const fs::path out = dir / "wider.pcx";
+    EXPECT_TRUE(doc.OnSaveDocument(out.c_str()));
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    EXPECT_NE(services.m_strLastMessage.find("it is written at 8 bits"), std::string::npos) << services.m_strLastMessage;
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(Document, SaveWithNothingToSaveIsToldAndKeepsTheModifiedFlag)
