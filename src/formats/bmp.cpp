@@ -233,8 +233,7 @@ void UnpackValues(const Header& h, const Channel (&channels)[3], const uint8_t* 
     }
     case 24:
         if (h.compression == kCompressionNone) {
-            for (int x = 0; x < w; ++x, src += 3)
-                dst[x] = int32_t(uint32_t(src[2]) << 16 | uint32_t(src[1]) << 8 | src[0]);
+            BgrToColours(src, dst, w);
             return;
         }
         break;
@@ -260,6 +259,10 @@ void UnpackRow(const Header& h, const Channel (&channels)[3], const uint8_t* src
         return;
     }
     const int w = int(h.width);
+    if (!image.IsCompact()) {
+        UnpackValues(h, channels, src, image.Row32(y));   // colours: straight into the raster
+        return;
+    }
     values.resize(size_t(w));
     int32_t* dst = values.data();
     UnpackValues(h, channels, src, dst);
@@ -473,14 +476,7 @@ HRESULT SaveBmp(const CBitmapData& bitmap, const CFilePath& path)
     for (int y = image.sizey - 1; y >= 0; --y) {
         uint8_t* row = rows.data() + size_t(batched) * size_t(stride);
         if (trueColour) {
-            const int32_t* src = ValueRow(image, y, values);
-            uint8_t* d = row;
-            for (int x = 0; x < image.sizex; ++x, d += 3) {
-                uint32_t v = uint32_t(src[x]);
-                d[0] = uint8_t(v);
-                d[1] = uint8_t(v >> 8);
-                d[2] = uint8_t(v >> 16);
-            }
+            ColoursToBgr(ValueRow(image, y, values), row, image.sizex);
         } else if (image.IsCompact()) {
             std::memcpy(row, image.Row8(y), size_t(image.sizex));
         } else {

@@ -1,8 +1,10 @@
 // Rows of 8-bit pixels to and from the model's 32-bit values, as the picture formats read and write them.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -107,3 +109,36 @@ inline bool AllFitBytes(const int32_t* in, ptrdiff_t n)
         high |= uint32_t(in[i]) & ~0xFFu;
     return high == 0;
 }
+
+// out[i] = the colour of three bytes, blue first, as 24-bit BMP and Targa files store it. Four
+// bytes are loaded a pixel and the fourth dropped (all but the last, whose fourth may lie past
+// the row): one load a pixel, not three.
+inline void BgrToColours(const uint8_t* in, int32_t* out, ptrdiff_t n)
+{
+    ptrdiff_t i = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        for (; i + 1 < n; ++i) {
+            uint32_t v;
+            std::memcpy(&v, in + 3 * i, sizeof v);
+            out[i] = int32_t(v & 0xFFFFFF);
+        }
+    for (; i < n; ++i)
+        out[i] = int32_t(uint32_t(in[3 * i + 2]) << 16 | uint32_t(in[3 * i + 1]) << 8 | in[3 * i]);
+}
+
+// Three bytes of each colour, blue first; the top byte is dropped. Four are stored a pixel, the
+// fourth written over by the next (all but the last, whose fourth may lie past the row).
+inline void ColoursToBgr(const int32_t* in, uint8_t* out, ptrdiff_t n)
+{
+    ptrdiff_t i = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        for (; i + 1 < n; ++i)
+            std::memcpy(out + 3 * i, in + i, sizeof(uint32_t));
+    for (; i < n; ++i) {
+        const uint32_t v = uint32_t(in[i]);
+        out[3 * i] = uint8_t(v);
+        out[3 * i + 1] = uint8_t(v >> 8);
+        out[3 * i + 2] = uint8_t(v >> 16);
+    }
+}
+

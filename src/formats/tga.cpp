@@ -233,7 +233,9 @@ HRESULT LoadTga(CBitmapData& bitmap, const CFilePath& path)
         // The common forms, left to right, have loops of their own.
         if (!rightToLeft && kind == PixelKind::Index && pixelBytes == 1) {
             WidenBytes(data, row, got);
-        } else if (!rightToLeft && kind == PixelKind::Colour && pixelBytes >= 3) {
+        } else if (!rightToLeft && kind == PixelKind::Colour && pixelBytes == 3) {
+            BgrToColours(data, row, got);
+        } else if (!rightToLeft && kind == PixelKind::Colour && pixelBytes == 4) {
             const uint8_t* p = data;
             for (int x = 0; x < got; ++x, p += pixelBytes)
                 row[x] = int32_t(uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
@@ -294,12 +296,15 @@ HRESULT SaveTga(const CBitmapData& bitmap, const CFilePath& path)
     for (int y = h - 1; y >= 0; --y) {
         const int32_t* row = ValueRow(image, y, values);
         uint8_t* line = lines.data() + size_t(batched) * lineBytes;
-        for (int x = 0; x < w; ++x) {
-            uint32_t v = colours ? uint32_t(row[x]) : bitmap.palette.ColourAt(uint32_t(row[x]));
-            line[size_t(x) * 3] = uint8_t(v);
-            line[size_t(x) * 3 + 1] = uint8_t(v >> 8);
-            line[size_t(x) * 3 + 2] = uint8_t(v >> 16);
-        }
+        if (colours)
+            ColoursToBgr(row, line, w);
+        else
+            for (int x = 0; x < w; ++x) {
+                const uint32_t v = bitmap.palette.ColourAt(uint32_t(row[x]));
+                line[size_t(x) * 3] = uint8_t(v);
+                line[size_t(x) * 3 + 1] = uint8_t(v >> 8);
+                line[size_t(x) * 3 + 2] = uint8_t(v >> 16);
+            }
         if (++batched == batch || y == 0) {
             file.WriteBlock(lines.data(), int(lineBytes * size_t(batched)));
             batched = 0;
