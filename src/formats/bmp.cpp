@@ -364,8 +364,14 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
     // more than it holds. Run-length data must at least begin.
     const int64_t needed = stride * (h.height - 1) + rowBytes;
     const int64_t held = f.Length() - int64_t(h.pixelOffset);
-    if (held < (rle ? 1 : std::min<int64_t>(needed, needed / kLeastShareHeld + 1)))
+    if (held < (rle ? 1 : std::min<int64_t>(needed, needed / kLeastShareHeld + 1))) {
+        // Cut before its pixels begin: where it was cut tells the user more.
+        const int64_t colours = h.coloursUsed ? int64_t(h.coloursUsed) : h.bpp <= 8 ? int64_t(1) << h.bpp : 0;
+        const int64_t tableEnd = int64_t(h.paletteOffset) + colours * h.paletteEntryBytes;
+        if (f.Length() < std::min<int64_t>(tableEnd, int64_t(h.pixelOffset)) && f.Length() > int64_t(h.paletteOffset))
+            return RefuseFile("the file ends inside its colour table, before its pixels");
         return RefuseFile("the file ends before its pixels do");
+    }
 
     Channel channels[3];
     if (h.compression == kCompressionBitfields || h.compression == kCompressionAlphaBitfields) {

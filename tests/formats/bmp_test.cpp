@@ -402,6 +402,32 @@ TEST_F(BmpTest, WrittenPaletteCoversEveryIndexAndAtMost256)
     }
 }
 
+// A file cut inside its colour table holds none of its pixels: it is refused, saying where it ends.
+TEST_F(BmpTest, FileCutInsideItsColourTableSaysSo)
+{
+    BmpFile file;
+    file.width = 4;
+    file.height = 2;
+    file.palette = std::vector<uint32_t>(16, 0x123456);
+    file.pixels = Bytes(8, 1);
+    Bytes bytes = file.Build();
+    bytes.resize(14 + 40 + 5 * 4 + 2);   // five entries and half of the sixth
+    const CFilePath path = Write(bytes);
+    CBitmapData bitmap;
+    CFileErrorScope scope;
+    ASSERT_EQ(LoadBmp(bitmap, path), E_FAIL);
+    EXPECT_NE(scope.Message(E_FAIL, FileOperation::Open, path).find("the file ends inside its colour table, before its pixels"),
+              std::string::npos)
+        << scope.Message(E_FAIL, FileOperation::Open, path);
+    // Cut where its colour table ends, it says only that the pixels are missing.
+    bytes = file.Build();
+    bytes.resize(14 + 40 + 16 * 4);
+    CFileErrorScope after;
+    ASSERT_EQ(LoadBmp(bitmap, Write(bytes, "after.bmp")), E_FAIL);
+    EXPECT_NE(after.Message(E_FAIL, FileOperation::Open, path).find("the file ends before its pixels do"), std::string::npos)
+        << after.Message(E_FAIL, FileOperation::Open, path);
+}
+
 TEST_F(BmpTest, EmptyImageIsNotWritten)
 {
     CBitmapData bitmap;
