@@ -193,10 +193,15 @@ bool Decodable(const Header& h)
     }
 }
 
+// The entries the header says its colour table holds.
+int64_t TableColours(const Header& h)
+{
+    return h.coloursUsed ? int64_t(h.coloursUsed) : h.bpp <= 8 ? int64_t(1) << h.bpp : 0;
+}
+
 void ReadPalette(CIffFile& f, const Header& h, CPaletteData& palette)
 {
-    int64_t n = h.coloursUsed ? int64_t(h.coloursUsed) : h.bpp <= 8 ? int64_t(1) << h.bpp : 0;
-    n = std::min<int64_t>(n, kMaxPaletteEntries);
+    int64_t n = std::min<int64_t>(TableColours(h), kMaxPaletteEntries);
     // The palette ends where the pixels begin, and in any case with the file.
     int64_t end = h.pixelOffset > h.paletteOffset ? std::min<int64_t>(h.pixelOffset, f.Length()) : f.Length();
     n = std::clamp<int64_t>((end - h.paletteOffset) / h.paletteEntryBytes, 0, n);
@@ -366,8 +371,7 @@ HRESULT LoadBmp(CBitmapData& bitmap, const CFilePath& path)
     const int64_t held = f.Length() - int64_t(h.pixelOffset);
     if (held < (rle ? 1 : std::min<int64_t>(needed, needed / kLeastShareHeld + 1))) {
         // Cut before its pixels begin: where it was cut tells the user more.
-        const int64_t colours = h.coloursUsed ? int64_t(h.coloursUsed) : h.bpp <= 8 ? int64_t(1) << h.bpp : 0;
-        const int64_t tableEnd = int64_t(h.paletteOffset) + colours * h.paletteEntryBytes;
+        const int64_t tableEnd = int64_t(h.paletteOffset) + TableColours(h) * h.paletteEntryBytes;
         if (f.Length() < std::min<int64_t>(tableEnd, int64_t(h.pixelOffset)) && f.Length() > int64_t(h.paletteOffset))
             return RefuseFile("the file ends inside its colour table, before its pixels");
         return RefuseFile("the file ends before its pixels do");

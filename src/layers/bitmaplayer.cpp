@@ -50,8 +50,7 @@ struct CIndexLookup {
 // A byte of compact storage to colour, through the table of all 256 made once a repaint.
 struct CByteLookup {
     const CByteColours* colours;
-    const uint32_t* table;
-    uint32_t operator()(uint8_t v) const { return table[v]; }
+    uint32_t operator()(uint8_t v) const { return colours->Colours()[v]; }
 };
 
 // Values that are colours already; the top byte is carried along.
@@ -179,7 +178,7 @@ void CBitmapLayer::Draw(CCanvas& canvas, int left, int top, int right, int botto
     for (uint32_t i = 0; i < 256; ++i)
         table[i] = image.HoldsColours() ? i : indexes(int32_t(i));
     const CByteColours byteColours(table);
-    const CByteLookup bytes{&byteColours, byteColours.Colours()};
+    const CByteLookup bytes{&byteColours};
 
     int64_t lastRow = -1;   // model row the previous canvas row shows
     for (int r = 0; r < height; ++r) {

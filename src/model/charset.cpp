@@ -890,7 +890,7 @@ inline CCharSetRowPainter::CCharacterInfo& CCharSetRowPainter::InfoOf(CSource& s
 bool CCharSetRowPainter::SetUpRun(CRun& run, CSource& source, const CMapCell& cell, int x, int64_t originY,
                                   int64_t den, int64_t left, int64_t width, int64_t height)
 {
-    if (uint32_t(cell.block) >= source.set->characters.size())
+    if (uint32_t(cell.block) >= source.count)
         return false;
     CCharacterInfo& c = InfoOf(source, size_t(cell.block));
     if (!c.character)
@@ -1053,10 +1053,8 @@ const CByteColours& CCharSetRowPainter::TileColours(CSource& source)
     if (!source.colours) {
         // Only indexes inside the table reach it: the rest of the 256 is never shown.
         uint32_t table[256];
-        const CPaletteData& palette = *source.palette;
-        const int inTable = std::clamp(palette.capacity, 0, 256);
         for (int i = 0; i < 256; ++i)
-            table[i] = i < inTable ? palette.colours[size_t(i)] : CPaletteData::kUnsetColour;
+            table[i] = source.palette->ColourAt(i);
         source.colours = std::make_unique<CByteColours>(table);
     }
     return *source.colours;

@@ -113,7 +113,7 @@ private:
         const CCharSet* set;
         const CPaletteData* palette;
         std::vector<CCharacterInfo> characters;  // by number
-        size_t count = 0;                        // of characters
+        size_t count = 0;                        // of characters, kept: size() divides every cell
         std::unique_ptr<CByteColours> colours;   // the palette for whole cells, made on first use
         int64_t tileLimit = -1;                  // the highest index a whole cell may reach
     };
