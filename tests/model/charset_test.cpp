@@ -358,25 +358,39 @@ INSTANTIATE_TEST_SUITE_P(
                  {"........", "........", "........", "........", "........", "........", "........", "........"}}),
     [](const testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
 
+// The palette and the w x 3 characters the ways of drawing rows are tried with: more colours than a
+// byte reaches, and bytes of every kind with 0 among them.
+CPaletteData RowWaysPalette()
+{
+    CPaletteData palette;
+    palette.SetSize(300);
+    for (int i = 0; i < 300; ++i)
+        palette.colours[i] = 0x00100000u + uint32_t(i) * 0x10203u;
+    return palette;
+}
+
+std::vector<int32_t> RowWaysValues(int w)
+{
+    std::vector<int32_t> values(size_t(w) * 3);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = int32_t(i * 37 % 7 == 0 ? 0 : (i * 89 + 5) & 0xFF);
+    return values;
+}
+
 // Each way of drawing rows gives, pixel for pixel, the character laid over the canvas as the cell
 // says: characters about the wide ways' widths and their remainders, flipped either way, with 0
 // clear or drawn, cut by each side of the window, through a table that holds every byte or not.
 TEST(CharSet, EveryWayOfDrawingRowsGivesTheCharacterPixelForPixel)
 {
     constexpr int kSide = 48;
-    CPaletteData palette;
-    palette.SetSize(300);
-    for (int i = 0; i < 300; ++i)
-        palette.colours[i] = 0x00100000u + uint32_t(i) * 0x10203u;
+    const CPaletteData palette = RowWaysPalette();
     // Windows that hold the character whole, cut it at the left and top, at the right and bottom.
     const CRect windows[] = {{-10, 0, kSide - 10, kSide}, {5, 22, 5 + kSide, 22 + kSide},
                              {-43, -25, kSide - 43, kSide - 25}};
     const std::vector<const char*> ways = CharacterRowWays();
     for (int w : {1, 5, 16, 17, 33}) {
         CCharSet set;
-        std::vector<int32_t> values(size_t(w) * 3);
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = int32_t(i * 37 % 7 == 0 ? 0 : (i * 89 + 5) & 0xFF);
+        const std::vector<int32_t> values = RowWaysValues(w);
         set.characters.push_back(Character(w, 3, 8, values));
         for (size_t way = 0; way < ways.size(); ++way) {
             UseCharacterRowWay(way);
@@ -415,17 +429,10 @@ TEST(CharSet, EveryWayOfDrawingRowsGivesTheCharacterPixelForPixel)
 TEST(CharSetSpritePainter, GivesThePixelsOfDrawBlockSpriteBySprite)
 {
     constexpr int kSide = 64;
-    CPaletteData palette;
-    palette.SetSize(300);
-    for (int i = 0; i < 300; ++i)
-        palette.colours[i] = 0x00100000u + uint32_t(i) * 0x10203u;
+    const CPaletteData palette = RowWaysPalette();
     CCharSet set;
-    for (int w : {1, 5, 16, 17, 33}) {
-        std::vector<int32_t> values(size_t(w) * 3);
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = int32_t(i * 37 % 7 == 0 ? 0 : (i * 89 + 5) & 0xFF);
-        set.characters.push_back(Character(w, 3, 8, values));
-    }
+    for (int w : {1, 5, 16, 17, 33})
+        set.characters.push_back(Character(w, 3, 8, RowWaysValues(w)));
     set.characters.push_back(Character(2, 2, 24, {0x00123456, 0, 0x00ABCDEF, 0x00010203}));
     std::vector<int32_t> line(size_t(CCharSetSpritePainter::kMaxKeptPixels) + 1);
     for (size_t i = 0; i < line.size(); ++i)
