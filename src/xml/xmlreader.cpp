@@ -192,8 +192,8 @@ void CXmlReader::Parse()
         CXmlElement& e = *open.back();
         if (c != '<') {
             c = binary ? ReadContent(*binary, e.content, c) : ReadContent(file, e.content, c);
-            if (e.block || e.content.size() > kDecodeAbove)
-                DecodeLargeContent(e);
+            if (e.packed || e.content.size() > kPackAbove)
+                PackLargeContent(e);
             continue;
         }
         c = file.GetByte();
@@ -214,17 +214,18 @@ void CXmlReader::Parse()
     }
 }
 
-void CXmlReader::DecodeLargeContent(CXmlElement& e)
+void CXmlReader::PackLargeContent(CXmlElement& e)
 {
-    if (!e.block) {
-        // Only text that can be nothing but a block: any other byte keeps it as text.
-        for (char ch : e.content)
-            if (!IsBlockByte(uint8_t(ch)))
-                return;
-        e.block = std::make_unique<CBase64Decoder>();
-        e.block->bytes.reserve(e.content.size() / 4 * 3 + 3);
+    if (!e.packed) {
+        e.packed = std::make_unique<CPackedText>();
+        e.packed->bits.reserve(e.content.size() / 4 * 3 + 3);
     }
-    e.block->Feed(e.content);
+    if (!e.packed->Feed(e.content)) {
+        // A byte no block holds: the content is text, and stays text from here on.
+        e.content = e.packed->Text() + e.content;
+        e.packed.reset();
+        return;
+    }
     std::string().swap(e.content);
 }
 
@@ -258,7 +259,13 @@ const std::string* CXmlReader::TakeValue(std::string_view name)
     if (!current)
         return nullptr;
     CXmlElement* e = TakeChild(*current, name, nullptr);
-    return e ? &e->content : nullptr;
+    if (!e)
+        return nullptr;
+    if (e->packed) {
+        e->content = e->packed->Text();
+        e->packed.reset();
+    }
+    return &e->content;
 }
 
 int CXmlReader::OpenList(std::string_view name)
@@ -339,12 +346,11 @@ std::vector<uint8_t> CXmlReader::ReadByteBlock(std::string_view name)
     CXmlElement* e = current ? TakeChild(*current, name, nullptr) : nullptr;
     if (!e)
         return {};
-    if (!e->block)
+    if (!e->packed)
         return XmlBase64Value(e->content);
     // Taken once: the bytes leave the tree, which holds no second copy of them.
-    e->block->Feed(e->content);
-    std::vector<uint8_t> bytes = std::move(e->block->bytes);
-    e->block.reset();
+    std::vector<uint8_t> bytes = e->packed->TakeBytes();
+    e->packed.reset();
     return bytes;
 }
 
@@ -501,6 +507,94 @@ void CBase64Decoder::Feed(std::string_view text)
         }
     }
     bytes.resize(n);
+}
+
+namespace {
+
+// The kinds of CPackedText::others, in their three low bits.
+enum : uint32_t { kOtherCrLf, kOtherLf, kOtherCr, kOtherEquals, kOtherNone };
+constexpr uint32_t kMostBetweenOthers = (1u << 29) - 1;
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+}  // namespace
+
+bool CPackedText::Feed(std::string_view text)
+{
+    for (char ch : text)
+        if (!IsBlockByte(uint8_t(ch)))
+            return false;
+    bits.reserve(bits.size() + text.size() / 4 * 3 + 3);
+    auto other = [&](uint32_t kind) {
+        while (since > kMostBetweenOthers) {
+            others.push_back(kMostBetweenOthers << 3 | kOtherNone);
+            since -= kMostBetweenOthers;
+        }
+        // A line end split between two pieces of content is still one "\r\n".
+        if (kind == kOtherLf && since == 0 && !others.empty() && (others.back() & 7) == kOtherCr)
+            others.back() = (others.back() & ~7u) | kOtherCrLf;
+        else
+            others.push_back(uint32_t(since) << 3 | kind);
+        since = 0;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        const int v = kBase64Values[uint8_t(ch)];
+        if (v >= 0) {
+            tail = (tail << 6) | uint32_t(v);
+            tailBits += 6;
+            if (tailBits >= 8) {
+                tailBits -= 8;
+                bits.push_back(uint8_t(tail >> tailBits));
+                tail &= (1u << tailBits) - 1;
+            }
+            ++count;
+            ++since;
+        } else if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            other(kOtherCrLf);
+            ++i;
+        } else if (ch == '=') {
+            beforeEnd = std::min(beforeEnd, count);
+            other(kOtherEquals);
+        } else {
+            other(ch == '\n' ? kOtherLf : kOtherCr);
+        }
+    }
+    return true;
+}
+
+std::string CPackedText::Text() const
+{
+    std::string text;
+    text.reserve(count + others.size() * 2);
+    // Six bits at a time through a window of two bytes, the last whole byte followed by the tail.
+    auto byteAt = [&](uint64_t k) -> uint32_t {
+        if (k < bits.size())
+            return bits[k];
+        return k == bits.size() && tailBits > 0 ? (tail << (8 - tailBits)) & 0xFF : 0;
+    };
+    uint64_t next = 0;
+    auto put = [&](uint64_t n) {
+        for (uint64_t end = next + n; next < end; ++next) {
+            const uint64_t bit = next * 6;
+            const uint32_t window = byteAt(bit / 8) << 8 | byteAt(bit / 8 + 1);
+            text.push_back(kAlphabet[(window >> (10 - bit % 8)) & 63]);
+        }
+    };
+    static constexpr std::string_view kOtherText[] = {"\r\n", "\n", "\r", "=", ""};
+    for (uint32_t o : others) {
+        put(o >> 3);
+        text += kOtherText[o & 7];
+    }
+    put(count - next);
+    return text;
+}
+
+std::vector<uint8_t> CPackedText::TakeBytes()
+{
+    // Every whole byte is in bits; "=" cuts them where a decoder stops.
+    std::vector<uint8_t> bytes = std::move(bits);
+    bytes.resize(size_t(std::min<uint64_t>(bytes.size(), std::min(count, beforeEnd) * 6 / 8)));
+    return bytes;
 }
 
 std::vector<uint8_t> XmlBase64Value(std::string_view content)

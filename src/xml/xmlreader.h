@@ -21,14 +21,33 @@ struct CBase64Decoder {
     void Feed(std::string_view text);
 };
 
+// Content made only of base64's characters, its padding and line ends, kept in three quarters of
+// its bytes: six bits a character, and where the line ends and "=" stood. Nothing is lost, so it
+// gives back its text whole as readily as the bytes of a block.
+struct CPackedText {
+    std::vector<uint8_t> bits;      // six bits a character, the first at the top of byte 0
+    uint32_t tail = 0;              // bits of the last byte not yet whole
+    int tailBits = 0;
+    uint64_t count = 0;             // characters packed
+    // The other bytes, each as (characters packed since the one before) << 3 | kind.
+    std::vector<uint32_t> others;
+    uint64_t since = 0;
+    uint64_t beforeEnd = UINT64_MAX;  // characters before the first "=", which ends a block
+
+    // Takes text only if every byte of it is one a block is made of.
+    bool Feed(std::string_view text);
+    std::string Text() const;
+    std::vector<uint8_t> TakeBytes();  // what ReadByteBlock would decode from the text
+};
+
 // One element of the tree. Attributes are parsed over and not kept.
 struct CXmlElement {
     bool read = false;                  // opened, or its value taken
     WString name;                       // as it stood in the start tag
     std::string content;                // the bytes outside child elements, undecoded
-    // Content of more than kDecodeAbove bytes made only of base64's characters and line ends (a
-    // block of pixels or cells) is decoded as it is read, and its text not kept.
-    std::unique_ptr<CBase64Decoder> block;
+    // Content of more than kPackAbove bytes that a block could be made of is packed as it is read
+    // (content then stays empty); a block read decodes it, any other read unpacks its text.
+    std::unique_ptr<CPackedText> packed;
     std::vector<CXmlElement> children;  // in file order
 
     // For each name looked up here (upper case), the index from which its next unread child is
@@ -44,7 +63,7 @@ public:
     // ended there.
     static constexpr int kMaxDepth = 256;
     static constexpr int kMaxElements = 1 << 22;
-    static constexpr size_t kDecodeAbove = 64 * 1024;
+    static constexpr size_t kPackAbove = 64 * 1024;
 
     // Builds the tree from the stream's next "<" if the stream is open for reading.
     explicit CXmlReader(CByteStream& file);
@@ -76,7 +95,7 @@ public:
 private:
     void Parse();
     CXmlElement* TakeChild(CXmlElement& parent, std::string_view name, size_t* index);
-    static void DecodeLargeContent(CXmlElement& e);
+    static void PackLargeContent(CXmlElement& e);
     const std::string* TakeValue(std::string_view name);
 
     CByteStream& file;

@@ -269,6 +269,27 @@ TEST(ObjectMapFiles, SavingEditedColoursWhereTheyAreNotKeptWarns)
     }
 }
 
+// A script of 70,000 "A"s is text like any other, however much it looks like a block of pixels.
+TEST(ObjectMapXml, LongScriptOfBlockCharactersReadsBackWhole)
+{
+    ScratchDir dir;
+    CAnimation a;
+    a.frames.resize(1);
+    CSprite s;
+    s.script = WString(70000, u'A');
+    s.comment = WString(70000, u'B') + u"\r\n==";
+    a.frames[0].sprites.push_back(s);
+    CFilePath file = dir.Path("map.xml");
+    ASSERT_EQ(a.SaveFile(file), S_OK);
+    CAnimation back;
+    ASSERT_EQ(back.LoadFile(file), S_OK);
+    ASSERT_EQ(back.frames.size(), 1u);
+    ASSERT_EQ(back.frames[0].sprites.size(), 1u);
+    EXPECT_EQ(back.frames[0].sprites[0].script.size(), 70000u);
+    EXPECT_EQ(back.frames[0].sprites[0].script, s.script);
+    EXPECT_EQ(back.frames[0].sprites[0].comment, s.comment);
+}
+
 TEST(ObjectMapXml, PathIsReadWhateverTheCaseOfItsNames)
 {
     CPath p;

@@ -315,3 +315,37 @@ TEST(XmlReader, LargeBlocksAreDecodedAsTheyAreReadAndLongTextIsKept)
         EXPECT_TRUE(x.r.ReadByteBlock("data").empty());
     }
 }
+
+// Content long enough to be packed while read, made of nothing but what a block is made of, reads
+// back as the very same text, and as the same bytes a block of that text decodes to: whether a
+// value is text or a block is the reader's to say, not the parser's.
+TEST(XmlReader, LongContentOfBlockCharactersIsTextOrBlockAsItIsRead)
+{
+    std::string lines;
+    for (int i = 0; lines.size() < 90000; ++i)
+        lines += std::string(size_t(1 + i % 80), char("Az09+/"[i % 6])) + (i % 3 ? "\r\n" : i % 2 ? "\n" : "\r");
+    const std::string cases[] = {
+        std::string(70000, 'A'),
+        std::string(70001, 'z'),                        // a character whose bits end inside a byte
+        lines,
+        lines + "==",
+        "\r\n" + lines + "=\r\n=A\r",                   // padding within, line ends either side
+        std::string(70000, '\n') + "AB",
+    };
+    for (const std::string& text : cases) {
+        // Whole, and cut in two pieces by a child element, the cut falling between "\r" and "\n".
+        const size_t cut = text.find("\r\n", 66000);
+        const std::string split = cut == std::string::npos ? text : text.substr(0, cut + 1) + "<c>1</c>" + text.substr(cut + 1);
+        for (const std::string& content : {text, split}) {
+            Reader x("<R><t>" + content + "</t><b>" + content + "</b></R>");
+            x.r.OpenElement("R");
+            EXPECT_EQ(x.r.ReadWString("t", u"?"), Widen(text)) << text.size();
+            EXPECT_EQ(x.r.ReadByteBlock("b"), XmlBase64Value(text)) << text.size();
+        }
+    }
+    // Text that turns out not to be block characters past the size of packing stays whole too.
+    const std::string mixed = std::string(70000, 'A') + "\r" + "<c>1</c>" + "\n and a word";
+    Reader x("<R><t>" + mixed + "</t></R>");
+    x.r.OpenElement("R");
+    EXPECT_EQ(x.r.ReadWString("t", u"?"), Widen(std::string(70000, 'A') + "\r\n and a word"));
+}
