@@ -28,50 +28,60 @@ constexpr CColourSpace Levels(int r, int g, int b) { return CColourSpace{{r, g, 
 
 // The hardware's figures beside the masks: character size, sub-palettes (size x count, which the
 // masks' palette bits agree with), background colours on screen, whether colour 0 shows through,
-// and the colour space. The count of characters is the block mask's; the flips and the priority
-// bit are the masks'.
+// the colour space, the word its palette memory holds a colour in (machines with a fixed set of
+// colours take an index into it), and the byte order of its words. The count of characters is the
+// block mask's; the flips and the priority bit are the masks'.
 const SystemRow kSystems[] = {
     // No machine: true colour, any number of colours.
-    {kSystemUnknown, "Unknown", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 65536, false, Levels(8, 8, 8)}},
+    {kSystemUnknown, "Unknown", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 65536, false, Levels(8, 8, 8),
+     {EncodeRgb24, 24, 3, true}, true}},
     // QL Technical Guide: mode 8 shows 8 colours, each gun on or off; no character mode.
-    {kSystemSinclairQL, "Sinclair QL", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 8, false, Levels(1, 1, 1)}},
+    {kSystemSinclairQL, "Sinclair QL", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 8, false, Levels(1, 1, 1),
+     {EncodeQl, 8, 1, true}, true}},
     // Atari ST shifter: 16 palette registers of 3 bits a gun (512 colours); bitmap screens only.
-    {kSystemAtariST, "Atari ST", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 16, false, Levels(3, 3, 3)}},
+    {kSystemAtariST, "Atari ST", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 16, false, Levels(3, 3, 3),
+     {EncodeAtariSt, 16, 2, true}, true}},
     // Amiga Hardware Reference Manual: 32 colour registers of 4 bits a gun (OCS/ECS); bitplanes only.
-    {kSystemAmiga, "Amiga", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 32, false, Levels(4, 4, 4)}},
+    {kSystemAmiga, "Amiga", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 32, false, Levels(4, 4, 4),
+     {EncodeAmiga, 16, 2, true}, true}},
     // VGA mode 13h: 256 colours on screen, kept as full 8-bit channels.
-    {kSystemPC, "PC", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 256, false, Levels(8, 8, 8)}},
+    {kSystemPC, "PC", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 256, false, Levels(8, 8, 8),
+     {EncodeVgaDac, 24, 3, true}, false}},
     // Targa files: colour maps of up to 65536 entries of true colour.
-    {kSystemTarga, "Targa", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 65536, false, Levels(8, 8, 8)}},
+    {kSystemTarga, "Targa", 0xFFFF, 0, 0, 0, 0, 0, {0, 0, 0, 1, 65536, false, Levels(8, 8, 8),
+     {EncodeRgb24, 24, 3, true}, false}},
     // VIC-II: 8 x 8 characters, screen codes of 8 bits; multicolour characters take four colours,
     // the 0 bits the shared background register; its 16 colours are fixed.
     {kSystemCommodore64, "Commodore 64", 0xFF, 0x300, 6, 0, 0, 0,
-     {8, 8, 4, 4, 16, true, CColourSpace{{8, 8, 8}, Commodore64Colours()}}},
+     {8, 8, 4, 4, 16, true, CColourSpace{{8, 8, 8}, Commodore64Colours()},
+     {EncodeCommodore64, 8, 1, false}, false}},
     // 2C02 PPU: 8 x 8 tiles, 8-bit tile numbers into a 256-tile pattern table, 4 background
     // palettes of 4 (entry 0 of each is the universal backdrop), 64 fixed colours, no flips on
     // the background.
-    {kSystemNES, "NES", 0xFF, 0x300, 6, 0, 0, 0, {8, 8, 4, 4, 16, true, CColourSpace{{8, 8, 8}, NesColours()}}},
+    {kSystemNES, "NES", 0xFF, 0x300, 6, 0, 0, 0, {8, 8, 4, 4, 16, true, CColourSpace{{8, 8, 8}, NesColours()},
+     {EncodeNes, 8, 1, false}, false}},
     // Gameboy: 8 x 8 tiles of 2 bits, palettes of 4 of its 4 grey shades; the cell's flip,
     // priority and palette bits are those of the Color's attribute map.
     {kSystemGameboy, "Gameboy", 0xFFF, 0x1000, 10, 0x4000, 0x2000, 0x8000,
-     {8, 8, 4, 2, 8, false, CColourSpace{{8, 8, 8}, GameboyGreys()}}},
+     {8, 8, 4, 2, 8, false, CColourSpace{{8, 8, 8}, GameboyGreys()}, {EncodeGameboy, 2, 1, false}, false}},
     // Master System VDP (315-5124): 9-bit pattern numbers (512 tiles of 32 bytes in 16 KB), 2
     // palettes of 16 in CRAM, 2 bits a gun (64 colours); tile colour 0 is opaque.
     {kSystemMasterSystem, "Master System", 0x1FF, 0x800, 7, 0x400, 0x200, 0x1000,
-     {8, 8, 16, 2, 32, false, Levels(2, 2, 2)}},
+     {8, 8, 16, 2, 32, false, Levels(2, 2, 2), {EncodeMasterSystem, 8, 1, false}, false}},
     // Game Gear VDP: as the Master System's, with 4 bits a gun (4096 colours).
-    {kSystemGameGear, "GameGear", 0x1FF, 0x800, 7, 0x400, 0x200, 0x1000, {8, 8, 16, 2, 32, false, Levels(4, 4, 4)}},
+    {kSystemGameGear, "GameGear", 0x1FF, 0x800, 7, 0x400, 0x200, 0x1000, {8, 8, 16, 2, 32, false, Levels(4, 4, 4),
+     {EncodeGameGear, 16, 2, false}, false}},
     // Megadrive VDP (315-5313): 11-bit pattern numbers (2048 tiles in 64 KB), 4 palettes of 16 in
     // CRAM, 3 bits a gun (512 colours); colour 0 of each palette is transparent.
     {kSystemMegadrive, "Megadrive", 0x7FF, 0x6000, 9, 0x1000, 0x800, 0x8000,
-     {8, 8, 16, 4, 64, true, Levels(3, 3, 3)}},
+     {8, 8, 16, 4, 64, true, Levels(3, 3, 3), {EncodeMegadrive, 16, 2, true}, true}},
     // Super NES PPU: 10-bit character numbers, 8 palettes of 16 for 4-bit backgrounds in the
     // 256-entry CGRAM, 5 bits a gun (32768 colours); colour 0 of each palette is transparent.
     {kSystemSuperNES, "Super NES", 0x3FF, 0x1C00, 6, 0x8000, 0x4000, 0x2000,
-     {8, 8, 16, 8, 256, true, Levels(5, 5, 5)}},
+     {8, 8, 16, 8, 256, true, Levels(5, 5, 5), {EncodeBgr555, 16, 2, false}, false}},
     // Super NES mode 7: 8 x 8 characters of 8 bits, the whole 256-entry CGRAM, no palette numbers.
     {kSystemSuperNESMode7, "Super NES Mode 7", 0x3FFF, 0, 0, 0x8000, 0x4000, 0,
-     {8, 8, 0, 1, 256, true, Levels(5, 5, 5)}},
+     {8, 8, 0, 1, 256, true, Levels(5, 5, 5), {EncodeBgr555, 16, 2, false}, false}},
 };
 
 // Upper case without spaces, the form in which system names are compared.

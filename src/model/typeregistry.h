@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/guid.h"
+#include "model/colourwords.h"
 #include "model/dataobject.h"
 #include "model/systemcolours.h"
 
@@ -64,6 +65,8 @@ struct CSystemLimits {
     int32_t paletteSize = 65536;  // colours of the background on screen at once
     bool colour0Transparent = false;  // colour 0 of every sub-palette shows what lies behind
     CColourSpace colours;         // the colours the machine can show
+    CColourWord colourWord;       // how its palette memory holds a colour
+    bool bigEndian = false;       // byte order of its words in memory (map cells, records)
 };
 
 // One target machine and how it packs a map cell into one number.
