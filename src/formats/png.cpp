@@ -8,6 +8,7 @@
 #include <climits>
 #include <csetjmp>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ constexpr int kBufferSize = 4096;
 constexpr int kSignatureBytes = 8;
 constexpr int kMaxPaletteEntries = 256;
 constexpr int kTrueColourPlanes = 24;
+constexpr int kReadBlock = 65536;  // bytes of the file handed to libpng at a time
+// A file cut short must hold at least this share of the picture's rows to open.
+constexpr int kLeastShareHeld = 64;
 
 // What libpng's callbacks reach: our file and the last error libpng raised.
 struct PngIo {
@@ -40,14 +44,6 @@ void OnError(png_structp png, png_const_charp message)
 
 void OnWarning(png_structp, png_const_charp) {}
 
-void ReadData(png_structp png, png_bytep data, size_t n)
-{
-    CBinaryFile& f = *static_cast<PngIo*>(png_get_io_ptr(png))->file;
-    if (n > size_t(INT_MAX) || int64_t(f.Tell()) + int64_t(n) > f.Length())
-        png_error(png, "the file ends early");
-    f.ReadBlock(data, int(n));
-}
-
 void WriteData(png_structp png, png_bytep data, size_t n)
 {
     CBinaryFile& f = *static_cast<PngIo*>(png_get_io_ptr(png))->file;
@@ -62,35 +58,37 @@ void WriteData(png_structp png, png_bytep data, size_t n)
 
 void FlushData(png_structp) {}
 
-// A decoded picture, filled only when the whole file decoded.
+// The picture as libpng's progressive reader hands it over, a row at a time: a file cut short still
+// gives every row whose data it holds.
 struct Decoded {
+    PngIo io;
     int width = 0;
     int height = 0;
     int planes = 0;
     bool trueColour = false;
+    bool interlaced = false;
+    size_t rowBytes = 0;
     std::vector<uint32_t> palette;
     CCharacter image;                 // the pixels, allocated by the size the header gives
-    std::vector<png_byte> bytes;      // the rows as libpng hands them over
-    std::vector<png_bytep> rows;      // for interlaced pictures, which arrive whole
+    std::vector<png_byte> bytes;      // interlaced true colour: the rows as the passes fill them
+    int rows = 0;                     // rows of a plain picture decoded, from the top
+    bool started = false;             // the header is read and the raster made
+    bool ended = false;               // the end of the file's data (IEND) is reached
     std::string refusal;              // a picture that decodes but that we do not take
+    std::exception_ptr thrown;        // the open's allowance ran out where the raster was made
 };
 
-// Runs libpng over the file. Kept apart from anything with a destructor of its own between the
-// setjmp and libpng's longjmp: all state lives in `io` and `out`, made by the caller.
-bool Decode(png_structp png, png_infop info, PngIo& io, Decoded& out)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    png_set_read_fn(png, &io, ReadData);
-    png_set_sig_bytes(png, kSignatureBytes);
-    png_read_info(png, info);
+Decoded& DecodedOf(png_structp png) { return *static_cast<Decoded*>(png_get_progressive_ptr(png)); }
 
+void OnInfo(png_structp png, png_infop info)
+{
+    Decoded& out = DecodedOf(png);
     png_uint_32 w = 0, h = 0;
     int depth = 0, colourType = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &depth, &colourType, &interlace, nullptr, nullptr);
     if (!SizeWithinLimits(w, h)) {
         out.refusal = "a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than Gesso opens";
-        return false;
+        png_error(png, "too large");
     }
 
     // Palette pictures stay indexed; grey ones become indexed over a grey ramp; the rest true colour.
@@ -119,53 +117,83 @@ bool Decode(png_structp png, png_infop info, PngIo& io, Decoded& out)
         out.trueColour = true;
         out.planes = kTrueColourPlanes;
     }
-    const int passes = png_set_interlace_handling(png);
+    out.interlaced = png_set_interlace_handling(png) > 1;
     png_read_update_info(png, info);
 
     const size_t channels = out.trueColour ? 3 : 1;
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    if (rowBytes != size_t(w) * channels)
+    out.rowBytes = png_get_rowbytes(png, info);
+    if (out.rowBytes != size_t(w) * channels)
         png_error(png, "unexpected row layout");
     out.width = int(w);
     out.height = int(h);
-    // Every row is decoded into place, so the raster is not zeroed first; indexes go straight
-    // into the one-byte rows.
-    CCharacter& image = out.image;
-    image.Allocate(int(w), int(h), out.planes);
-    if (!image.HasPixels())
-        png_error(png, "no room for the picture");
-    if (!out.trueColour) {
-        if (passes > 1) {
-            out.rows.resize(h);
-            for (size_t y = 0; y < h; ++y)
-                out.rows[y] = image.Row8(int(y));
-            png_read_image(png, out.rows.data());
-        } else {
-            for (size_t y = 0; y < h; ++y)
-                png_read_row(png, image.Row8(int(y)), nullptr);
-        }
-        return true;
+    // Every row is decoded into place, so the raster is not zeroed first (a file cut short blanks
+    // the rows it does not reach); indexes go straight into the one-byte rows.
+    bool refused = false;
+    try {
+        out.image.Allocate(int(w), int(h), out.planes);
+        if (out.trueColour && out.interlaced)
+            out.bytes.resize(out.rowBytes * h);
+    } catch (...) {
+        // Caught here so that it does not unwind through libpng: thrown again once libpng is done.
+        out.thrown = std::current_exception();
+        refused = true;
     }
-    auto convert = [&](const png_byte* src, int32_t* dst) {
-        for (size_t x = 0; x < w; ++x, src += 3)
-            dst[x] = int32_t(uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2]);
-    };
-    if (passes > 1) {
-        out.bytes.resize(rowBytes * h);
-        out.rows.resize(h);
-        for (size_t y = 0; y < h; ++y)
-            out.rows[y] = out.bytes.data() + y * rowBytes;
-        png_read_image(png, out.rows.data());
-        for (size_t y = 0; y < h; ++y)
-            convert(out.rows[y], image.Row32(int(y)));
-    } else {
-        out.bytes.resize(rowBytes);
-        for (size_t y = 0; y < h; ++y) {
-            png_read_row(png, out.bytes.data(), nullptr);
-            convert(out.bytes.data(), image.Row32(int(y)));
-        }
+    if (refused || !out.image.HasPixels())
+        png_error(png, "no room for the picture");
+    out.started = true;
+}
+
+// Rows of RGB bytes into the raster's colour words.
+void TakeRgbRow(const png_byte* src, int32_t* dst, int width)
+{
+    for (int x = 0; x < width; ++x, src += 3)
+        dst[x] = int32_t(uint32_t(src[0]) << 16 | uint32_t(src[1]) << 8 | src[2]);
+}
+
+void OnRow(png_structp png, png_bytep row, png_uint_32 y, int)
+{
+    Decoded& out = DecodedOf(png);
+    if (!row || y >= png_uint_32(out.height))
+        return;  // an interlace pass that adds nothing to this row
+    if (out.interlaced) {
+        // The passes arrive one after the other, each adding its pixels to the rows.
+        png_progressive_combine_row(png, out.trueColour ? out.bytes.data() + y * out.rowBytes : out.image.Row8(int(y)), row);
+        return;
+    }
+    if (out.trueColour)
+        TakeRgbRow(row, out.image.Row32(int(y)), out.width);
+    else {
+        std::memcpy(out.image.Row8(int(y)), row, size_t(out.width));
+    }
+    out.rows = int(y) + 1;
+}
+
+void OnEnd(png_structp png, png_infop) { DecodedOf(png).ended = true; }
+
+// Feeds the file to libpng until its end or the end of the PNG. Kept apart from anything with a
+// destructor of its own between the setjmp and libpng's longjmp: all state lives in the caller's.
+bool Decode(png_structp png, png_infop info, png_bytep signature, CBinaryFile& f, Decoded& out,
+            std::vector<png_byte>& buffer)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_progressive_read_fn(png, &out, OnInfo, OnRow, OnEnd);
+    // The progressive reader checks the signature itself, from the bytes it is given.
+    png_process_data(png, info, signature, kSignatureBytes);
+    for (int64_t left = f.Length() - f.Tell(); left > 0 && !out.ended;) {
+        const int n = int(std::min<int64_t>(left, int64_t(buffer.size())));
+        f.ReadBlock(buffer.data(), n);
+        left -= n;
+        png_process_data(png, info, buffer.data(), size_t(n));
     }
     return true;
+}
+
+// True colour of an interlaced picture, whole once its passes are: into the raster.
+void TakeInterlacedColours(Decoded& out)
+{
+    for (int y = 0; y < out.height; ++y)
+        TakeRgbRow(out.bytes.data() + size_t(y) * out.rowBytes, out.image.Row32(y), out.width);
 }
 
 // What the writer stores: an indexed picture with the entries its pixels use, or true colour.
@@ -236,26 +264,39 @@ HRESULT LoadPng(CBitmapData& bitmap, const CFilePath& path)
     if (f.Length() < kSignatureBytes || png_sig_cmp(signature, 0, kSignatureBytes) != 0)
         return RefuseFile("it is not a PNG file");
 
-    PngIo io;
-    io.file = &f;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, OnError, OnWarning);
+    Decoded out;
+    out.io.file = &f;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &out.io, OnError, OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return RefuseFile("there is not enough memory to read PNG files");
     }
-    Decoded out;
-    bool decoded = false;
-    try {
-        decoded = Decode(png, info, io, out);
-    } catch (...) {
-        // The open's allowance ran out where the raster was made: libpng's state still goes.
-        png_destroy_read_struct(&png, &info, nullptr);
-        throw;
-    }
+    std::vector<png_byte> buffer(kReadBlock);
+    const bool decoded = Decode(png, info, signature, f, out, buffer);
     png_destroy_read_struct(&png, &info, nullptr);
+    if (out.thrown)
+        std::rethrow_exception(out.thrown);
     if (!decoded)
-        return RefuseFile(!out.refusal.empty() ? out.refusal : "the PNG data is damaged (" + io.error + ")");
+        return RefuseFile(!out.refusal.empty() ? out.refusal : "the PNG data is damaged (" + out.io.error + ")");
+
+    // A file cut short opens with the rows it holds, as the other readers do; one that holds hardly
+    // any of them claims far more than it holds. Interlaced passes leave no whole rows to keep.
+    const int h = out.height;
+    if (!out.started || (out.interlaced ? !out.ended : out.rows < std::min(h, h / kLeastShareHeld + 1)))
+        return RefuseFile("the file ends before its pixels do");
+    if (out.interlaced && out.trueColour)
+        TakeInterlacedColours(out);
+    if (out.rows < h && !out.interlaced) {
+        CCharacter& image = out.image;
+        for (int y = out.rows; y < h; ++y) {
+            if (out.trueColour)
+                std::fill_n(image.Row32(y), out.width, 0);
+            else
+                std::fill_n(image.Row8(y), out.width, uint8_t(0));
+        }
+        NoteEndsEarly(path, "the file ends before its pixels do; " + BlankRows(out.rows, h - 1));
+    }
 
     if (!out.trueColour) {
         if (out.palette.empty())

@@ -232,6 +232,7 @@ TEST(Cli, PictureThatEndsEarlyIsRefusedUnlessPartial)
         {"bmp/truncated-rows.bmp", "the file ends before its pixels do; rows 0 to 1 are blank"},
         {"tga/truncated-rows.tga", "the file ends before its pixels do; rows 0 to 1 are blank"},
         {"pcx/truncated-rows.pcx", "the file ends before its pixels do; rows 1 to 2 are blank"},
+        {"png/truncated-rows.png", "the file ends before its pixels do; rows 2 to 3 are blank"},
         {"iff/body-cut-short.lbm", "the file ends before its pixels do; rows 1 to 2 are blank"},
     };
     ScratchDir dir;

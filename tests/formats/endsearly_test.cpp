@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndsEarlyCase{"tga/truncated-rows.tga", 4, 4, 3, 1, "the file ends before its pixels do; rows 0 to 1 are blank"},
         // Stored top row first; the row where the data ends is partly there.
         EndsEarlyCase{"pcx/truncated-rows.pcx", 4, 3, 0, 2, "the file ends before its pixels do; rows 1 to 2 are blank"},
+        EndsEarlyCase{"png/truncated-rows.png", 4, 4, 1, 2, "the file ends before its pixels do; rows 2 to 3 are blank"},
         EndsEarlyCase{"iff/body-cut-short.lbm", 16, 3, 0, 1, "the file ends before its pixels do; rows 1 to 2 are blank"},
         EndsEarlyCase{"iff/body-beyond-form.lbm", 1, 2, 0, 1, "the file ends before its pixels do; row 1 is blank"},
         // The pixels are whole; the colour table at the end is cut.

@@ -104,7 +104,7 @@ TEST_P(PngDamaged, IsRefusedAndLeavesTheBitmap)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PngDamaged,
-    ::testing::Values("bad-idat-crc.png", "truncated-idat.png", "wider-than-limit.png", "too-many-pixels.png", "not-a-png.png"),
+    ::testing::Values("bad-idat-crc.png", "truncated-idat.png", "holds-too-few-rows.png", "wider-than-limit.png", "too-many-pixels.png", "not-a-png.png"),
     [](const auto& info) { return FileCaseName(info.param); });
 
 TEST(PngTest, DamagedDataLeavesAReason)
@@ -115,6 +115,21 @@ TEST(PngTest, DamagedDataLeavesAReason)
     EXPECT_NE(FileErrorReason().find("damaged"), std::string::npos) << FileErrorReason();
     ASSERT_EQ(LoadPng(bitmap, Fixture("too-many-pixels.png")), E_FAIL);
     EXPECT_NE(FileErrorReason().find("30000 x 30000"), std::string::npos) << FileErrorReason();
+    ASSERT_EQ(LoadPng(bitmap, Fixture("holds-too-few-rows.png")), E_FAIL);
+    EXPECT_EQ(FileErrorReason(), "the file ends before its pixels do");
+}
+
+// Rows of an interlaced picture fill in pass after pass: a file cut short holds no whole rows.
+TEST(PngTest, InterlacedFileCutShortIsRefused)
+{
+    ScratchDir dir;
+    Bytes b = ReadBytes<Bytes>(std::filesystem::path(GESSO_FIXTURES "/png/rgb-interlaced.png"));
+    b.resize(b.size() - 30);
+    WriteBytes(dir / "cut.png", b);
+    CBitmapData bitmap;
+    ClearFileErrorReason();
+    EXPECT_EQ(LoadPng(bitmap, dir.Path("cut.png")), E_FAIL);
+    EXPECT_EQ(FileErrorReason(), "the file ends before its pixels do");
 }
 
 // --- The writer: indexed with its palette below 9 planes and up to 256 colours, true colour otherwise.
