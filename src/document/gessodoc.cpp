@@ -322,7 +322,7 @@ void CGessoDoc::OnUpdateEditRedo(CCmdUI* cmdUI)
 {
     const CUndoStep* step = m_nEditDepth ? nullptr : m_history.NextRedo();
     cmdUI->Enable(step != nullptr);
-    const std::string text = step && !step->m_strName.empty() ? "&Redo " + step->m_strName + "\tCtrl+Y" : kRedoText;
+    const std::string text = step && !step->m_strName.empty() ? "Re&do " + step->m_strName + "\tCtrl+Y" : kRedoText;
     cmdUI->SetText(text.c_str());
 }
 

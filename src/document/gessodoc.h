@@ -189,7 +189,7 @@ public:
     void OnEditRedo();
     // Their menu texts when they name no step.
     static constexpr const char* kUndoText = "&Undo\tCtrl+Z";
-    static constexpr const char* kRedoText = "&Redo\tCtrl+Y";
+    static constexpr const char* kRedoText = "Re&do\tCtrl+Y";
 
     std::vector<CLayer*> m_layers;           // index 0 is the bottom; owned
     CSize m_sizeDocument{16, 16};            // what the views scroll over

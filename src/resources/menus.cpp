@@ -120,18 +120,18 @@ constexpr MenuItem kObjects[] = {
 
 constexpr MenuItem kEdit[] = {
     Item(ID_EDIT_UNDO, "&Undo\tCtrl+Z"),
-    Item(ID_EDIT_REDO, "&Redo\tCtrl+Y"),
+    Item(ID_EDIT_REDO, "Re&do\tCtrl+Y"),
     Separator(),
     Item(ID_EDIT_CUT, "Cu&t\tCtrl+X"),
     Item(ID_EDIT_COPY, "&Copy\tCtrl+C"),
     Item(ID_EDIT_PASTE, "&Paste\tCtrl+V"),
-    Item(ID_EDIT_DELETE, "&Delete\tDel"),
-    Item(ID_EDIT_SELECT_ALL, "Select A&ll\tCtrl+A"),
+    Item(ID_EDIT_DELETE, "De&lete\tDel"),
+    Item(ID_EDIT_SELECT_ALL, "&Select All\tCtrl+A"),
     Separator(),
     Popup("Draw &Mode", kDrawMode),
     Popup("&Brush", kBrush),
     Popup("&Frame", kFrame),
-    Popup("&Layer", kLayer),
+    Popup("L&ayer", kLayer),
     Popup("&Objects", kObjects),
     Separator(),
     Item(ID_EDIT_CHECK_SYSTEM, "Check for S&ystem..."),
@@ -167,7 +167,7 @@ constexpr MenuItem kViewFull[] = {
     Item(ID_VIEW_ANIMTOOLBAR, "&Animation Toolbar"),
     Item(ID_VIEW_STATUS_BAR, "&Status Bar"),
     Separator(),
-    Popup("&Animation", kAnimation),
+    Popup("A&nimation", kAnimation),
     Popup("&Zoom", kZoom),
 };
 

@@ -184,7 +184,7 @@ TEST_P(ReduceEachKind, ReducesTheColoursShownInOneStepThatUndoGivesBack)
     EXPECT_EQ(Colours(*palette), before);
     EXPECT_FALSE(doc->IsModified()) << "undone back to the colours as opened";
     EXPECT_EQ(Shown(), shown);
-    EXPECT_EQ(Item(ID_EDIT_REDO), std::make_pair(std::string("&Redo Reduce to System Colours\tCtrl+Y"), true));
+    EXPECT_EQ(Item(ID_EDIT_REDO), std::make_pair(std::string("Re&do Reduce to System Colours\tCtrl+Y"), true));
 
     main->SendCommand(ID_EDIT_REDO);
     AfxPumpMessages();

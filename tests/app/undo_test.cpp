@@ -60,7 +60,7 @@ TEST_F(Undo, MenuTextsNameTheStepsAndTheKeysWalkTheHistory)
     CGessoDoc* doc = ActiveDocument();
     using Texts = std::pair<std::string, bool>;
     EXPECT_EQ(Item(ID_EDIT_UNDO), Texts("&Undo\tCtrl+Z", false));
-    EXPECT_EQ(Item(ID_EDIT_REDO), Texts("&Redo\tCtrl+Y", false));
+    EXPECT_EQ(Item(ID_EDIT_REDO), Texts("Re&do\tCtrl+Y", false));
 
     Paint(layer, 1, 5, "Stroke");
     Paint(layer, 2, 7, "Stamp");
@@ -70,7 +70,7 @@ TEST_F(Undo, MenuTextsNameTheStepsAndTheKeysWalkTheHistory)
     Key('Z', MK_CONTROL);
     EXPECT_EQ(layer->m_bitmap.image.Pixel(2, 0), 0);
     EXPECT_EQ(Item(ID_EDIT_UNDO), Texts("&Undo Stroke\tCtrl+Z", true));
-    EXPECT_EQ(Item(ID_EDIT_REDO), Texts("&Redo Stamp\tCtrl+Y", true));
+    EXPECT_EQ(Item(ID_EDIT_REDO), Texts("Re&do Stamp\tCtrl+Y", true));
     Key('Z', MK_CONTROL);
     EXPECT_EQ(layer->m_bitmap.image.Pixel(1, 0), 0);
     EXPECT_FALSE(doc->IsModified()) << "back at the state as opened";

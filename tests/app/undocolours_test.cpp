@@ -181,7 +181,7 @@ TEST_P(UndoEachColourEdit, IsOneStepThatUndoAndRedoWalkWithTheViewsAndTheFlag)
     EXPECT_FALSE(doc->IsModified()) << "back at the colours as opened";
     EXPECT_EQ(Shown(c.pixel), 0x505050u);
     EXPECT_FALSE(Item(ID_EDIT_UNDO).second) << "the colour was the only step; the sheet added none";
-    EXPECT_EQ(Item(ID_EDIT_REDO), Texts("&Redo Colour\tCtrl+Y", true));
+    EXPECT_EQ(Item(ID_EDIT_REDO), Texts("Re&do Colour\tCtrl+Y", true));
 
     Send(ID_EDIT_REDO);
     EXPECT_EQ(Colours(*palette), after);
@@ -238,13 +238,13 @@ TEST_F(UndoColours, WithNoDocumentUndoAndRedoNameNoStep)
     Send(ID_EDIT_UNDO);
     ASSERT_FALSE(doc->IsModified());
     EXPECT_EQ(Item(ID_EDIT_UNDO), Texts("&Undo Colour\tCtrl+Z", true));
-    EXPECT_EQ(Item(ID_EDIT_REDO), Texts("&Redo Colour\tCtrl+Y", true));
+    EXPECT_EQ(Item(ID_EDIT_REDO), Texts("Re&do Colour\tCtrl+Y", true));
 
     Send(ID_FILE_CLOSE);
     AfxIdleUpdate();
     ASSERT_EQ(ActiveDocument(), nullptr);
     EXPECT_EQ(Item(ID_EDIT_UNDO), Texts("&Undo\tCtrl+Z", false));
-    EXPECT_EQ(Item(ID_EDIT_REDO), Texts("&Redo\tCtrl+Y", false));
+    EXPECT_EQ(Item(ID_EDIT_REDO), Texts("Re&do\tCtrl+Y", false));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -132,6 +133,38 @@ TEST(Resources, MenuShortcutTextsMatchTheAccelerators) {
     const MenuItem& newPopup = FindMenu(IDR_GESSOTYPE)->items[0].popup[0];
     EXPECT_STREQ(newPopup.text, "&New...\tCtrl+N");
     EXPECT_TRUE(hasAccel(AccelChar('N'), kAccelCtrl, ID_FILE_NEW));
+}
+
+// The letter after a lone '&', upper case; 0 when the text has none ("&&" is an ampersand).
+char Mnemonic(const char* text) {
+    for (const char* p = text; p && *p && *p != '\t'; ++p) {
+        if (*p != '&') continue;
+        if (p[1] == '&') { ++p; continue; }
+        return p[1] >= 'a' && p[1] <= 'z' ? char(p[1] - 'a' + 'A') : p[1];
+    }
+    return 0;
+}
+
+// With two items on one letter, the letter only moves the highlight between them: each menu bar
+// and each menu in it, at every depth, gives each of its letters to one item.
+void ExpectOneItemALetter(std::span<const MenuItem> items, const std::string& where) {
+    std::map<char, std::string> taken;
+    for (const MenuItem& item : items) {
+        if (item.IsSeparator()) continue;
+        if (const char letter = Mnemonic(item.text)) {
+            auto [at, fresh] = taken.emplace(letter, item.text);
+            EXPECT_TRUE(fresh) << where << ": \"" << at->second << "\" and \"" << item.text << "\" share " << letter;
+        }
+        if (item.IsPopup()) ExpectOneItemALetter(item.popup, where + " > " + item.text);
+    }
+}
+
+TEST(Resources, NoTwoItemsOfAMenuShareAMnemonic) {
+    for (int menuId : {IDR_MAINFRAME, IDR_GESSOTYPE, IDR_STATUSMENU}) {
+        const MenuResource* menu = FindMenu(menuId);
+        ASSERT_NE(menu, nullptr) << menuId;
+        ExpectOneItemALetter(menu->items, "menu " + std::to_string(menuId));
+    }
 }
 
 bool Overlap(const DialogControl& a, const DialogControl& b) {
