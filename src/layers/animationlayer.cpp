@@ -128,12 +128,7 @@ void CAnimationLayer::Draw(CCanvas& canvas, int left, int top, int right, int bo
                                 Clamp32(int64_t(pt.y) + 1), -1, -1, 1, 1, dark);
     }
 
-    if (const CRect& band = m_rcSelection; !band.IsRectEmpty()) {
-        canvas.FillRect(band.left, band.top, band.right, band.top, 0, 0, 0, 1, kMarkColour);
-        canvas.FillRect(band.left, band.bottom, band.right, band.bottom, 0, -1, 0, 0, kMarkColour);
-        canvas.FillRect(band.left, band.top, band.left, band.bottom, 0, 0, 1, 0, kMarkColour);
-        canvas.FillRect(band.right, band.top, band.right, band.bottom, -1, 0, 0, 0, kMarkColour);
-    }
+    DrawSelectionFrame(canvas, m_rcSelection, kMarkColour);
 }
 
 CSize CAnimationLayer::GetSize()

@@ -14,6 +14,7 @@
 #include "layers/layerdocument.h"
 #include "layers/layersheets.h"
 #include "layers/layerview.h"
+#include "model/limits.h"
 #include "model/paint.h"
 #include "resources/resource.h"
 
@@ -131,17 +132,13 @@ void DrawRow(uint32_t* out, int n, const Value* src, int64_t x, int num, int den
     }
 }
 
-std::string PointText(CPoint p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
-
 }  // namespace
 
-CBitmapLayer::CBitmapLayer(CLayerDocument* doc) : CLayer(doc)
+CBitmapLayer::CBitmapLayer(CLayerDocument* doc) : CBrushLayer(doc)
 {
     m_strName = "Bitmap";
     m_pDataObject = &m_bitmap;
     m_pCyclePalette = &m_bitmap.palette;
-    m_nDrawModes = DrawMode::Select | DrawMode::Draw | DrawMode::Rectangle | DrawMode::Fill | DrawMode::ReplaceAll;
-    m_nDrawMode = DrawMode::Select;
     m_nDisplayOptions = DisplayOption::Grid;
     // Copy and Paste carry the brush to and from other programs through the system clipboard.
     m_nCommands = EditCommand::Copy | EditCommand::Paste | EditCommand::LayerProperties;
@@ -222,172 +219,7 @@ void CBitmapLayer::Draw(CCanvas& canvas, int left, int top, int right, int botto
             DrawRow(out + from, to - from, src, int64_t(left) + from, num, den, indexes);
     }
 
-    const CRect& s = m_rcSelection;
-    if (!s.IsRectEmpty()) {
-        // One canvas pixel just inside the zoomed rectangle on each side.
-        canvas.FillRect(s.left, s.top, s.right, s.top, 0, 0, 0, 1, kSelectionColour);
-        canvas.FillRect(s.left, s.bottom, s.right, s.bottom, 0, -1, 0, 0, kSelectionColour);
-        canvas.FillRect(s.left, s.top, s.left, s.bottom, 0, 0, 1, 0, kSelectionColour);
-        canvas.FillRect(s.right, s.top, s.right, s.bottom, -1, 0, 0, 0, kSelectionColour);
-    }
-}
-
-CBitmapLayer::CSnap CBitmapLayer::Snap(int x, int y) const
-{
-    if (!(m_nDisplayFlags & DisplayOption::Grid))
-        return {{x, y}, {1, 1}};
-    // A bitmap read without grid elements has 0, and the property page takes any value: a
-    // grid below 1 snaps as 1.
-    const int gx = std::max(m_bitmap.gridx, 1);
-    const int gy = std::max(m_bitmap.gridy, 1);
-    return {{x / gx * gx, y / gy * gy}, {gx, gy}};
-}
-
-CRect CBitmapLayer::DragRect(const CSnap& s) const
-{
-    return {std::min(m_ptAnchor.x, s.pos.x), std::min(m_ptAnchor.y, s.pos.y),
-            std::max(m_ptAnchor.x, s.pos.x) + s.step.cx, std::max(m_ptAnchor.y, s.pos.y) + s.step.cy};
-}
-
-void CBitmapLayer::Select(CLayerView* view, const CRect& r)
-{
-    if (view)
-        SetSelectionRect(view, r.left, r.top, r.right, r.bottom);
-    else
-        m_rcSelection = r;
-}
-
-void CBitmapLayer::SetPositionText(CPoint p)
-{
-    if (m_pDocument)
-        m_pDocument->SetPositionText(PointText(p));
-}
-
-void CBitmapLayer::SetAreaText(const CRect& r)
-{
-    if (m_pDocument)
-        m_pDocument->SetPositionText(
-            PointText(r.TopLeft()) + " [" + std::to_string(r.Width()) + "," + std::to_string(r.Height()) + "]");
-}
-
-bool CBitmapLayer::BeginArea(CLayerView* view, const CSnap& s)
-{
-    m_ptAnchor = s.pos;
-    const CRect r = DragRect(s);
-    Select(view, r);
-    SetAreaText(r);
-    return true;
-}
-
-bool CBitmapLayer::DragArea(CLayerView* view, const CSnap& s, int x, int y)
-{
-    if (view)
-        view->UpdateAutoScroll(x, y);
-    const CRect r = DragRect(s);
-    Select(view, r);
-    SetAreaText(r);
-    return true;
-}
-
-void CBitmapLayer::ShowFootprint(CLayerView* view, CPoint p)
-{
-    if (m_brush.sizex > 0 && m_brush.sizey > 0)
-        Select(view, CRect(p, CSize(m_brush.sizex, m_brush.sizey)));
-}
-
-bool CBitmapLayer::OnLButtonDown(CLayerView* view, UINT flags, int x, int y)
-{
-    const CSnap s = Snap(x, y);
-    switch (m_nDrawMode) {
-    case DrawMode::Select:
-        return BeginArea(view, s);
-    case DrawMode::Draw:
-        // Shift draws a straight line on from the last stamp.
-        DrawTo(view, s, (flags & MK_SHIFT) != 0);
-        return true;
-    case DrawMode::Rectangle:
-        m_ptAnchor = s.pos;
-        return true;
-    case DrawMode::Fill:
-        // The clicked pixel itself decides the area, not the grid cell it snaps to.
-        FillArea(x, y);
-        return true;
-    case DrawMode::ReplaceAll:
-        ReplaceAllLike(x, y);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CBitmapLayer::OnRButtonDown(CLayerView* view, UINT, int x, int y)
-{
-    if (!(m_nDrawMode & m_nDrawModes))
-        return false;
-    return BeginArea(view, Snap(x, y));
-}
-
-bool CBitmapLayer::OnMouseMove(CLayerView* view, UINT flags, int x, int y)
-{
-    const CSnap s = Snap(x, y);
-    const bool tool = (m_nDrawMode & m_nDrawModes) != 0;
-    if (flags & MK_LBUTTON) {
-        if (!tool)
-            return false;
-        if (m_nDrawMode == DrawMode::Fill || m_nDrawMode == DrawMode::ReplaceAll)
-            return true;   // the click did the edit; dragging adds nothing
-        if (m_nDrawMode != DrawMode::Draw)
-            return DragArea(view, s, x, y);
-        if (view)
-            view->UpdateAutoScroll(x, y);
-        if (s.pos != m_ptAnchor)
-            DrawTo(view, s, true);   // every step from the last stamp, however fast the mouse
-        return true;
-    }
-    if (flags & MK_RBUTTON)
-        return tool && DragArea(view, s, x, y);
-    if (x < 0 || y < 0) {
-        if (m_pDocument)
-            m_pDocument->SetPositionText(" ");
-        Select(view, CRect());
-        return false;
-    }
-    SetPositionText(s.pos);
-    if (m_nDrawMode == DrawMode::Draw)
-        ShowFootprint(view, s.pos);
-    return false;
-}
-
-bool CBitmapLayer::OnLButtonUp(CLayerView* view, UINT, int x, int y)
-{
-    const CSnap s = Snap(x, y);
-    Select(view, CRect());
-    const CRect r = DragRect(s);
-    switch (m_nDrawMode) {
-    case DrawMode::Select:
-        PickUpBrush(r.left, r.top, r.right, r.bottom);
-        return true;
-    case DrawMode::Draw:
-    case DrawMode::Fill:
-    case DrawMode::ReplaceAll:
-        return true;
-    case DrawMode::Rectangle:
-        FillWithBrush(r.left, r.top, r.right, r.bottom);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CBitmapLayer::OnRButtonUp(CLayerView* view, UINT, int x, int y)
-{
-    const CSnap s = Snap(x, y);
-    Select(view, CRect());
-    if (!(m_nDrawMode & m_nDrawModes))
-        return false;
-    const CRect r = DragRect(s);
-    PickUpBrush(r.left, r.top, r.right, r.bottom);
-    return true;
+    DrawSelection(canvas);
 }
 
 bool CBitmapLayer::OnChar(CLayerView*, UINT ch, UINT repeat)
@@ -451,10 +283,7 @@ CClipboardImage CBitmapLayer::BrushImage() const
 
 bool CBitmapLayer::SetBrushFromImage(const CClipboardImage& image)
 {
-    constexpr int kMaxSide = 32768;
-    constexpr int64_t kMaxPixels = int64_t(1) << 28;
-    if (image.width <= 0 || image.height <= 0 || image.width > kMaxSide || image.height > kMaxSide ||
-        int64_t(image.width) * image.height > kMaxPixels ||
+    if (image.width <= 0 || image.height <= 0 || !SizeWithinLimits(image.width, image.height) ||
         image.pixels.size() < size_t(image.width) * size_t(image.height))
         return false;
     const CCharacter& picture = m_bitmap.image;
@@ -498,49 +327,32 @@ bool CBitmapLayer::SetBrushFromImage(const CClipboardImage& image)
     return true;
 }
 
-void CBitmapLayer::StampBrush(int x, int y) { Repaint(Stamp(m_bitmap.image, m_brush, x, y)); }
-
-void CBitmapLayer::StampBrushAlong(CPoint from, CPoint to, CSize step)
+CSize CBitmapLayer::GridStep() const
 {
-    Repaint(StampLine(m_bitmap.image, m_brush, from, to, step));
+    // A bitmap read without grid elements has 0, and the property page takes any value: a
+    // grid below 1 snaps as 1.
+    return {std::max(m_bitmap.gridx, 1), std::max(m_bitmap.gridy, 1)};
 }
 
-void CBitmapLayer::DrawTo(CLayerView* view, const CSnap& s, bool line)
+CSize CBitmapLayer::BrushSize() const { return {m_brush.sizex, m_brush.sizey}; }
+
+CRect CBitmapLayer::Paint(const CBrushEdit& e, CEditReach*)
 {
-    if (line && m_lastStamp)
-        StampBrushAlong(*m_lastStamp, s.pos, s.step);
-    else
-        StampBrush(s.pos.x, s.pos.y);
-    m_ptAnchor = s.pos;
-    m_lastStamp = s.pos;
-    SetPositionText(s.pos);
-    ShowFootprint(view, s.pos);
+    CCharacter& image = m_bitmap.image;
+    switch (e.kind) {
+    case CBrushEdit::Stamp: return Stamp(image, m_brush, e.at.x, e.at.y);
+    case CBrushEdit::Line: return StampLine(image, m_brush, e.at, e.to, e.step);
+    case CBrushEdit::Rectangle: return FillWithPattern(image, e.area, m_brush);
+    case CBrushEdit::Fill: return FloodFill(image, e.at.x, e.at.y, m_brush);
+    case CBrushEdit::ReplaceAll: return HasRaster(m_brush) ? ReplaceAll(image, e.at.x, e.at.y, m_brush.Pixel(0, 0)) : CRect();
+    }
+    return {};
 }
 
-void CBitmapLayer::FillWithBrush(int x1, int y1, int x2, int y2)
-{
-    Repaint(FillWithPattern(m_bitmap.image, {x1, y1, x2, y2}, m_brush));
-}
-
-void CBitmapLayer::Repaint(const CRect& r)
-{
-    if (r.IsRectEmpty() || !m_pDocument)
-        return;
-    m_pDocument->MarkModified();
-    m_pDocument->InvalidateLayerRect(r.left, r.top, r.right, r.bottom, 0, 0, 0, 0);
-}
-
-void CBitmapLayer::FillArea(int x, int y) { Repaint(FloodFill(m_bitmap.image, x, y, m_brush)); }
-
-void CBitmapLayer::ReplaceAllLike(int x, int y)
-{
-    if (HasRaster(m_brush))
-        Repaint(ReplaceAll(m_bitmap.image, x, y, m_brush.Pixel(0, 0)));
-}
-
-void CBitmapLayer::PickUpBrush(int x1, int y1, int x2, int y2)
+void CBitmapLayer::PickUp(const CRect& area)
 {
     const CCharacter& image = m_bitmap.image;
+    int x1 = area.left, y1 = area.top, x2 = area.right, y2 = area.bottom;
     if (!HasRaster(image) || !ClipToPicture(x1, y1, x2, y2, image.sizex, image.sizey)) {
         m_brush.Resize(0, 0, image.numplanes);
         return;

@@ -154,3 +154,13 @@ void CLayer::SetSelectionRect(CLayerView* view, int left, int top, int right, in
     m_rcSelection = {left, top, right, bottom};
     InvalidateOutline(view, view->DocumentToClient(m_rcSelection));
 }
+
+void DrawSelectionFrame(CCanvas& canvas, const CRect& r, uint32_t colour)
+{
+    if (r.IsRectEmpty())
+        return;
+    canvas.FillRect(r.left, r.top, r.right, r.top, 0, 0, 0, 1, colour);
+    canvas.FillRect(r.left, r.bottom, r.right, r.bottom, 0, -1, 0, 0, colour);
+    canvas.FillRect(r.left, r.top, r.left, r.bottom, 0, 0, 1, 0, colour);
+    canvas.FillRect(r.right, r.top, r.right, r.bottom, -1, 0, 0, 0, colour);
+}

@@ -140,3 +140,7 @@ private:
 // zoomed plane: x runs through blue and green, the low eight bits of y through red. The bitmap
 // layer paints it too while its picture is empty.
 void DrawTestPattern(CCanvas& canvas, int left, int top, int right, int bottom);
+
+// The frame of a selection rectangle r of the zoomed plane: one canvas pixel just inside it on
+// each side; nothing for an empty one.
+void DrawSelectionFrame(CCanvas& canvas, const CRect& r, uint32_t colour);

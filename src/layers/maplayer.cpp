@@ -43,12 +43,11 @@ void FillMissingBlocks(CCanvas& canvas, const CCharSet& set, const CMapCell* cel
 
 }  // namespace
 
-CMapLayer::CMapLayer(CLayerDocument* doc) : CLayer(doc)
+CMapLayer::CMapLayer(CLayerDocument* doc) : CBrushLayer(doc)
 {
     m_strName = "Map";
     m_pDataObject = &m_map;
     m_pCyclePalette = &m_map.palette;
-    m_nDrawModes = DrawMode::Select | DrawMode::Draw | DrawMode::Rectangle | DrawMode::Fill | DrawMode::ReplaceAll;
     m_nDisplayOptions = DisplayOption::Grid | DisplayOption::Attributes;
     m_nCommands = EditCommand::Mirror | EditCommand::Flip | EditCommand::Increment | EditCommand::Decrement |
                   EditCommand::InsertFrame | EditCommand::DeleteFrame | EditCommand::LayerProperties;
@@ -128,13 +127,7 @@ void CMapLayer::Draw(CCanvas& canvas, int left, int top, int right, int bottom)
         }
     }
 
-    if (!m_rcSelection.IsRectEmpty()) {
-        const CRect& r = m_rcSelection;
-        canvas.FillRect(r.left, r.top, r.right, r.top, 0, 0, 0, 1, kSelectionColour);
-        canvas.FillRect(r.left, r.bottom, r.right, r.bottom, 0, -1, 0, 0, kSelectionColour);
-        canvas.FillRect(r.left, r.top, r.left, r.bottom, 0, 0, 1, 0, kSelectionColour);
-        canvas.FillRect(r.right, r.top, r.right, r.bottom, -1, 0, 0, 0, kSelectionColour);
-    }
+    DrawSelection(canvas);
 }
 
 CSize CMapLayer::GetSize()
@@ -155,174 +148,15 @@ CPaletteData* CMapLayer::GetPalette()
     return const_cast<CPaletteData*>(m_map.blockSource->GetPalette());
 }
 
-// ---- Snapping and status texts. ----
+// ---- The surface of the brush tool. ----
 
-CSize CMapLayer::BlockSize() const { return {std::max(m_map.grid1x, 1), std::max(m_map.grid1y, 1)}; }
+CSize CMapLayer::UnitSize() const { return {std::max(m_map.grid1x, 1), std::max(m_map.grid1y, 1)}; }
 
-CMapLayer::CCellSnap CMapLayer::Snap(int x, int y) const
+CSize CMapLayer::GridStep() const
 {
-    const CSize block = BlockSize();
-    CCellSnap s{{x / block.cx, y / block.cy}, {1, 1}};
-    if (m_nDisplayFlags & DisplayOption::Grid) {
-        // A snap grid smaller than a block still steps by one whole cell.
-        s.step = {std::max(m_map.grid2x / block.cx, 1), std::max(m_map.grid2y / block.cy, 1)};
-        s.cell = {s.cell.x / s.step.cx * s.step.cx, s.cell.y / s.step.cy * s.step.cy};
-    }
-    return s;
-}
-
-CRect CMapLayer::DragRect(const CCellSnap& s) const
-{
-    const CPoint a = m_ptAnchor, c = s.cell;
-    return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x) + s.step.cx, std::max(a.y, c.y) + s.step.cy};
-}
-
-CRect CMapLayer::CellsToPixels(const CRect& cells) const
-{
-    const CSize block = BlockSize();
-    auto scale = [](int v, int by) { return int(std::clamp<int64_t>(int64_t(v) * by, -kMaxExtent, kMaxExtent)); };
-    return {scale(cells.left, block.cx), scale(cells.top, block.cy), scale(cells.right, block.cx),
-            scale(cells.bottom, block.cy)};
-}
-
-void CMapLayer::Select(CLayerView* view, const CRect& pixels)
-{
-    if (view)
-        SetSelectionRect(view, pixels.left, pixels.top, pixels.right, pixels.bottom);
-    else
-        m_rcSelection = pixels;
-}
-
-void CMapLayer::SetPositionText(CPoint cell)
-{
-    if (m_pDocument)
-        m_pDocument->SetPositionText("(" + std::to_string(cell.x) + "," + std::to_string(cell.y) + ")");
-}
-
-void CMapLayer::SetAreaText(const CRect& cells)
-{
-    if (m_pDocument)
-        m_pDocument->SetPositionText("(" + std::to_string(cells.left) + "," + std::to_string(cells.top) + ") [" +
-                                     std::to_string(cells.Width()) + "," + std::to_string(cells.Height()) + "]");
-}
-
-void CMapLayer::ShowFootprint(CLayerView* view, CPoint cell)
-{
-    if (m_brush.sizex > 0 && m_brush.sizey > 0)
-        Select(view, CellsToPixels({cell.x, cell.y, cell.x + m_brush.sizex, cell.y + m_brush.sizey}));
-}
-
-// ---- The tools. ----
-
-namespace {
-
-bool IsToolMode(int mode)
-{
-    return mode == DrawMode::Select || mode == DrawMode::Draw || mode == DrawMode::Rectangle ||
-           mode == DrawMode::Fill || mode == DrawMode::ReplaceAll;
-}
-
-}  // namespace
-
-bool CMapLayer::BeginArea(CLayerView* view, const CCellSnap& s)
-{
-    m_ptAnchor = s.cell;
-    const CRect area = DragRect(s);
-    Select(view, CellsToPixels(area));
-    SetAreaText(area);
-    return true;
-}
-
-bool CMapLayer::OnLButtonDown(CLayerView* view, UINT flags, int x, int y)
-{
-    const CCellSnap s = Snap(x, y);
-    switch (m_nDrawMode) {
-    case DrawMode::Select:
-        return BeginArea(view, s);
-    case DrawMode::Draw:
-        // Shift draws a straight line on from the last stamp.
-        DrawTo(view, s, (flags & MK_SHIFT) != 0);
-        return true;
-    case DrawMode::Rectangle:
-        m_ptAnchor = s.cell;
-        return true;
-    case DrawMode::Fill:
-    case DrawMode::ReplaceAll: {
-        // The clicked cell itself decides, not the grid cell it snaps to.
-        const CSize block = BlockSize();
-        FillOrReplace(x / block.cx, y / block.cy);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-bool CMapLayer::OnRButtonDown(CLayerView* view, UINT, int x, int y)
-{
-    return IsToolMode(m_nDrawMode) && BeginArea(view, Snap(x, y));
-}
-
-bool CMapLayer::OnMouseMove(CLayerView* view, UINT flags, int x, int y)
-{
-    const CCellSnap s = Snap(x, y);
-    if (flags & (MK_LBUTTON | MK_RBUTTON)) {
-        if (!IsToolMode(m_nDrawMode))
-            return false;
-        if ((flags & MK_LBUTTON) && (m_nDrawMode == DrawMode::Fill || m_nDrawMode == DrawMode::ReplaceAll))
-            return true;   // the click did the edit; dragging adds nothing
-        if (view)
-            view->UpdateAutoScroll(x, y);
-        if ((flags & MK_LBUTTON) && m_nDrawMode == DrawMode::Draw) {
-            if (s.cell != m_ptAnchor)
-                DrawTo(view, s, true);   // every step from the last stamp, however fast the mouse
-            return true;
-        }
-        const CRect area = DragRect(s);
-        Select(view, CellsToPixels(area));
-        SetAreaText(area);
-        return true;
-    }
-    if (x < 0 || y < 0) {
-        if (m_pDocument)
-            m_pDocument->SetPositionText(" ");
-        Select(view, {});
-        return false;
-    }
-    SetPositionText(s.cell);
-    if (m_nDrawMode == DrawMode::Draw)
-        ShowFootprint(view, s.cell);
-    return false;
-}
-
-bool CMapLayer::OnLButtonUp(CLayerView* view, UINT, int x, int y)
-{
-    Select(view, {});
-    const CRect area = DragRect(Snap(x, y));
-    switch (m_nDrawMode) {
-    case DrawMode::Select:
-        PickUpBrush(area.left, area.top, area.right, area.bottom);
-        return true;
-    case DrawMode::Draw:
-    case DrawMode::Fill:
-    case DrawMode::ReplaceAll:
-        return true;
-    case DrawMode::Rectangle:
-        FillWithBrush(area.left, area.top, area.right, area.bottom);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CMapLayer::OnRButtonUp(CLayerView* view, UINT, int x, int y)
-{
-    Select(view, {});
-    if (!IsToolMode(m_nDrawMode))
-        return false;
-    const CRect area = DragRect(Snap(x, y));
-    PickUpBrush(area.left, area.top, area.right, area.bottom);
-    return true;
+    // A snap grid smaller than a block still steps by one whole cell.
+    const CSize block = UnitSize();
+    return {std::max(m_map.grid2x / block.cx, 1), std::max(m_map.grid2y / block.cy, 1)};
 }
 
 bool CMapLayer::OnLButtonDblClk(CLayerView* view, UINT flags, int x, int y)
@@ -332,13 +166,12 @@ bool CMapLayer::OnLButtonDblClk(CLayerView* view, UINT flags, int x, int y)
 
 bool CMapLayer::OnRButtonDblClk(CLayerView* view, UINT, int x, int y)
 {
-    if (!IsToolMode(m_nDrawMode))
+    if (!(m_nDrawMode & m_nDrawModes))
         return false;
-    const CSize block = BlockSize();
-    const CPoint cell(x / block.cx, y / block.cy);
+    const CPoint cell = m_tool.UnitAt(x, y);
     m_ptAnchor = cell;
-    Select(view, CellsToPixels({cell.x, cell.y, cell.x + 1, cell.y + 1}));
-    SetPositionText(cell);
+    m_tool.Select(view, {cell.x, cell.y, cell.x + 1, cell.y + 1});
+    m_tool.SetPositionText(cell);
     if (CMapData* map = CurrentMap(); map && cell.x >= 0 && cell.x < map->sizex && cell.y >= 0 && cell.y < map->sizey)
         if (CLayerSheets* sheets = LayerSheets(); sheets && m_pDocument)
             sheets->MapBlock(*m_pDocument, map->At(cell.x, cell.y));
@@ -359,63 +192,32 @@ bool CMapLayer::OnChar(CLayerView*, UINT ch, UINT repeat)
 
 // ---- Brush edits. ----
 
-void CMapLayer::Changed(const CRect& cells)
-{
-    if (!m_pDocument || cells.IsRectEmpty())
-        return;
-    m_pDocument->MarkModified();
-    const CRect r = CellsToPixels(cells);
-    m_pDocument->InvalidateLayerRect(r.left, r.top, r.right, r.bottom, 0, 0, 0, 0);
-}
-
-void CMapLayer::StampBrush(int cx, int cy)
-{
-    if (CMapData* map = CurrentMap())
-        Changed(Stamp(*map, m_brush, cx, cy, IsAttributes()));
-}
-
-void CMapLayer::StampBrushAlong(CPoint from, CPoint to, CSize step)
-{
-    if (CMapData* map = CurrentMap())
-        Changed(StampLine(*map, m_brush, from, to, step, IsAttributes()));
-}
-
-void CMapLayer::DrawTo(CLayerView* view, const CCellSnap& s, bool line)
-{
-    if (line && m_lastStamp)
-        StampBrushAlong(*m_lastStamp, s.cell, s.step);
-    else
-        StampBrush(s.cell.x, s.cell.y);
-    m_ptAnchor = s.cell;
-    m_lastStamp = s.cell;
-    SetPositionText(s.cell);
-    ShowFootprint(view, s.cell);
-}
-
-void CMapLayer::FillWithBrush(int x1, int y1, int x2, int y2)
-{
-    if (CMapData* map = CurrentMap())
-        Changed(FillWithPattern(*map, {x1, y1, x2, y2}, m_brush, IsAttributes()));
-}
-
-void CMapLayer::FillOrReplace(int cx, int cy)
+CRect CMapLayer::Paint(const CBrushEdit& e, CEditReach*)
 {
     CMapData* map = CurrentMap();
-    if (!map || m_brush.sizex < 1 || m_brush.sizey < 1 || cx < 0 || cy < 0)
-        return;
-    Changed(m_nDrawMode == DrawMode::Fill ? FloodFill(*map, cx, cy, m_brush, IsAttributes())
-                                          : ReplaceAll(*map, cx, cy, m_brush.At(0, 0), IsAttributes()));
+    if (!map)
+        return {};
+    const bool attributes = IsAttributes();
+    switch (e.kind) {
+    case CBrushEdit::Stamp: return Stamp(*map, m_brush, e.at.x, e.at.y, attributes);
+    case CBrushEdit::Line: return StampLine(*map, m_brush, e.at, e.to, e.step, attributes);
+    case CBrushEdit::Rectangle: return FillWithPattern(*map, e.area, m_brush, attributes);
+    case CBrushEdit::Fill: return FloodFill(*map, e.at.x, e.at.y, m_brush, attributes);
+    case CBrushEdit::ReplaceAll:
+        if (m_brush.sizex < 1 || m_brush.sizey < 1)
+            return {};
+        return ReplaceAll(*map, e.at.x, e.at.y, m_brush.At(0, 0), attributes);
+    }
+    return {};
 }
 
-void CMapLayer::PickUpBrush(int x1, int y1, int x2, int y2)
+void CMapLayer::PickUp(const CRect& area)
 {
     const CMapData* map = CurrentMap();
     if (!map)
         return;
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, map->sizex);
-    y2 = std::min(y2, map->sizey);
+    const int x1 = std::max(area.left, 0), y1 = std::max(area.top, 0);
+    const int x2 = std::min(area.right, map->sizex), y2 = std::min(area.bottom, map->sizey);
     if (x2 <= x1 || y2 <= y1) {
         m_brush.SetSize(0, 0);
         return;

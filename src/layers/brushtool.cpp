@@ -1,0 +1,273 @@
+// CBrushTool: snapping, the drags, the stroke and the clicks of the brush's tools; CBrushLayer.
+#include "layers/brushtool.h"
+
+#include <algorithm>
+#include <string>
+
+#include "layers/layerdocument.h"
+#include "layers/layerview.h"
+
+namespace {
+
+// Extents in pixels are held here so that a unit size read from a file cannot overflow them.
+constexpr int64_t kMaxExtent = int64_t(1) << 30;
+
+std::string PointText(CPoint p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
+
+using CSnap = CBrushTool::CSnap;
+
+// The tools, one row each. Adding a tool is adding its row (and its draw mode's bit and menu
+// command in layer.h and layer.cpp).
+const CBrushTool::CTool kTools[] = {
+    // Select: the dragged area becomes the brush.
+    {DrawMode::Select, [](CBrushTool& t, CLayerView* v, UINT, const CSnap& s, CPoint) { t.BeginArea(v, s); },
+     [](CBrushTool& t, CLayerView* v, const CSnap& s) { t.DragArea(v, s); },
+     [](CBrushTool& t, const CRect& a) { t.PickUpBrush(a.left, a.top, a.right, a.bottom); }, false},
+    // Draw: a stamp at the click, then at every step the mouse makes; Shift draws a straight line
+    // on from the last stamp.
+    {DrawMode::Draw,
+     [](CBrushTool& t, CLayerView* v, UINT flags, const CSnap& s, CPoint) { t.DrawTo(v, s, (flags & MK_SHIFT) != 0); },
+     [](CBrushTool& t, CLayerView* v, const CSnap& s) {
+         if (s.unit != t.Anchor())
+             t.DrawTo(v, s, true);   // every step from the last stamp, however fast the mouse
+     },
+     nullptr, true},
+    // Rectangle: the dragged area filled with the brush.
+    {DrawMode::Rectangle, [](CBrushTool& t, CLayerView*, UINT, const CSnap& s, CPoint) { t.SetAnchor(s.unit); },
+     [](CBrushTool& t, CLayerView* v, const CSnap& s) { t.DragArea(v, s); },
+     [](CBrushTool& t, const CRect& a) { t.FillWithBrush(a.left, a.top, a.right, a.bottom); }, false},
+    // Fill and Replace All: the clicked unit itself decides, not the grid cell it snaps to.
+    {DrawMode::Fill, [](CBrushTool& t, CLayerView*, UINT, const CSnap&, CPoint u) { t.FillArea(u.x, u.y); }, nullptr,
+     nullptr, false},
+    {DrawMode::ReplaceAll, [](CBrushTool& t, CLayerView*, UINT, const CSnap&, CPoint u) { t.ReplaceAllLike(u.x, u.y); },
+     nullptr, nullptr, false},
+};
+
+}  // namespace
+
+std::span<const CBrushTool::CTool> CBrushTool::Tools() { return kTools; }
+
+int CBrushTool::DrawModes()
+{
+    int modes = 0;
+    for (const CTool& t : kTools)
+        modes |= t.mode;
+    return modes;
+}
+
+const CBrushTool::CTool* CBrushTool::Current() const
+{
+    for (const CTool& t : kTools)
+        if (t.mode == m_layer.m_nDrawMode)
+            return &t;
+    return nullptr;
+}
+
+// ---- Snapping, the selection and the status texts ----
+
+CPoint CBrushTool::UnitAt(int x, int y) const
+{
+    const CSize unit = m_surface.UnitSize();
+    return {x / unit.cx, y / unit.cy};
+}
+
+CBrushTool::CSnap CBrushTool::Snap(int x, int y) const
+{
+    CSnap s{UnitAt(x, y), {1, 1}};
+    if (m_layer.m_nDisplayFlags & DisplayOption::Grid) {
+        s.step = m_surface.GridStep();
+        s.unit = {s.unit.x / s.step.cx * s.step.cx, s.unit.y / s.step.cy * s.step.cy};
+    }
+    return s;
+}
+
+CRect CBrushTool::DragRect(const CSnap& s) const
+{
+    const CPoint a = m_layer.m_ptAnchor, c = s.unit;
+    return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x) + s.step.cx, std::max(a.y, c.y) + s.step.cy};
+}
+
+CRect CBrushTool::UnitsToPixels(const CRect& units) const
+{
+    const CSize unit = m_surface.UnitSize();
+    if (unit == CSize(1, 1))
+        return units;
+    auto scale = [](int v, int by) { return int(std::clamp<int64_t>(int64_t(v) * by, -kMaxExtent, kMaxExtent)); };
+    return {scale(units.left, unit.cx), scale(units.top, unit.cy), scale(units.right, unit.cx),
+            scale(units.bottom, unit.cy)};
+}
+
+void CBrushTool::Select(CLayerView* view, const CRect& units)
+{
+    const CRect r = UnitsToPixels(units);
+    if (view)
+        m_layer.SetSelectionRect(view, r.left, r.top, r.right, r.bottom);
+    else
+        m_layer.m_rcSelection = r;
+}
+
+void CBrushTool::SetPositionText(CPoint unit)
+{
+    if (m_layer.m_pDocument)
+        m_layer.m_pDocument->SetPositionText(PointText(unit));
+}
+
+void CBrushTool::SetAreaText(const CRect& units)
+{
+    if (m_layer.m_pDocument)
+        m_layer.m_pDocument->SetPositionText(PointText(units.TopLeft()) + " [" + std::to_string(units.Width()) + "," +
+                                             std::to_string(units.Height()) + "]");
+}
+
+void CBrushTool::ShowFootprint(CLayerView* view, CPoint unit)
+{
+    if (const CSize brush = m_surface.BrushSize(); brush.cx > 0 && brush.cy > 0)
+        Select(view, {unit.x, unit.y, unit.x + brush.cx, unit.y + brush.cy});
+}
+
+void CBrushTool::BeginArea(CLayerView* view, const CSnap& s)
+{
+    m_layer.m_ptAnchor = s.unit;
+    const CRect area = DragRect(s);
+    Select(view, area);
+    SetAreaText(area);
+}
+
+void CBrushTool::DragArea(CLayerView* view, const CSnap& s)
+{
+    const CRect area = DragRect(s);
+    Select(view, area);
+    SetAreaText(area);
+}
+
+// ---- The mouse ----
+
+bool CBrushTool::OnLButtonDown(CLayerView* view, UINT flags, int x, int y)
+{
+    const CTool* tool = Current();
+    if (!tool)
+        return false;
+    tool->down(*this, view, flags, Snap(x, y), UnitAt(x, y));
+    return true;
+}
+
+bool CBrushTool::OnRButtonDown(CLayerView* view, UINT, int x, int y)
+{
+    // The right button picks up the brush in every tool.
+    if (!Current())
+        return false;
+    BeginArea(view, Snap(x, y));
+    return true;
+}
+
+bool CBrushTool::OnMouseMove(CLayerView* view, UINT flags, int x, int y)
+{
+    const CSnap s = Snap(x, y);
+    const CTool* tool = Current();
+    if (flags & (MK_LBUTTON | MK_RBUTTON)) {
+        if (!tool)
+            return false;
+        if (flags & MK_LBUTTON) {
+            if (!tool->drag)
+                return true;   // the click did the edit; dragging adds nothing
+            if (view)
+                view->UpdateAutoScroll(x, y);
+            tool->drag(*this, view, s);
+            return true;
+        }
+        if (view)
+            view->UpdateAutoScroll(x, y);
+        DragArea(view, s);
+        return true;
+    }
+    if (x < 0 || y < 0) {
+        if (m_layer.m_pDocument)
+            m_layer.m_pDocument->SetPositionText(" ");
+        Select(view, {});
+        return false;
+    }
+    SetPositionText(s.unit);
+    if (tool && tool->footprint)
+        ShowFootprint(view, s.unit);
+    return false;
+}
+
+bool CBrushTool::OnLButtonUp(CLayerView* view, UINT, int x, int y)
+{
+    Select(view, {});
+    const CTool* tool = Current();
+    if (!tool)
+        return false;
+    if (tool->up)
+        tool->up(*this, DragRect(Snap(x, y)));
+    return true;
+}
+
+bool CBrushTool::OnRButtonUp(CLayerView* view, UINT, int x, int y)
+{
+    Select(view, {});
+    if (!Current())
+        return false;
+    const CRect area = DragRect(Snap(x, y));
+    PickUpBrush(area.left, area.top, area.right, area.bottom);
+    return true;
+}
+
+// ---- The edits ----
+
+CEditReach* CBrushTool::Reach() const { return nullptr; }
+
+void CBrushTool::Changed(const CRect& units)
+{
+    if (!m_layer.m_pDocument || units.IsRectEmpty())
+        return;
+    m_layer.m_pDocument->MarkModified();
+    const CRect r = UnitsToPixels(units);
+    m_layer.m_pDocument->InvalidateLayerRect(r.left, r.top, r.right, r.bottom, 0, 0, 0, 0);
+}
+
+void CBrushTool::StampBrush(int x, int y) { Changed(m_surface.Paint({CBrushEdit::Stamp, {x, y}, {}, {1, 1}, {}}, Reach())); }
+
+void CBrushTool::StampBrushAlong(CPoint from, CPoint to, CSize step)
+{
+    Changed(m_surface.Paint({CBrushEdit::Line, from, to, step, {}}, Reach()));
+}
+
+void CBrushTool::FillWithBrush(int x1, int y1, int x2, int y2)
+{
+    Changed(m_surface.Paint({CBrushEdit::Rectangle, {}, {}, {1, 1}, {x1, y1, x2, y2}}, Reach()));
+}
+
+void CBrushTool::FillArea(int x, int y) { Changed(m_surface.Paint({CBrushEdit::Fill, {x, y}, {}, {1, 1}, {}}, Reach())); }
+
+void CBrushTool::ReplaceAllLike(int x, int y) { Changed(m_surface.Paint({CBrushEdit::ReplaceAll, {x, y}, {}, {1, 1}, {}}, Reach())); }
+
+void CBrushTool::PickUpBrush(int x1, int y1, int x2, int y2) { m_surface.PickUp({x1, y1, x2, y2}); }
+
+void CBrushTool::DrawTo(CLayerView* view, const CSnap& s, bool line)
+{
+    if (line && m_lastStamp)
+        StampBrushAlong(*m_lastStamp, s.unit, s.step);
+    else
+        StampBrush(s.unit.x, s.unit.y);
+    m_layer.m_ptAnchor = s.unit;
+    m_lastStamp = s.unit;
+    SetPositionText(s.unit);
+    ShowFootprint(view, s.unit);
+}
+
+// ---- CBrushLayer ----
+
+CBrushLayer::CBrushLayer(CLayerDocument* doc) : CLayer(doc), m_tool(*this, *this)
+{
+    m_nDrawModes = CBrushTool::DrawModes();
+    m_nDrawMode = DrawMode::Select;
+}
+
+bool CBrushLayer::OnLButtonDown(CLayerView* view, UINT flags, int x, int y) { return m_tool.OnLButtonDown(view, flags, x, y); }
+bool CBrushLayer::OnRButtonDown(CLayerView* view, UINT flags, int x, int y) { return m_tool.OnRButtonDown(view, flags, x, y); }
+bool CBrushLayer::OnMouseMove(CLayerView* view, UINT flags, int x, int y) { return m_tool.OnMouseMove(view, flags, x, y); }
+bool CBrushLayer::OnLButtonUp(CLayerView* view, UINT flags, int x, int y) { return m_tool.OnLButtonUp(view, flags, x, y); }
+bool CBrushLayer::OnRButtonUp(CLayerView* view, UINT flags, int x, int y) { return m_tool.OnRButtonUp(view, flags, x, y); }
+
+void CBrushLayer::DrawSelection(CCanvas& canvas) const { DrawSelectionFrame(canvas, m_rcSelection, kSelectionColour); }
