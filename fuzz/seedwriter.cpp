@@ -67,8 +67,8 @@ void Pictures()
 
 void CharSets()
 {
-    static const char* const kExtensions[] = {".chr", ".set", ".gbc", ".sf2", ".sf4",
-                                              ".mch", ".gch", ".sch", ".sf8", ".sfb"};
+    static const char* const kExtensions[] = {".chr", ".set", ".gbc", ".sf2", ".sf4", ".mch", ".gch",
+                                              ".sch", ".sf8", ".sfb", ".cgb", ".4bpp", ".8bpp", ".pct"};
     CCharSet set;
     set.characters.resize(3);
     for (size_t i = 0; i < set.characters.size(); ++i) {
@@ -78,7 +78,7 @@ void CharSets()
             c.SetPixel(int(p % 8), int(p / 8), int32_t((p * (i + 1)) % 16));
     }
     Save(set, "xml_font", "three.xml");
-    for (int e = 0; e < 10; ++e) {
+    for (int e = 0; e < int(std::size(kExtensions)); ++e) {
         const CFilePath raw = PathOf("charset", std::string("raw") + kExtensions[e]);
         if (FAILED(set.SaveFile(raw)))
             continue;  // a layout that is read but not written

@@ -1,4 +1,4 @@
-// The consoles' character-set files (.chr .set .gbc .sf2 .sf4 .mch .gch .sch .sf8 .sfb).
+// The consoles' character-set files (.chr .set .gbc .sf2 .sf4 .mch .gch .sch .sf8 .sfb .cgb .4bpp .8bpp .pct).
 #include "formats/charsetfile.h"
 
 #include <array>
@@ -22,6 +22,7 @@ enum class Layout {
     PairInterleaved,  // per pair of planes 16 bytes: each row's even plane, then its odd plane (.gbc .sf2 .sf4 .sf8)
     RowInterleaved,   // per row one byte of each plane in turn (.mch, .gch)
     Nibbles,          // per row 4 bytes of two pixels, the left one in the high nibble (.sch)
+    LowNibbles,       // as Nibbles, the left pixel in the low nibble (.4bpp)
     Bytes,            // one byte per pixel (.sfb)
 };
 
@@ -44,6 +45,13 @@ constexpr CharSetLayout kLayouts[] = {
     {".sch", &kSystemMegadrive, 32, 4, Layout::Nibbles},
     {".sf8", &kSystemSuperNES, 64, 8, Layout::PairInterleaved},
     {".sfb", &kSystemSuperNESMode7, 64, 1, Layout::Bytes},
+    // The Gameboy's tile bytes, for the Color (Pan Docs, VRAM Tile Data).
+    {".cgb", &kSystemGameboyColor, 16, 2, Layout::PairInterleaved},
+    // GBATEK, LCD VRAM Character Data: 4 bytes a row, the left pixel in the low nibble; or a byte a pixel.
+    {".4bpp", &kSystemGameboyAdvance, 32, 4, Layout::LowNibbles},
+    {".8bpp", &kSystemGameboyAdvance8, 64, 8, Layout::Bytes},
+    // HuC6270: planes 0 and 1 of each row as one word, then planes 2 and 3, as the Super NES's.
+    {".pct", &kSystemPCEngine, 32, 4, Layout::PairInterleaved},
 };
 
 const CharSetLayout* FindLayout(const CFilePath& path)
@@ -76,12 +84,15 @@ void Decode(const CharSetLayout& f, const uint8_t* in, CCharacter& c)
         int32_t* row = values;
         switch (f.layout) {
         case Layout::Nibbles:
+        case Layout::LowNibbles: {
+            const int left = f.layout == Layout::Nibbles ? 4 : 0;
             for (int i = 0; i < kSide / 2; ++i) {
                 uint8_t b = in[y * 4 + i];
-                row[2 * i] = b >> 4;
-                row[2 * i + 1] = b & 0x0F;
+                row[2 * i] = (b >> left) & 0x0F;
+                row[2 * i + 1] = (b >> (4 - left)) & 0x0F;
             }
             break;
+        }
         case Layout::Bytes:
             for (int x = 0; x < kSide; ++x)
                 row[x] = in[y * kSide + x];
@@ -109,9 +120,12 @@ void Encode(const CharSetLayout& f, const CCharacter& c, uint8_t* out)
         const int32_t* row = values;
         switch (f.layout) {
         case Layout::Nibbles:
+        case Layout::LowNibbles: {
+            const int left = f.layout == Layout::Nibbles ? 4 : 0;
             for (int i = 0; i < kSide / 2; ++i)
-                out[y * 4 + i] = uint8_t((row[2 * i] & 0x0F) << 4 | (row[2 * i + 1] & 0x0F));
+                out[y * 4 + i] = uint8_t((row[2 * i] & 0x0F) << left | (row[2 * i + 1] & 0x0F) << (4 - left));
             break;
+        }
         case Layout::Bytes:
             for (int x = 0; x < kSide; ++x)
                 out[y * kSide + x] = uint8_t(row[x]);

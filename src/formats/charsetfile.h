@@ -1,4 +1,4 @@
-// The consoles' character-set files (.chr .set .gbc .sf2 .sf4 .mch .gch .sch .sf8 .sfb).
+// The consoles' character-set files (.chr .set .gbc .sf2 .sf4 .mch .gch .sch .sf8 .sfb .cgb .4bpp .8bpp .pct).
 #pragma once
 
 #include "io/filepath.h"

@@ -47,6 +47,10 @@ constexpr CFileFormat<CCharSet> kCharSetFormats[] = {
     CharSetRow(".sch"),
     CharSetRow(".sf8"),
     CharSetRow(".sfb"),
+    CharSetRow(".cgb"),
+    CharSetRow(".4bpp"),
+    CharSetRow(".8bpp"),
+    CharSetRow(".pct"),
     {".box", nullptr, LoadBoxRow, nullptr},
     {nullptr, IsBitmapExtension, LoadPictureRow, nullptr},
 };

@@ -83,6 +83,13 @@ uint32_t EncodeBgr555(uint32_t rgb)
     return ChannelBits(Blue(rgb), 5) << 10 | ChannelBits(Green(rgb), 5) << 5 | ChannelBits(Red(rgb), 5);
 }
 
+uint32_t EncodePcEngine(uint32_t rgb)
+{
+    return ChannelBits(Green(rgb), 3) << 6 | ChannelBits(Red(rgb), 3) << 3 | ChannelBits(Blue(rgb), 3);
+}
+
+uint32_t EncodeZxSpectrum(uint32_t rgb) { return NearestIndex(ZxSpectrumColours(), rgb); }
+
 int64_t PaddedColourCount(const CPaletteData& palette, const CSystemRecord& system)
 {
     const int64_t n = std::min(palette.count, palette.capacity);

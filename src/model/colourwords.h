@@ -31,7 +31,9 @@ uint32_t EncodeGameboy(uint32_t rgb);      // the shade 0 (lightest) .. 3 (darke
 uint32_t EncodeMasterSystem(uint32_t rgb); // 00BBGGRR
 uint32_t EncodeGameGear(uint32_t rgb);     // 0000BBBBGGGGRRRR
 uint32_t EncodeMegadrive(uint32_t rgb);    // 0000BBB0GGG0RRR0
-uint32_t EncodeBgr555(uint32_t rgb);       // 0BBBBBGGGGGRRRRR (Super NES)
+uint32_t EncodeBgr555(uint32_t rgb);       // 0BBBBBGGGGGRRRRR (Super NES, Gameboy Color and Advance)
+uint32_t EncodePcEngine(uint32_t rgb);     // 0000000GGGRRRBBB
+uint32_t EncodeZxSpectrum(uint32_t rgb);   // the attribute colour 0..7, plus 8 when bright
 
 // The palette's colours in use as the system's colour words, each sub-palette padded with zero
 // words to its full size (so that palettes included one after another stay aligned) and the last

@@ -33,6 +33,13 @@ constexpr uint32_t kCommodore64[16] = {
 // BGP register's colour numbers 0 to 3).
 constexpr uint32_t kGameboy[4] = {0xFFFFFF, 0xAAAAAA, 0x555555, 0x000000};
 
+// The Spectrum's colours by attribute number (blue bit 0, red 1, green 2), the basic ones at 85%
+// of the bright ones' level, as the ULA's output is usually measured; bright black is black.
+constexpr uint32_t kZxSpectrum[16] = {
+    0x000000, 0x0000D8, 0xD80000, 0xD800D8, 0x00D800, 0x00D8D8, 0xD8D800, 0xD8D8D8,
+    0x000000, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF, 0xFFFF00, 0xFFFFFF,
+};
+
 int Channel(uint32_t c, int i) { return int(c >> (16 - 8 * i)) & 0xFF; }
 
 int NearestLevel(int bits, int value)
@@ -88,6 +95,7 @@ uint32_t CColourSpace::Nearest(uint32_t colour) const
 std::span<const uint32_t> NesColours() { return kNes; }
 std::span<const uint32_t> Commodore64Colours() { return kCommodore64; }
 std::span<const uint32_t> GameboyGreys() { return kGameboy; }
+std::span<const uint32_t> ZxSpectrumColours() { return kZxSpectrum; }
 
 int ReduceToColourSpace(CPaletteData& palette, const CColourSpace& space)
 {

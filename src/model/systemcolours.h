@@ -32,6 +32,7 @@ int ChannelLevel(int bits, int level);
 std::span<const uint32_t> NesColours();          // 64
 std::span<const uint32_t> Commodore64Colours();  // 16
 std::span<const uint32_t> GameboyGreys();        // 4
+std::span<const uint32_t> ZxSpectrumColours();   // 16: colours 0-7, then their bright forms
 
 // The palette edit "Reduce to System Colours": every colour in use moved to the nearest colour
 // of the space; the unused entries past the count stay. Returns the number of colours changed.

@@ -21,7 +21,8 @@ constexpr CCharSetTarget kTargets[] = {
     {".chr", &kSystemCommodore64, 1},   {".set", &kSystemNES, 2},          {".gbc", &kSystemGameboy, 2},
     {".sf2", &kSystemSuperNES, 2},      {".sf4", &kSystemSuperNES, 4},     {".sf8", &kSystemSuperNES, 8},
     {".mch", &kSystemMasterSystem, 4},  {".gch", &kSystemGameGear, 4},     {".sch", &kSystemMegadrive, 4},
-    {".sfb", &kSystemSuperNESMode7, 8},
+    {".sfb", &kSystemSuperNESMode7, 8},  {".cgb", &kSystemGameboyColor, 2}, {".4bpp", &kSystemGameboyAdvance, 4},
+    {".8bpp", &kSystemGameboyAdvance8, 8}, {".pct", &kSystemPCEngine, 4},
 };
 
 const CCharSetTarget* FindTarget(const CFilePath& path)
@@ -108,7 +109,7 @@ CSystemTraits TraitsOf(const CSystemRecord* system)
     }
     t.hflip = system->hflipMask != 0;
     t.vflip = system->vflipMask != 0;
-    t.blocks = int64_t(uint32_t(system->tileMask)) + 1;
+    t.blocks = system->Characters();
     const uint32_t mask = uint32_t(system->paletteMask);
     const int low = mask ? std::countr_zero(mask) : 0;
     // A palette offset is the masked bits shifted down: their lowest bit steps one sub-palette.

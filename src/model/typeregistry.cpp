@@ -57,9 +57,9 @@ const SystemRow kSystems[] = {
      {EncodeCommodore64, 8, 1, false}, false}},
     // 2C02 PPU: 8 x 8 tiles, 8-bit tile numbers into a 256-tile pattern table, 4 background
     // palettes of 4 (entry 0 of each is the universal backdrop), 64 fixed colours, no flips on
-    // the background.
+    // the background; the attribute table gives one palette to each 16 x 16 area of 2 x 2 tiles.
     {kSystemNES, "NES", 0xFF, 0x300, 6, 0, 0, 0, {8, 8, 4, 4, 16, true, CColourSpace{{8, 8, 8}, NesColours()},
-     {EncodeNes, 8, 1, false}, false}},
+     {EncodeNes, 8, 1, false}, false, 2}},
     // Gameboy: 8 x 8 tiles of 2 bits, palettes of 4 of its 4 grey shades; the cell's flip,
     // priority and palette bits are those of the Color's attribute map.
     {kSystemGameboy, "Gameboy", 0xFFF, 0x1000, 10, 0x4000, 0x2000, 0x8000,
@@ -82,6 +82,35 @@ const SystemRow kSystems[] = {
     // Super NES mode 7: 8 x 8 characters of 8 bits, the whole 256-entry CGRAM, no palette numbers.
     {kSystemSuperNESMode7, "Super NES Mode 7", 0x3FFF, 0, 0, 0x8000, 0x4000, 0,
      {8, 8, 0, 1, 256, true, Levels(5, 5, 5), {EncodeBgr555, 16, 2, false}, false}},
+    // Pan Docs (VRAM Tile Data, BG Map Attributes, LCD Color Palettes): tiles of 2 bits as the
+    // Gameboy's; a cell is its tile byte (256 tiles of a bank) and, above it here, its attribute
+    // byte: palette bits 0-2, VRAM bank bit 3 (so two banks, 512 tiles), X flip 5, Y flip 6,
+    // priority 7; 8 background palettes of 4 colours of 15 bits in little-endian words as the Super
+    // NES's; colour 0 is opaque.
+    {kSystemGameboyColor, "Gameboy Color", 0x08FF, 0x0700, 6, 0x4000, 0x2000, 0x8000,
+     {8, 8, 4, 8, 32, false, Levels(5, 5, 5), {EncodeBgr555, 16, 2, false}, false}},
+    // GBATEK (LCD VRAM Character Data, BG Screen Data Format, LCD Color Palettes): text
+    // backgrounds of 4-bit tiles; a screen entry holds the tile in bits 0-9 (1024 tiles), H flip
+    // 10, V flip 11, palette 12-15 of 16 palettes of 16, 15-bit BGR colour words; colour 0 is
+    // transparent.
+    {kSystemGameboyAdvance, "Gameboy Advance", 0x3FF, 0xF000, 8, 0x800, 0x400, 0,
+     {8, 8, 16, 16, 256, true, Levels(5, 5, 5), {EncodeBgr555, 16, 2, false}, false}},
+    // GBATEK: 8-bit text backgrounds, the same screen entries with the palette bits unused and
+    // one palette of 256.
+    {kSystemGameboyAdvance8, "Gameboy Advance 8-bit", 0x3FF, 0, 0, 0x800, 0x400, 0,
+     {8, 8, 0, 1, 256, true, Levels(5, 5, 5), {EncodeBgr555, 16, 2, false}, false}},
+    // HuC6270 VDC documentation (BAT entries, character format) and HuC6260 VCE: 12-bit character
+    // numbers, palette bits 12-15 of 16 background palettes of 16, no flips on the background;
+    // 9-bit colour words, green-red-blue of 3 bits each; colour 0 of each palette shows the
+    // background colour.
+    {kSystemPCEngine, "PC Engine", 0xFFF, 0xF000, 8, 0, 0, 0,
+     {8, 8, 16, 16, 256, true, Levels(3, 3, 3), {EncodePcEngine, 16, 2, false}, false}},
+    // The ZX Spectrum's screen: a 256 x 192 bitmap of 1 bit and one attribute byte per 8 x 8 cell
+    // (ink bits 0-2, paper 3-5, bright 6, flash 7), so each cell shows two of the 15 colours, of
+    // one brightness; no character mode. A colour is its attribute number, bright ones from 8.
+    {kSystemZXSpectrum, "ZX Spectrum", 0xFFFF, 0, 0, 0, 0, 0,
+     {0, 0, 0, 1, 16, false, CColourSpace{{8, 8, 8}, ZxSpectrumColours()}, {EncodeZxSpectrum, 8, 1, false}, false,
+      0, 8}},
 };
 
 // Upper case without spaces, the form in which system names are compared.

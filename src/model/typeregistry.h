@@ -1,6 +1,7 @@
 // The type registry: the fixed GUIDs of the model's types and target systems, and their records.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,6 +44,11 @@ inline constexpr GUID kSystemGameGear = MakeGuid("22A37F00-22CC-11D4-A436-080009
 inline constexpr GUID kSystemMegadrive = MakeGuid("30516360-22CC-11D4-A436-080009637994");
 inline constexpr GUID kSystemSuperNES = MakeGuid("311C5480-22CC-11D4-A436-080009637994");
 inline constexpr GUID kSystemSuperNESMode7 = MakeGuid("3134BE80-22CC-11D4-A436-080009637994");
+inline constexpr GUID kSystemGameboyColor = MakeGuid("BB88DB1D-1DDC-40EA-A2A2-FFE0AF4ED1F2");
+inline constexpr GUID kSystemGameboyAdvance = MakeGuid("40BB19F6-6C4E-4C6A-8561-2A45074FF289");
+inline constexpr GUID kSystemGameboyAdvance8 = MakeGuid("3AA86236-93B9-46D8-BC5E-C0CCB8CADA25");
+inline constexpr GUID kSystemPCEngine = MakeGuid("E1BA7B94-25E5-455A-B6CC-79207A247DE5");
+inline constexpr GUID kSystemZXSpectrum = MakeGuid("7FAB0BD5-0A79-43EC-B5BD-397EA141311E");
 
 // The name of one model type. Registry records are never stored in files and never copied.
 class CTypeRecord : public CDataObject {
@@ -67,6 +73,8 @@ struct CSystemLimits {
     CColourSpace colours;         // the colours the machine can show
     CColourWord colourWord;       // how its palette memory holds a colour
     bool bigEndian = false;       // byte order of its words in memory (map cells, records)
+    int32_t attributeArea = 0;    // characters a side of a square that shares one sub-palette; 0: each its own
+    int32_t clashCell = 0;        // pixels a side of a cell of two colours of one brightness; 0: no such rule
 };
 
 // One target machine and how it packs a map cell into one number.
@@ -88,8 +96,10 @@ public:
     int32_t priorityMask = 0;
     CSystemLimits limits;
 
-    // Block numbers a packed cell holds.
-    int64_t Characters() const { return int64_t(uint32_t(tileMask)) + 1; }
+    // Block numbers a packed cell holds: the tile mask's bits need not lie together (the Gameboy
+    // Color's bank bit lies above its attribute's palette bits), the block's low bits fill them
+    // from the lowest up.
+    int64_t Characters() const { return int64_t(1) << std::popcount(uint32_t(tileMask)); }
     bool HasHFlip() const { return hflipMask != 0; }
     bool HasVFlip() const { return vflipMask != 0; }
     bool HasPriority() const { return priorityMask != 0; }
@@ -97,7 +107,7 @@ public:
 
 class CTypeRegistry {
 public:
-    // Adds the thirteen type records, then the fourteen systems; a filled registry stays as it is.
+    // Adds the thirteen type records, then the nineteen systems; a filled registry stays as it is.
     void Fill();
     void Clear();
 

@@ -89,6 +89,87 @@ TEST(TileMap, NesMapBesideItsSetReopensAndRendersAsThePicture)
         }
 }
 
+// n different characters in a row, each of values 0 to 3 in its first six pixels.
+CBitmapData ManyCharacters(int n)
+{
+    CBitmapData many;
+    many.palette.MakeDefault();
+    many.image.Resize(8 * n, 8, 8);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 6; ++k)
+            many.image.SetPixel(i * 8 + k % 4, k / 4, (i >> (2 * k)) & 3);
+    return many;
+}
+
+struct MachineCase {
+    const char* name;
+    const char* set;       // the machine's own character-set file
+    GUID system;           // that the files reopen as
+    const char* printed;
+    uint32_t packed[2];    // cells (1, 0) and (0, 1) as the machine's documentation packs them
+};
+
+class Machine : public testing::TestWithParam<MachineCase> {};
+
+// Each machine's set and map reopen as it and are written back byte for byte.
+TEST_P(Machine, ConvertsAndItsFilesReadBackByteForByte)
+{
+    const MachineCase& c = GetParam();
+    ScratchDir dir;
+    ASSERT_EQ(Picture({false, true, false, true, true, false, false, true}, 4).SaveFile(dir.Path("in.bmp")), S_OK);
+    const std::string set = std::string("out") + c.set;
+    CliResult run = CliIn(dir, {"tilemap", "in.bmp", set, "out.map"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.printed);
+
+    CMapAnimation map;
+    ASSERT_EQ(map.LoadFile(dir.Path("out.map")), S_OK);
+    EXPECT_EQ(map.systemtype, c.system);
+    ASSERT_EQ(map.maps.size(), 1u);
+    const CSystemRecord* system = TypeRegistry().FindSystem(c.system);
+    EXPECT_EQ(map.maps[0].At(1, 0).Pack(system), c.packed[0]);
+    EXPECT_EQ(map.maps[0].At(0, 1).Pack(system), c.packed[1]);
+    const std::string mapBytes = ReadBytes(dir.Name("out.map")), setBytes = ReadBytes(dir.Name(set));
+    ASSERT_EQ(map.SaveFile(dir.Path("out.map")), S_OK);
+    EXPECT_EQ(ReadBytes(dir.Name("out.map")), mapBytes);
+    CCharSet chars;
+    ASSERT_EQ(chars.LoadFile(dir.Path(set)), S_OK);
+    EXPECT_EQ(chars.systemtype, c.system);
+    ASSERT_EQ(chars.SaveFile(dir.Path(set)), S_OK);
+    EXPECT_EQ(ReadBytes(dir.Name(set)), setBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Machine,
+    testing::Values(
+        // Sub-palettes of 4 and both flips: one character; attribute bytes 0x21 (palette 1, X flip)
+        // and 0x20 (X flip) over tile 0.
+        MachineCase{"GameboyColor", ".cgb", kSystemGameboyColor, "characters: 1, cells: 8, mirrored: 4\n",
+                    {0x2100, 0x2000}},
+        // Sub-palettes of 16: the four colour groups are four characters; the H flip is bit 10.
+        MachineCase{"GameboyAdvance", ".4bpp", kSystemGameboyAdvance, "characters: 4, cells: 8, mirrored: 2\n",
+                    {0x0001, 0x0400}},
+        MachineCase{"GameboyAdvance8bit", ".8bpp", kSystemGameboyAdvance8, "characters: 4, cells: 8, mirrored: 2\n",
+                    {0x0001, 0x0400}},
+        // No flips: the mirrored motif is a character of its own.
+        MachineCase{"PCEngine", ".pct", kSystemPCEngine, "characters: 6, cells: 8, mirrored: 0\n", {0x0001, 0x0004}}),
+    [](const testing::TestParamInfo<MachineCase>& info) { return info.param.name; });
+
+// The Color's 257th character is the first of VRAM bank 1: tile byte 0, attribute bit 3.
+TEST(TileMap, GameboyColorPutsThe257thCharacterInBankOne)
+{
+    ScratchDir dir;
+    ASSERT_EQ(ManyCharacters(257).SaveFile(dir.Path("many.bmp")), S_OK);
+    CliResult run = CliIn(dir, {"tilemap", "many.bmp", "out.cgb", "out.map", "--no-flip"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    CMapAnimation map;
+    ASSERT_EQ(map.LoadFile(dir.Path("out.map")), S_OK);
+    const CSystemRecord* gbc = TypeRegistry().FindSystem(kSystemGameboyColor);
+    EXPECT_EQ(map.maps[0].At(255, 0).Pack(gbc), 0x00FFu);
+    EXPECT_EQ(map.maps[0].At(256, 0).Pack(gbc), 0x0800u);
+    EXPECT_EQ(map.maps[0].At(256, 0).block, 256);
+}
+
 struct OptionCase {
     const char* name;
     std::vector<std::string> options;
@@ -144,13 +225,9 @@ TEST_P(Refusal, WritesNothingAndSaysWhy)
     ScratchDir dir;
     ASSERT_EQ(Picture({false, true}, 2).SaveFile(dir.Path("in.bmp")), S_OK);
     // 257 different characters: one more than NES cells can number.
-    CBitmapData many;
-    many.palette.MakeDefault();
-    many.image.Resize(8 * 257, 8, 8);
-    for (int i = 0; i < 257; ++i)
-        for (int k = 0; k < 5; ++k)
-            many.image.SetPixel(i * 8 + k % 4, k / 4, (i >> (2 * k)) & 3);
-    ASSERT_EQ(many.SaveFile(dir.Path("many.bmp")), S_OK);
+    ASSERT_EQ(ManyCharacters(257).SaveFile(dir.Path("many.bmp")), S_OK);
+    ASSERT_EQ(ManyCharacters(513).SaveFile(dir.Path("513.bmp")), S_OK);
+    ASSERT_EQ(ManyCharacters(1025).SaveFile(dir.Path("1025.bmp")), S_OK);
     std::vector<std::string> args = {"tilemap"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
 
@@ -175,6 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MoreCharactersThanCells", {"many.bmp", "out.set", "out.map"}, 1,
                     "it does not fit NES (1 problem):\n  character (256, 0) at pixels 2048,0: 257 different "
                     "characters; NES cells address 256\n"},
+        RefusalCase{"GameboyColorPastTwoBanks", {"513.bmp", "out.cgb", "out.map", "--no-flip"}, 1,
+                    "character (512, 0) at pixels 4096,0: 513 different characters; Gameboy Color cells address 512"},
+        RefusalCase{"GameboyAdvancePast1024", {"1025.bmp", "out.4bpp", "out.map", "--no-flip"}, 1,
+                    "character (1024, 0) at pixels 8192,0: 1025 different characters; Gameboy Advance cells "
+                    "address 1024"},
         RefusalCase{"ColoursBeyondTheSetFile", {"in.bmp", "out.chr", "out.map"}, 1,
                     "colours up to 3 do not fit the 1 bit per pixel of \".chr\" files"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });

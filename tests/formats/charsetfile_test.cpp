@@ -45,6 +45,13 @@ const LayoutCase kLayouts[] = {
     // Block b of 16 bytes holds planes 2b and 2b + 1.
     {".sf8", kSystemSuperNES, 64, 8, {{0, 0x80}, {49, 0x01}, {63, 0x01}}, {{0, 0, 1}, {7, 0, 128}, {7, 7, 128}}},
     {".sfb", kSystemSuperNESMode7, 64, 1, {{9, 200}, {63, 255}}, {{1, 1, 200}, {7, 7, 255}}},
+    // Pan Docs: a row's low bits, then its high bits, the leftmost pixel in bit 7.
+    {".cgb", kSystemGameboyColor, 16, 2, {{0, 0x80}, {1, 0x80}, {15, 0x01}}, {{0, 0, 3}, {7, 7, 2}}},
+    // GBATEK: 4 bytes a row, the left pixel of each byte in its low nibble; or a byte a pixel.
+    {".4bpp", kSystemGameboyAdvance, 32, 4, {{0, 0x21}, {31, 0xF0}}, {{0, 0, 1}, {1, 0, 2}, {7, 7, 15}}},
+    {".8bpp", kSystemGameboyAdvance8, 64, 8, {{9, 200}, {63, 255}}, {{1, 1, 200}, {7, 7, 255}}},
+    // HuC6270: row words of planes 0 and 1 (plane 0 the low byte), then those of planes 2 and 3.
+    {".pct", kSystemPCEngine, 32, 4, {{1, 0x80}, {16, 0x80}, {31, 0x01}}, {{0, 0, 6}, {7, 7, 8}}},
 };
 
 class CharSetLayout : public testing::TestWithParam<LayoutCase> {};
@@ -95,6 +102,7 @@ TEST(CharSetFile, WritersKeepTheLowBitsOfValuesThatDoNotFit)
     const LowBitsCase cases[] = {
         {".chr", 3, 1}, {".chr", 2, 0},   {".set", 7, 3},       {".gbc", 6, 2},        {".sf4", 0x1E, 0xE},
         {".mch", 0x13, 3}, {".sch", 0x1F, 0xF}, {".sf8", 0x1FF, 0xFF}, {".sfb", 0x1FF, 0xFF},
+        {".cgb", 6, 2},    {".4bpp", 0x1E, 0xE}, {".8bpp", 0x1FF, 0xFF}, {".pct", 0x13, 3},
     };
     ScratchDir dir;
     for (const LowBitsCase& c : cases) {
@@ -109,6 +117,24 @@ TEST(CharSetFile, WritersKeepTheLowBitsOfValuesThatDoNotFit)
         ASSERT_EQ(back.characters.size(), 1u);
         EXPECT_EQ(back.characters[0].Values()[9], c.readBack) << name << " " << c.value;
     }
+}
+
+// The tile of Pan Docs' "VRAM Tile Data" example, a "A" of four shades, row by row.
+TEST(CharSetFile, GameboyColorReadsThePanDocsExampleTile)
+{
+    ScratchDir dir;
+    const Bytes bytes = {0x3C, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x42, 0x42, 0x7E, 0x5E, 0x7E, 0x0A, 0x7C, 0x56, 0x38, 0x7C};
+    dir.Write("a.cgb", bytes);
+    CCharSet set;
+    ASSERT_EQ(LoadCharSetFile(set, dir.Path("a.cgb")), S_OK);
+    ASSERT_EQ(set.characters.size(), 1u);
+    const std::vector<int32_t> expected = {
+        0, 2, 3, 3, 3, 3, 2, 0,  0, 3, 0, 0, 0, 0, 3, 0,  0, 3, 0, 0, 0, 0, 3, 0,  0, 3, 0, 0, 0, 0, 3, 0,
+        0, 3, 1, 3, 3, 3, 3, 0,  0, 1, 1, 1, 3, 1, 3, 0,  0, 3, 1, 3, 1, 3, 2, 0,  0, 2, 3, 3, 3, 2, 0, 0,
+    };
+    EXPECT_EQ(set.characters[0].Values(), expected);
+    ASSERT_EQ(SaveCharSetFile(set, dir.Path("b.cgb")), S_OK);
+    EXPECT_EQ(dir.Read("b.cgb"), bytes);
 }
 
 TEST(CharSetFile, SuperNesTwoPlaneFileIsWrittenAsGameboy)

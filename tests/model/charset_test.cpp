@@ -270,7 +270,8 @@ TEST(CharSet, ExtensionsOutsideTheTablesAreRefused)
     EXPECT_TRUE(set.filePath.IsEmpty());
     EXPECT_EQ(set.SaveFile(PathOf("/a/tiles.bmp")), E_NOTIMPL);
     EXPECT_EQ(set.SaveFile(PathOf("/a/tiles.box")), E_NOTIMPL);
-    for (const char* name : {"a.chr", "a.SET", "a.gbc", "a.sf2", "a.sf4", "a.mch", "a.gch", "a.sch", "a.sf8", "a.sfb"})
+    for (const char* name : {"a.chr", "a.SET", "a.gbc", "a.sf2", "a.sf4", "a.mch", "a.gch", "a.sch", "a.sf8", "a.sfb",
+                             "a.cgb", "a.4bpp", "a.8BPP", "a.pct"})
         EXPECT_TRUE(IsCharSetExtension(PathOf(name))) << name;
     for (const char* name : {"a.xml", "a.box", "a.bmp", "a.chr.txt"})
         EXPECT_FALSE(IsCharSetExtension(PathOf(name))) << name;

@@ -56,6 +56,23 @@ const KnownColour kKnown[] = {
     {"Sinclair QL", 0xFFFFFF, {0x07}},
     {"PC", 0xFF8000, {0x3F, 0x20, 0x00}},        // the VGA DAC's six bits a gun
     {"Unknown", 0x123456, {0x12, 0x34, 0x56}},
+    // Pan Docs (LCD Color Palettes) and GBATEK: red bits 0-4, green 5-9, blue 10-14, little-endian.
+    {"Gameboy Color", 0xFFFFFF, {0xFF, 0x7F}},
+    {"Gameboy Color", 0xFF0000, {0x1F, 0x00}},
+    {"Gameboy Color", 0x0000FF, {0x00, 0x7C}},
+    {"Gameboy Advance", 0x00FF00, {0xE0, 0x03}},
+    {"Gameboy Advance 8-bit", 0x0000FF, {0x00, 0x7C}},
+    // HuC6260: blue bits 0-2, red 3-5, green 6-8, a little-endian word.
+    {"PC Engine", 0xFFFFFF, {0xFF, 0x01}},
+    {"PC Engine", 0xFF0000, {0x38, 0x00}},
+    {"PC Engine", 0x00FF00, {0xC0, 0x01}},
+    {"PC Engine", 0x0000FF, {0x07, 0x00}},
+    // The Spectrum's attribute colours: blue 1, red 2, green 4, bright ones 8 on.
+    {"ZX Spectrum", 0x000000, {0x00}},
+    {"ZX Spectrum", 0x0000D8, {0x01}},
+    {"ZX Spectrum", 0xD8D8D8, {0x07}},
+    {"ZX Spectrum", 0xFF0000, {0x0A}},
+    {"ZX Spectrum", 0xFFFF00, {0x0E}},
 };
 
 std::vector<uint8_t> FirstColourWord(const char* systemName, uint32_t rgb)

@@ -47,6 +47,12 @@ TEST(SystemColours, NearestColourTable)
         {kSystemCommodore64, 0xFEFEFE, 0xFFFFFF},
         {kSystemGameboy, 0x808080, 0xAAAAAA},       // 42 from light grey, 43 from dark
         {kSystemGameboy, 0x102000, 0x000000},
+        {kSystemGameboyColor, 0x123456, 0x103152},    // 5 bits a gun
+        {kSystemGameboyAdvance, 0x123456, 0x103152},
+        {kSystemPCEngine, 0x123456, 0x002449},        // 3 bits a gun
+        {kSystemZXSpectrum, 0xD0D0D0, 0xD8D8D8},      // white
+        {kSystemZXSpectrum, 0xFE0101, 0xFF0000},      // bright red
+        {kSystemZXSpectrum, 0x101010, 0x000000},
     };
     for (const auto& c : cases) {
         const CColourSpace& space = System(c.system).limits.colours;
@@ -112,6 +118,7 @@ TEST(SystemLimits, EveryRowAgreesWithItsMasks)
     EXPECT_EQ(nes.colours.fixed.size(), 64u);
     EXPECT_EQ(System(kSystemCommodore64).limits.colours.fixed.size(), 16u);
     EXPECT_EQ(System(kSystemGameboy).limits.colours.fixed.size(), 4u);
+    EXPECT_EQ(System(kSystemZXSpectrum).limits.colours.fixed.size(), 16u);
     EXPECT_EQ(System(kSystemAmiga).limits.colours.bits[1], 4);
 }
 

@@ -52,6 +52,11 @@ TEST(TypeRegistry, HoldsTypesThenSystemsInTheirOrder)
         {"Megadrive", "30516360-22CC-11D4-A436-080009637994"},
         {"Super NES", "311C5480-22CC-11D4-A436-080009637994"},
         {"Super NES Mode 7", "3134BE80-22CC-11D4-A436-080009637994"},
+        {"Gameboy Color", "BB88DB1D-1DDC-40EA-A2A2-FFE0AF4ED1F2"},
+        {"Gameboy Advance", "40BB19F6-6C4E-4C6A-8561-2A45074FF289"},
+        {"Gameboy Advance 8-bit", "3AA86236-93B9-46D8-BC5E-C0CCB8CADA25"},
+        {"PC Engine", "E1BA7B94-25E5-455A-B6CC-79207A247DE5"},
+        {"ZX Spectrum", "7FAB0BD5-0A79-43EC-B5BD-397EA141311E"},
     };
     ASSERT_EQ(registry.Systems().size(), std::size(systems));
     for (size_t i = 0; i < std::size(systems); ++i) {
@@ -84,6 +89,11 @@ TEST(TypeRegistry, SystemsAreFoundByNameWithoutRegardToCaseOrSpaces)
         {"SUPERNES", kSystemSuperNES},
         {"Game Gear", kSystemGameGear},
         {"commodore64", kSystemCommodore64},
+        {"gameboy color", kSystemGameboyColor},
+        {"Gameboy", kSystemGameboy},
+        {"GAMEBOYADVANCE", kSystemGameboyAdvance},
+        {"pcengine", kSystemPCEngine},
+        {"zx spectrum", kSystemZXSpectrum},
     };
     for (const auto& [name, guid] : cases) {
         const CSystemRecord* s = TypeRegistry().FindSystemByName(name);
