@@ -1,6 +1,12 @@
 // Command tables, their dispatch, and the enabling of menu items, buttons and panes.
 #include "host/cmdtarget.h"
 
+#include <exception>
+#include <new>
+#include <string>
+
+#include "host/hostservices.h"
+
 void CCmdUI::Enable(bool on)
 {
     m_bEnabled = on;
@@ -88,7 +94,27 @@ bool CCmdTarget::OnNotify(UINT id, UINT notifyCode)
 
 bool AfxRouteCommand(CCmdTarget* target, UINT id)
 {
-    return target && target->OnCmdMsg(id, CmdCode::Command, nullptr);
+    try {
+        return target && target->OnCmdMsg(id, CmdCode::Command, nullptr);
+    } catch (...) {
+        AfxReportCommandFailure();
+        return true;
+    }
+}
+
+void AfxReportCommandFailure()
+{
+    std::string text;
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        text = "There is not enough memory to finish the command.";
+    } catch (const std::exception& e) {
+        text = std::string("The command could not be finished: ") + e.what() + ".";
+    } catch (...) {
+        text = "The command could not be finished.";
+    }
+    AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION);
 }
 
 bool AfxIsCommandEnabled(CCmdTarget* target, UINT id)

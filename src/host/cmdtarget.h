@@ -78,8 +78,12 @@ protected:
     virtual const CMessageMap* GetMessageMap() const;
 };
 
-// Carries out a command through target's chain; false when no object handles it.
+// Carries out a command through target's chain; false when no object handles it. The last safety
+// net of the program: what a handler throws is told in a message box, and the program, its windows
+// and its documents go on as the handler left them.
 bool AfxRouteCommand(CCmdTarget* target, UINT id);
+// Tells the user of the exception being handled, as AfxRouteCommand does; call it in a catch block.
+void AfxReportCommandFailure();
 // Whether the command is enabled through target's chain.
 bool AfxIsCommandEnabled(CCmdTarget* target, UINT id);
 

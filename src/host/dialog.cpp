@@ -402,5 +402,10 @@ void CDialog::ResetItemStrings(UINT id)
 
 void CDialog::NotifyControl(UINT id, UINT code)
 {
-    OnNotify(id, code);
+    // A control's handler is a command handler too: the same safety net.
+    try {
+        OnNotify(id, code);
+    } catch (...) {
+        AfxReportCommandFailure();
+    }
 }

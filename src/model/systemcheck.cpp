@@ -85,6 +85,8 @@ std::string Hex(uint32_t colour)
 
 std::string Number(int64_t n) { return std::to_string(n); }
 
+int SaturatedProduct(int64_t a, int64_t b) { return int(std::min<int64_t>(a * b, INT32_MAX)); }
+
 }  // namespace
 
 struct CSystemCheck::CPosition {
@@ -340,13 +342,14 @@ void CSystemCheck::CheckPicturePosition(const CBitmapData& bitmap, int column, i
 void CSystemCheck::Check(const CBitmapData& bitmap)
 {
     const CCharacter& image = bitmap.image;
-    int cw = m_system.limits.charWidth, ch = m_system.limits.charHeight;
-    if (cw <= 0 || ch <= 0) {
-        cw = bitmap.gridx > 0 ? bitmap.gridx : 8;
-        ch = bitmap.gridy > 0 ? bitmap.gridy : 8;
-    }
     const bool ok = image.sizex > 0 && image.sizey > 0 &&
                     image.HasPixels();
+    int cw = m_system.limits.charWidth, ch = m_system.limits.charHeight;
+    if (cw <= 0 || ch <= 0) {
+        // The picture's grid, which no reader bounds: a position is never larger than the picture.
+        cw = int(std::min<int64_t>(bitmap.gridx > 0 ? bitmap.gridx : 8, ok ? image.sizex : 1));
+        ch = int(std::min<int64_t>(bitmap.gridy > 0 ? bitmap.gridy : 8, ok ? image.sizey : 1));
+    }
     const int columns = ok ? (image.sizex + cw - 1) / cw : 0, rows = ok ? (image.sizey + ch - 1) / ch : 0;
     Reset(Subject::Bitmap, columns, rows, cw, ch);
     m_pictureW = ok ? image.sizex : 0;
@@ -553,8 +556,9 @@ void CSystemCheck::Check(const CMapAnimation& map, int frame)
           std::max(map.grid1y, 1));
     m_source = &map;
     m_frame = frame;
-    m_pictureW = m_columns * m_cellW;
-    m_pictureH = m_rows * m_cellH;
+    // A cell size read from a file is not bounded: the extent is held within an int.
+    m_pictureW = SaturatedProduct(m_columns, m_cellW);
+    m_pictureH = SaturatedProduct(m_rows, m_cellH);
     LearnPalette(&map.palette);
     LearnBlocks(dynamic_cast<const CCharSet*>(map.blockSource.get()));
     for (int y = 0; y < m_rows; ++y)
@@ -607,7 +611,8 @@ std::string CSystemCheck::PlaceOf(int64_t index) const
 CRect CSystemCheck::PixelsOf(int64_t index) const
 {
     const int column = int(index % std::max(m_columns, 1)), row = int(index / std::max(m_columns, 1));
-    CRect r(column * m_cellW, row * m_cellH, (column + 1) * m_cellW, (row + 1) * m_cellH);
+    CRect r(SaturatedProduct(column, m_cellW), SaturatedProduct(row, m_cellH), SaturatedProduct(column + 1, m_cellW),
+            SaturatedProduct(row + 1, m_cellH));
     if (m_subject == Subject::Bitmap) {
         r.right = std::min(r.right, m_pictureW);
         r.bottom = std::min(r.bottom, m_pictureH);

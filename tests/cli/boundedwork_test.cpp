@@ -73,6 +73,54 @@ TEST(CliBoundedWork, XmlPictureWithoutDataConvertsToAnEmptyOne)
     EXPECT_LT(run.seconds, 2.0);
 }
 
+// One pixel whose snapping grid is as wide and high as the file says: nothing bounds a grid.
+std::string OnePixelWithGrid(int64_t grid)
+{
+    const std::string g = std::to_string(grid);
+    return "<?xml version=\"1.0\" ?><Bitmap><gridx>" + g + "</gridx><gridy>" + g +
+           "</gridy><Palette><colours>AAAAAP///wA=</colours></Palette><Character><sizex>1</sizex><sizey>1</sizey>"
+           "<numplanes>8</numplanes><data1>AA==</data1></Character></Bitmap>";
+}
+
+// On a system without characters the picture is checked in the cells of its grid, however large
+// the grid says they are: no cell is larger than the picture, and a grid of 2^31 - 1 does not abort.
+TEST(CliBoundedWork, PictureGridLargerThanThePictureChecksAsThePicture)
+{
+    ScratchDir dir;
+    for (int64_t grid : {int64_t(INT32_MAX), int64_t(32768)})
+        for (const char* system : {"Amiga", "PC", "Unknown"}) {
+            dir.Write("grid.xml", OnePixelWithGrid(grid));
+            const std::string what = std::string(system) + " " + std::to_string(grid);
+            CliRun check = RunCli(dir, {"check", "--system", system, dir.Name("grid.xml")});
+            EXPECT_EQ(check.status, 0) << what << check.err;
+            EXPECT_NE(check.out.find("\"fits\": true"), std::string::npos) << what << check.out;
+            EXPECT_LT(check.peakKb, kToolKb) << what;
+            EXPECT_LT(check.seconds, 10.0) << what;
+            CliRun tilemap = RunCli(dir, {"tilemap", "--system", system, dir.Name("grid.xml"), dir.Name("s.xml"),
+                                          dir.Name("m.xml")});
+            EXPECT_EQ(tilemap.status, 0) << what << tilemap.err;
+            EXPECT_LT(tilemap.peakKb, kToolKb) << what;
+        }
+}
+
+// Cells of 2^30 pixels a side: the places of their problems stop at the largest coordinate
+// instead of overflowing it.
+TEST(CliBoundedWork, MapCellsOfAGigapixelSideArePlacedWithinTheCoordinates)
+{
+    ScratchDir dir;
+    // Four cells of block 0 at palette offset 3, which a NES cell cannot take.
+    const std::string cells = "AAAAAAMAAAAAAAAAAAAAAAAAAAADAAAAAAAAAAAAAAAAAAAAAwAAAAAAAAAAAAAAAAAAAAMAAAAAAAAAAAAAAA==";
+    dir.Write("cells.xml", "<?xml version=\"1.0\" ?><MapAnimation><grid1x>1073741824</grid1x><grid1y>1073741824"
+                           "</grid1y><grid2x>8</grid2x><grid2y>8</grid2y><blockfile></blockfile><Maps Count=\"1\"><Map>"
+                           "<sizex>2</sizex><sizey>2</sizey><blockbytes>16</blockbytes><Data>" +
+                               cells + "</Data></Map></Maps></MapAnimation>");
+    CliRun run = RunCli(dir, {"check", "--system", "NES", dir.Name("cells.xml")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.out.find("\"problemCount\": 4"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"rect\": [1073741824, 1073741824, 1073741823, 1073741823]"), std::string::npos)
+        << run.out;
+}
+
 // Without the memory a picture needs, the tool says so and names the file; it is not aborted.
 TEST(CliBoundedWork, NotEnoughMemoryIsReported)
 {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -164,11 +166,20 @@ struct TestPlatform : CWndPlatform {
 // name down when it runs one: the first in the chain that handles a command runs it.
 constexpr UINT kViewCmd = 2101, kDocCmd = 2102, kChildCmd = 2103, kMainCmd = 2104, kAppCmd = 2105, kNobody = 2106;
 constexpr UINT kCheckedByView = 2107, kTextFromDoc = 2108, kPaneOfDoc = 2109, kPaneOfNobody = 2110;
+constexpr UINT kThrows = 2111, kRunsOutOfMemory = 2112, kThrowsAnything = 2113;  // handlers that fail
 std::vector<std::string> g_ran;
 
 class TDoc : public CDocument {
 public:
     void OnRun(UINT) { g_ran.push_back("document"); }
+    void OnFail(UINT id)
+    {
+        if (id == kThrows)
+            throw std::length_error("cannot create std::vector larger than max_size()");
+        if (id == kRunsOutOfMemory)
+            throw std::bad_alloc();
+        throw 7;
+    }
     void OnUpdateText(CCmdUI* ui) { ui->SetText("from the document"); }
     void OnUpdatePane(CCmdUI* ui) { ui->SetText(GetTitle().c_str()); }
     DECLARE_MESSAGE_MAP()
@@ -176,6 +187,7 @@ public:
 
 BEGIN_MESSAGE_MAP(TDoc, CDocument)
     ON_COMMAND_RANGE(kViewCmd, kDocCmd, OnRun)
+    ON_COMMAND_RANGE(kThrows, kThrowsAnything, OnFail)
     ON_UPDATE_COMMAND_UI(kTextFromDoc, OnUpdateText)
     ON_UPDATE_COMMAND_UI(kPaneOfDoc, OnUpdatePane)
 END_MESSAGE_MAP()
@@ -499,6 +511,32 @@ TEST_F(Frames, TheMenuBarIsTheActiveDocumentsOrTheMainFramesOwn)
     ASSERT_NE(Open(), nullptr);
     app.CloseAllDocuments(false);
     EXPECT_EQ(mainPeer->m_nMenu, IDR_MAINFRAME);
+}
+
+// The last safety net: a handler that throws is told in a message box, and the program and its
+// modified document go on, the document's window open and its commands answering.
+TEST_F(Frames, ACommandThatThrowsIsToldAndItsDocumentStaysOpen)
+{
+    TChild* child = Open();
+    ASSERT_NE(child, nullptr);
+    CDocument* doc = child->GetActiveDocument();
+    doc->SetModifiedFlag(true);
+    struct Case { UINT id; const char* message; } cases[] = {
+        {kThrows, "The command could not be finished: cannot create std::vector larger than max_size()."},
+        {kRunsOutOfMemory, "There is not enough memory to finish the command."},
+        {kThrowsAnything, "The command could not be finished."},
+    };
+    for (const Case& c : cases) {
+        services.m_nMessageCount = 0;
+        EXPECT_TRUE(main->SendCommand(c.id)) << c.id;
+        EXPECT_EQ(services.m_nMessageCount, 1) << c.id;
+        EXPECT_EQ(services.m_strLastMessage, c.message);
+        EXPECT_EQ(main->GetChildFrames().size(), 1u);
+        ASSERT_EQ(app.GetDocTemplates().front()->GetDocuments().size(), 1u);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(Ran(kDocCmd), std::vector<std::string>{"document"});
+    }
+    doc->SetModifiedFlag(false);
 }
 
 // ---- Closing -----------------------------------------------------------------------------------
