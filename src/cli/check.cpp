@@ -14,8 +14,12 @@
 namespace {
 
 constexpr COptionSpec kCheckOptions[] = {
-    {"--system", true}, {"--charset", false}, {"--frame", true}, {"--partial", false},
+    {"--system", true}, {"--charset", false}, {"--frame", true}, {"--partial", false}, {"--all", false},
 };
+
+// Problems listed without --all; past them the object says how many it left out. A picture of
+// millions of faulty characters would otherwise print a gigabyte.
+constexpr int64_t kProblemsListed = 10000;
 
 std::string Hex(uint32_t colour)
 {
@@ -53,7 +57,7 @@ std::string ProblemJson(const CCheckProblem& p)
 
 }  // namespace
 
-std::string CheckJson(const CSystemCheck& check, const CFilePath& path)
+void PrintCheckJson(const CSystemCheck& check, const CFilePath& path, int64_t most, std::FILE* out)
 {
     const CCheckBudget b = check.Budget();
     CJsonObject json;
@@ -73,14 +77,23 @@ std::string CheckJson(const CSystemCheck& check, const CFilePath& path)
     json.Add("subPalettes", int64_t(b.subPalettes));
     json.Add("problemCount", b.problems);
     json.Add("budget", b.Text());
-    std::string list = "[";
-    for (const CCheckProblem& p : check.Problems()) {
-        if (list.size() > 1)
-            list += ", ";
-        list += ProblemJson(p);
-    }
-    json.AddJson("problems", list + "]");
-    return json.Text();
+    // The members so far, then the problems written as they are made.
+    std::string head = json.Text();
+    head.pop_back();
+    std::fputs(head.c_str(), out);
+    std::fputs(", \"problems\": [", out);
+    int64_t listed = 0;
+    check.ForEachProblem([&](const CCheckProblem& p) {
+        if (listed == most)
+            return false;
+        std::fputs(listed++ ? ", " : "", out);
+        std::fputs(ProblemJson(p).c_str(), out);
+        return true;
+    });
+    std::fputs("]", out);
+    if (listed < b.problems)
+        std::fprintf(out, ", \"problemsNotListed\": %lld", static_cast<long long>(b.problems - listed));
+    std::fputs("}\n", out);
 }
 
 std::string SystemNames()
@@ -123,8 +136,12 @@ int RunCheck(std::span<char* const> args)
     const char* needSystem = "the file names no system: give one with --system";
     CFileErrorScope opening;
     CLoadContext context;
-    std::string json;
     bool fits = false;
+    const int64_t most = a.Has("--all") ? INT64_MAX : kProblemsListed;
+    auto report = [&](const CSystemCheck& check) {
+        PrintCheckJson(check, in, most, stdout);
+        fits = check.Budget().Fits();
+    };
     if (a.Has("--charset") || IsCharSetExtension(in)) {
         CCharSet set;
         if (HRESULT hr = OpenCharSet(in, std::nullopt, &set); FAILED(hr))
@@ -136,8 +153,7 @@ int RunCheck(std::span<char* const> args)
             return UsageError("check", needSystem);
         CSystemCheck check(*s);
         check.Check(set, nullptr);
-        json = CheckJson(check, in);
-        fits = check.Budget().Fits();
+        report(check);
     } else {
         COpenedDocument doc;
         if (HRESULT hr = OpenDocument(in, &doc); FAILED(hr))
@@ -149,8 +165,7 @@ int RunCheck(std::span<char* const> args)
                 return UsageError("check", "a picture names no system: give one with --system");
             CSystemCheck check(*system);
             check.Check(*bitmap);
-            json = CheckJson(check, in);
-            fits = check.Budget().Fits();
+            report(check);
         } else if (auto* map = dynamic_cast<const CMapAnimation*>(doc.model.get())) {
             const CSystemRecord* s = systemOf(map->systemtype);
             if (!s)
@@ -159,12 +174,10 @@ int RunCheck(std::span<char* const> args)
                 return UsageError("check", "the map has " + std::to_string(map->maps.size()) + " frames");
             CSystemCheck check(*s);
             check.Check(*map, frame);
-            json = CheckJson(check, in);
-            fits = check.Budget().Fits();
+            report(check);
         } else {
             return UsageError("check", "check takes a picture, a character set or a tiled map");
         }
     }
-    std::printf("%s\n", json.c_str());
     return fits ? kExitSuccess : kExitFailure;
 }

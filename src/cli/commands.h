@@ -1,6 +1,7 @@
 // The gesso-cli commands. Each takes the arguments after its name and returns the exit status.
 #pragma once
 
+#include <cstdio>
 #include <span>
 #include <string>
 
@@ -20,8 +21,9 @@ int RunTileMap(std::span<char* const> args);
 int RunCheck(std::span<char* const> args);
 
 class CSystemCheck;
-// The JSON object gesso-cli check prints for a check made.
-std::string CheckJson(const CSystemCheck& check, const CFilePath& path);
+// Prints the JSON object of gesso-cli check for a check made, and a line end: the problems as they
+// are made, at most `most` of them, and past those how many were not listed.
+void PrintCheckJson(const CSystemCheck& check, const CFilePath& path, int64_t most, std::FILE* out);
 // The systems' names, quoted, for a message.
 std::string SystemNames();
 

@@ -22,7 +22,7 @@ constexpr CCommand kCommands[] = {
     {"render", "render [--zoom N/D] [--size W,H] [--scroll X,Y] [--frame K] [--grid] [--text] [--attributes] [--select] [--partial] IN OUT",
      RunRender},
     {"tilemap", "tilemap IN OUT-CHARSET OUT-MAP [--system NAME] [--no-flip] [--no-dedupe] [--block W,H] [--partial]", RunTileMap},
-    {"check", "check [--system NAME] [--charset] [--frame K] [--partial] IN", RunCheck},
+    {"check", "check [--system NAME] [--charset] [--frame K] [--all] [--partial] IN", RunCheck},
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // gesso-cli tilemap: a picture cut into a character set and a tiled map of it, for build pipelines.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr size_t kProblemsShown = 5;  // of a picture that does not fit; gesso-cli check lists them all
+constexpr size_t kProblemsShown = 5;  // of each sort; gesso-cli check --all lists them all
 
 // Problems that no set or map of the picture could get past: too many characters, colours that
 // no one sub-palette holds, values past the planes. Colours the machine cannot show are the
@@ -87,23 +88,33 @@ int RunTileMap(std::span<char* const> args)
     if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
         return status;
     // The check first, so that a picture that cannot fit is refused where it fails, not as a count.
+    // Only the first problems of each sort are kept: a picture may have millions.
     std::vector<CCheckProblem> warnings;
+    size_t warningCount = 0;
     if (const CSystemRecord* system = TypeRegistry().FindSystem(options.systemtype)) {
         CSystemCheck check(*system);
         check.UseFlips(options.hflip);
         check.Check(picture);
+        size_t refusalCount = 0;
+        const auto counts = check.ProblemCounts();
+        for (int k = 0; k < kCheckProblemKinds; ++k)
+            (Refuses(CheckProblemKind(k)) ? refusalCount : warningCount) += size_t(counts[size_t(k)]);
         std::vector<CCheckProblem> refusals;
-        for (CCheckProblem& p : check.Problems())
-            (Refuses(p.kind) ? refusals : warnings).push_back(std::move(p));
-        if (!refusals.empty()) {
+        check.ForEachProblem([&](const CCheckProblem& p) {
+            std::vector<CCheckProblem>& kept = Refuses(p.kind) ? refusals : warnings;
+            if (kept.size() < kProblemsShown)
+                kept.push_back(p);
+            return refusals.size() < std::min(refusalCount, kProblemsShown) ||
+                   warnings.size() < std::min(warningCount, kProblemsShown);
+        });
+        if (refusalCount > 0) {
             std::fprintf(stderr, "gesso-cli: Cannot convert \"%s\": it does not fit %s (%zu %s):\n",
-                         DisplayName(in).c_str(), system->name.c_str(), refusals.size(),
-                         refusals.size() == 1 ? "problem" : "problems");
-            for (size_t i = 0; i < refusals.size() && i < kProblemsShown; ++i)
-                std::fprintf(stderr, "  %s\n", ProblemLine(refusals[i]).c_str());
-            if (refusals.size() > kProblemsShown)
-                std::fprintf(stderr, "  and %zu more; gesso-cli check lists them all\n",
-                             refusals.size() - kProblemsShown);
+                         DisplayName(in).c_str(), system->name.c_str(), refusalCount,
+                         refusalCount == 1 ? "problem" : "problems");
+            for (const CCheckProblem& p : refusals)
+                std::fprintf(stderr, "  %s\n", ProblemLine(p).c_str());
+            if (refusalCount > kProblemsShown)
+                std::fprintf(stderr, "  and %zu more; gesso-cli check --all lists them all\n", refusalCount - kProblemsShown);
             return kExitFailure;
         }
     }
@@ -131,10 +142,10 @@ int RunTileMap(std::span<char* const> args)
             return FileError(hr, FileOperation::Save, mapPath);
     }
     std::printf("characters: %d, cells: %d, mirrored: %d\n", result.characters, result.cells, result.mirrored);
-    for (size_t i = 0; i < warnings.size() && i < kProblemsShown; ++i)
-        std::fprintf(stderr, "gesso-cli: warning: %s\n", ProblemLine(warnings[i]).c_str());
-    if (warnings.size() > kProblemsShown)
-        std::fprintf(stderr, "gesso-cli: warning: and %zu more; gesso-cli check lists them all\n",
-                     warnings.size() - kProblemsShown);
+    for (const CCheckProblem& p : warnings)
+        std::fprintf(stderr, "gesso-cli: warning: %s\n", ProblemLine(p).c_str());
+    if (warningCount > kProblemsShown)
+        std::fprintf(stderr, "gesso-cli: warning: and %zu more; gesso-cli check --all lists them all\n",
+                     warningCount - kProblemsShown);
     return kExitSuccess;
 }

@@ -89,19 +89,20 @@ int SaturatedProduct(int64_t a, int64_t b) { return int(std::min<int64_t>(a * b,
 
 }  // namespace
 
+// Millions of these stand for a large picture: the members are ordered so that none pads.
 struct CSystemCheck::CPosition {
     uint64_t key = 0, exactKey = 0;
-    bool counted = false;     // its character counts among the different ones
-    bool viaBlock = false;    // a map cell: its character is counted through its block's use
-    int32_t subPalette = -1;  // the sub-palette it takes, or -1
-    uint32_t faults = 0;      // one bit per CheckProblemKind
     int64_t lo = 0, hi = 0;   // its lowest and highest colour numbers
     int64_t badValue = 0;     // the value farthest past the planes
-    int32_t planes = 8;
     int64_t offColour = 0;    // a colour number, or the colour of a true-colour pixel
-    bool offIsColour = false;
+    int32_t subPalette = -1;  // the sub-palette it takes, or -1
+    uint32_t faults = 0;      // one bit per CheckProblemKind
+    int32_t planes = 8;
     int32_t colours = 0;      // true colour: its different colours
     int32_t block = 0, offset = 0, flags = 0;
+    bool counted = false;     // its character counts among the different ones
+    bool viaBlock = false;    // a map cell: its character is counted through its block's use
+    bool offIsColour = false;
 };
 
 struct CSystemCheck::CBlock {
@@ -176,7 +177,7 @@ void CSystemCheck::Reset(Subject subject, int columns, int rows, int cellW, int 
     m_exactKeys.reserve(4096);
     m_subPaletteUse.assign(size_t(m_subPalettes), 0);
     m_faults = 0;
-    m_faulty.clear();
+    m_faultyInRow.assign(size_t(m_rows), 0);
     m_source = nullptr;
     m_blockSet = nullptr;
     m_blocks.clear();
@@ -215,7 +216,7 @@ void CSystemCheck::Remove(CPosition& p)
         --m_subPaletteUse[size_t(p.subPalette)];
     m_faults -= std::popcount(p.faults);
     if (p.faults)
-        m_faulty.erase(size_t(&p - m_positions.data()));
+        --m_faultyInRow[size_t(&p - m_positions.data()) / size_t(std::max(m_columns, 1))];
     p = CPosition();
 }
 
@@ -234,7 +235,7 @@ void CSystemCheck::Add(CPosition& p)
         ++m_subPaletteUse[size_t(p.subPalette)];
     m_faults += std::popcount(p.faults);
     if (p.faults)
-        m_faulty.insert(size_t(&p - m_positions.data()));
+        ++m_faultyInRow[size_t(&p - m_positions.data()) / size_t(std::max(m_columns, 1))];
 }
 
 // The colour checks of one character of palette indexes whose lowest and highest numbers (the
@@ -691,14 +692,28 @@ void CSystemCheck::Describe(CCheckProblem& p, const CPosition& at) const
     }
 }
 
-std::vector<CCheckProblem> CSystemCheck::Problems(size_t most) const
+template <class Take>
+bool CSystemCheck::ForEachFaulty(Take take) const
 {
-    std::vector<CCheckProblem> out;
+    const size_t columns = size_t(std::max(m_columns, 1));
+    for (size_t row = 0; row < m_faultyInRow.size(); ++row) {
+        if (m_faultyInRow[row] == 0)
+            continue;
+        const size_t end = std::min(m_positions.size(), (row + 1) * columns);
+        for (size_t i = row * columns; i < end; ++i)
+            if (m_positions[i].faults && !take(i))
+                return false;
+    }
+    return true;
+}
+
+void CSystemCheck::ForEachProblem(const std::function<bool(const CCheckProblem&)>& take) const
+{
     const CCheckBudget budget = Budget();
-    auto full = [&] { return out.size() >= most; };
-    if (!full() && budget.characterMode && budget.characters > budget.addressable) {
+    const size_t columns = size_t(std::max(m_columns, 1));
+    if (budget.characterMode && budget.characters > budget.addressable) {
         // Placed where the first character past the budget appears, reading row by row.
-        CCheckProblem& p = out.emplace_back();
+        CCheckProblem p;
         p.kind = CheckProblemKind::TooManyCharacters;
         p.value = budget.characters;
         p.limit = budget.addressable;
@@ -709,7 +724,7 @@ std::vector<CCheckProblem> CSystemCheck::Problems(size_t most) const
                 continue;
             if (int64_t(seen.size()) > budget.addressable) {
                 p.index = int64_t(i);
-                p.cell = {int(i % size_t(std::max(m_columns, 1))), int(i / size_t(std::max(m_columns, 1)))};
+                p.cell = {int(i % columns), int(i / columns)};
                 p.pixels = PixelsOf(p.index);
                 p.place = PlaceOf(p.index);
                 break;
@@ -719,23 +734,53 @@ std::vector<CCheckProblem> CSystemCheck::Problems(size_t most) const
         p.text = Number(budget.characters) + " different characters" +
                  (merged ? " (" + Number(budget.charactersExact) + " counting mirrored ones apart)" : "") + "; " +
                  m_system.name + " cells address " + Number(budget.addressable);
+        if (!take(p))
+            return;
     }
-    for (size_t i : m_faulty) {
-        if (full())
-            break;
+    // One problem at a time: a picture of millions of faulty characters is never held as problems.
+    CCheckProblem p;
+    ForEachFaulty([&](size_t i) {
         const CPosition& at = m_positions[i];
         for (CheckProblemKind kind : kPositionKinds) {
-            if (!(at.faults & Bit(kind)) || full())
+            if (!(at.faults & Bit(kind)))
                 continue;
-            CCheckProblem& p = out.emplace_back();
+            p = CCheckProblem();
             p.kind = kind;
             p.index = int64_t(i);
-            p.cell = {int(i % size_t(std::max(m_columns, 1))), int(i / size_t(std::max(m_columns, 1)))};
+            p.cell = {int(i % columns), int(i / columns)};
             p.pixels = PixelsOf(p.index);
             p.place = PlaceOf(p.index);
             Describe(p, at);
+            if (!take(p))
+                return false;
         }
-    }
+        return true;
+    });
+}
+
+std::array<int64_t, kCheckProblemKinds> CSystemCheck::ProblemCounts() const
+{
+    std::array<int64_t, kCheckProblemKinds> counts{};
+    const CCheckBudget budget = Budget();
+    if (budget.characterMode && budget.characters > budget.addressable)
+        counts[size_t(CheckProblemKind::TooManyCharacters)] = 1;
+    ForEachFaulty([&](size_t i) {
+        for (CheckProblemKind kind : kPositionKinds)
+            counts[size_t(kind)] += (m_positions[i].faults & Bit(kind)) ? 1 : 0;
+        return true;
+    });
+    return counts;
+}
+
+std::vector<CCheckProblem> CSystemCheck::Problems(size_t most) const
+{
+    std::vector<CCheckProblem> out;
+    if (most == 0)
+        return out;
+    ForEachProblem([&](const CCheckProblem& p) {
+        out.push_back(p);
+        return out.size() < most;
+    });
     return out;
 }
 
@@ -748,7 +793,10 @@ std::vector<CRect> CSystemCheck::Marks(size_t most) const
             if (p.kind == CheckProblemKind::TooManyCharacters && p.index >= 0)
                 out.push_back(p.pixels);
     }
-    for (auto it = m_faulty.begin(); it != m_faulty.end() && out.size() < most; ++it)
-        out.push_back(PixelsOf(int64_t(*it)));
+    if (out.size() < most)
+        ForEachFaulty([&](size_t i) {
+            out.push_back(PixelsOf(int64_t(i)));
+            return out.size() < most;
+        });
     return out;
 }

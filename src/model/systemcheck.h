@@ -3,9 +3,10 @@
 // sub-palette, its colours against the machine's, the cells' bits against the system's packing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
-#include <set>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,7 @@ enum class CheckProblemKind {
     ValueBeyondPlanes,    // a pixel value at or past 2^planes of its picture or character
     ColourOffSystem,      // a colour the system cannot show
 };
+inline constexpr int kCheckProblemKinds = int(CheckProblemKind::ColourOffSystem) + 1;
 
 // The short name a JSON report gives the kind: "too-many-characters", "spans-sub-palettes", ...
 const char* CheckProblemName(CheckProblemKind kind);
@@ -88,6 +90,11 @@ public:
     CCheckBudget Budget() const;
     // The problems, the whole subject's first, then position by position; at most `most`.
     std::vector<CCheckProblem> Problems(size_t most = std::numeric_limits<size_t>::max()) const;
+    // The same problems handed over one at a time, made as they are handed, until take returns
+    // false: a subject of millions of problems is never held as problems.
+    void ForEachProblem(const std::function<bool(const CCheckProblem&)>& take) const;
+    // How many problems of each kind there are, without making them.
+    std::array<int64_t, kCheckProblemKinds> ProblemCounts() const;
     // Where the problems are, for marks in a view: the rectangles of the positions that have
     // any, row by row, at most `most`; the place past the character budget first.
     std::vector<CRect> Marks(size_t most) const;
@@ -118,6 +125,10 @@ private:
     CRect PixelsOf(int64_t index) const;
     std::string PlaceOf(int64_t index) const;
     void Describe(CCheckProblem& p, const CPosition& at) const;
+    // Calls take(index) for each position with problems, row by row, until it returns false;
+    // false when it stopped early.
+    template <class Take>
+    bool ForEachFaulty(Take take) const;
 
     const CSystemRecord& m_system;
     bool m_hflip = false, m_vflip = false;
@@ -132,7 +143,7 @@ private:
     std::vector<uint32_t> m_paletteColours;  // the checked palette's colours
     std::vector<uint8_t> m_offSystem;        // by colour number: 1 where the system cannot show it
     std::vector<CPosition> m_positions;
-    std::set<size_t> m_faulty;               // positions with problems, in order
+    std::vector<int32_t> m_faultyInRow;      // by row of positions: how many have problems
     struct CBlock;
     std::vector<CBlock> m_blocks;            // a map's set, by block number
     std::vector<int64_t> m_blockUse;         // cells that show each block

@@ -162,6 +162,45 @@ TEST_F(CheckForSystem, OfferedForPicturesAndMapsOnly)
     EXPECT_TRUE(main->GetMenuItemState(ID_EDIT_CHECK_SYSTEM).enabled);
 }
 
+// Pictures that would have ended the program: a grid of 2^31 - 1 on a system without characters,
+// and a picture with a problem in each of its 65,536 characters, whose list stops at 1000 rows.
+TEST_F(CheckForSystem, HostilePicturesAreCheckedAndTheirListIsCut)
+{
+    struct Case { int side; int32_t grid; uint32_t colour0; const GUID* system; int rows; std::string last, budget; } cases[] = {
+        {1, INT32_MAX, 0x000000, &kSystemAmiga, 0, "", "0 problems · It fits Amiga."},
+        {2048, 8, 0x123457, &kSystemNES, 1001, "and 64536 more", "1/256 chars · 1/4 palettes · 65536 problems"},
+    };
+    for (const Case& c : cases) {
+        CBitmapData picture;
+        const uint32_t colours[] = {c.colour0, 0xFFFFFF};
+        picture.palette.SetColours(2, colours);
+        picture.image.Resize(c.side, c.side, 8);
+        picture.gridx = picture.gridy = c.grid;
+        const std::string path = (dir / ("hostile" + std::to_string(c.side) + ".xml")).string();
+        CFilePath p;
+        p.SetNarrow(path);
+        ASSERT_EQ(picture.SaveFile(p), S_OK);
+        ASSERT_NE(app.OpenDocumentFile(path.c_str()), nullptr);
+        int rows = -1;
+        std::string last, budget;
+        services.m_nMessageCount = 0;
+        Run(ID_EDIT_CHECK_SYSTEM, [&](CDialog& dlg) {
+            dlg.SetItemSel(IDC_CHECK_SYSTEM, RegistryPlace(*c.system));
+            dlg.NotifyControl(IDC_CHECK_SYSTEM, CBN_SELCHANGE);
+            rows = dlg.GetItemCount(IDC_CHECK_PROBLEMS);
+            last = rows > 0 ? dlg.GetItemString(IDC_CHECK_PROBLEMS, rows - 1) : "";
+            budget = dlg.GetItemText(IDC_CHECK_BUDGET);
+            dlg.OnOK();
+            return IDOK;
+        });
+        EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(last, c.last);
+        EXPECT_EQ(budget, c.budget);
+        EXPECT_EQ(ActiveView()->GetDocument()->CheckMarks().size(), c.rows ? 4096u : 0u);
+    }
+}
+
 // Save As through the editor: the question comes before anything is written, and only when the
 // ".frk" file would lose something.
 TEST_F(CheckForSystem, SaveAsFrkWarnsOfAFlippedSpriteOnly)

@@ -15,9 +15,9 @@ using testbytes::Le16;
 using testbytes::Le32;
 
 // An 8-bit run-length BMP of w x h pixels holding only its end mark: every pixel 0, a few bytes.
-std::string BlankRleBmp(int w, int h)
+std::string BlankRleBmp(int w, int h, uint32_t colour0 = 0)
 {
-    const std::string palette = Le32(0) + Le32(0xFFFFFF);
+    const std::string palette = Le32(colour0) + Le32(0xFFFFFF);
     const std::string data = {0, 1};
     const uint32_t offset = 14 + 40 + uint32_t(palette.size());
     return "BM" + Le32(offset + 2) + Le32(0) + Le32(offset) + Le32(40) + Le32(uint32_t(w)) + Le32(uint32_t(h)) + Le16(1) +
@@ -119,6 +119,44 @@ TEST(CliBoundedWork, MapCellsOfAGigapixelSideArePlacedWithinTheCoordinates)
     EXPECT_NE(run.out.find("\"problemCount\": 4"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"rect\": [1073741824, 1073741824, 1073741823, 1073741823]"), std::string::npos)
         << run.out;
+}
+
+// 16384 x 16384 pixels of a colour the NES cannot show, in 64 bytes: 4,194,304 problems, one a
+// character. check lists the first of them and says how many it left out; tilemap warns of five
+// and counts the rest. Neither holds the problems.
+TEST(CliBoundedWork, MillionsOfProblemsAreCountedNotHeld)
+{
+    ScratchDir dir;
+    dir.Write("off.bmp", BlankRleBmp(16384, 16384, 0x123457));
+    constexpr long kPositionsKb = 2048L * 2048 * 80 / 1024;  // what the check keeps of each character
+    CliRun check = RunCli(dir, {"check", "--system", "NES", dir.Name("off.bmp")});
+    EXPECT_EQ(check.status, 1) << check.err;
+    EXPECT_NE(check.out.find("\"problemCount\": 4194304"), std::string::npos) << check.out.substr(0, 400);
+    EXPECT_EQ(check.out.substr(check.out.size() - 33), "], \"problemsNotListed\": 4184304}\n");
+    EXPECT_LT(check.out.size(), size_t(4) << 20);
+    EXPECT_LT(check.peakKb, kPictureKb + kPositionsKb + kToolKb);
+    EXPECT_LT(check.seconds, 10.0);
+
+    CliRun tilemap = RunCli(dir, {"tilemap", "--system", "NES", dir.Name("off.bmp"), dir.Name("s.xml"), dir.Name("m.map")});
+    EXPECT_EQ(tilemap.status, 0) << tilemap.err;
+    EXPECT_NE(tilemap.err.find("gesso-cli: warning: and 4194299 more; gesso-cli check --all lists them all\n"),
+              std::string::npos) << tilemap.err;
+    EXPECT_LT(tilemap.peakKb, kPictureKb + kPositionsKb + kToolKb);
+    EXPECT_LT(tilemap.seconds, 10.0);
+
+    // --all lists every one, and the list is then whole.
+    dir.Write("small.bmp", BlankRleBmp(1024, 1024, 0x123457));
+    for (bool all : {false, true}) {
+        std::vector<std::string> args = {"check", "--system", "NES", dir.Name("small.bmp")};
+        if (all)
+            args.push_back("--all");
+        CliRun run = RunCli(dir, args);
+        size_t listed = 0;
+        for (size_t at = 0; (at = run.out.find("\"kind\": ", at)) != std::string::npos; ++at)
+            ++listed;
+        EXPECT_EQ(listed, all ? 16384u : 10000u);
+        EXPECT_EQ(run.out.find("problemsNotListed\": 6384}") != std::string::npos, !all) << run.out.substr(0, 300);
+    }
 }
 
 // Without the memory a picture needs, the tool says so and names the file; it is not aborted.
