@@ -141,6 +141,7 @@ struct MapReader {
 
         std::vector<uint8_t> bytes(static_cast<size_t>(need));
         reader.Read(bytes.data(), int(need));
+        SpendOnLoadFor<CMapData>(1);
         map.maps.emplace_back();
         CMapData& frame = map.maps.back();
         frame.SetSize(width, height);

@@ -105,6 +105,14 @@ public:
 // Before n more pixels, cells or objects are made: counts them against the open's allowance and
 // throws CLoadTooLarge when that would pass kMaxElements. Outside an open nothing is counted.
 void SpendOnLoad(int64_t n);
+// Before n objects of type T are made (frames, sprites, boxes): they count by their bytes, as a
+// pixel counts one. Each holds a data object's names, dates and strings, some hundreds of bytes
+// without a cell or a pixel, so a file of millions of empty elements asks for gigabytes.
+template <class T>
+void SpendOnLoadFor(int64_t n)
+{
+    SpendOnLoad(n * int64_t(sizeof(T)));
+}
 // Gives back the count of a temporary that the open made and no longer holds (a picture once it is
 // cut into characters).
 void RefundToLoad(int64_t n);

@@ -248,7 +248,7 @@ HRESULT CMapAnimation::ReadXml(CXmlReader& r)
     // The count is the number of child elements, which the file itself bounds.
     int n = r.OpenList("Maps");
     maps.clear();
-    SpendOnLoad(n);
+    SpendOnLoadFor<CMapData>(n);
     // Room for every frame first: a frame is copied when the list grows, and the copies would
     // stand beside the cells the reader still holds.
     maps.reserve(size_t(std::max(n, 0)));

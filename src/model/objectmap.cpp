@@ -45,7 +45,7 @@ void ReadList(CXmlReader& r, std::string_view listName, std::vector<T>& items)
 {
     int n = r.OpenList(listName);
     items.clear();
-    SpendOnLoad(n);
+    SpendOnLoadFor<T>(n);
     for (int i = 0; i < n; ++i) {
         items.emplace_back();
         items.back().ReadXml(r);

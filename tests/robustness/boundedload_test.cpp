@@ -20,6 +20,7 @@
 #include "model/loaderror.h"
 #include "model/map.h"
 #include "model/objectmap.h"
+#include "xml/xmlreader.h"
 
 namespace fs = std::filesystem;
 using testbytes::B;
@@ -127,6 +128,38 @@ TEST_F(BoundedLoad, XmlMapFramesWithoutDataGetNoCells)
         EXPECT_LT(outcome.seconds, kFewSeconds);
         EXPECT_LT(outcome.extraKb, kSmallKb);
     }
+}
+
+// An XML map of as many empty frames as the reader takes elements: 33 MB that would make 4 million
+// frames of some hundreds of bytes each. A frame counts by what it holds, so the open is refused
+// at once, in the memory of the file's tree.
+TEST_F(BoundedLoad, MillionsOfEmptyFramesAreCountedByWhatAFrameHolds)
+{
+    const fs::path file = dir / "frames.xml";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "<?xml version=\"1.0\" ?><MapAnimation><Maps>";
+        const std::string block = [] {
+            std::string b;
+            for (int i = 0; i < 4096; ++i)
+                b += "<M></M>\n";
+            return b;
+        }();
+        for (int i = 0; i < (CXmlReader::kMaxElements >> 12); ++i)
+            out << block;
+        out << "</Maps></MapAnimation>";
+    }
+    const Outcome outcome = RunInChild([&](std::string& report) {
+        CMapAnimation map;
+        const HRESULT hr = map.LoadFile(PathOf(file));
+        report = std::to_string(map.maps.size()) + " frames; " + LoadErrorMessage(hr, FileOperation::Open, PathOf(file));
+        return FAILED(hr) ? 1 : 0;
+    });
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.report;
+    EXPECT_NE(outcome.report.find("0 frames; "), std::string::npos) << outcome.report;
+    EXPECT_NE(outcome.report.find("pixels, cells and objects"), std::string::npos) << outcome.report;
+    EXPECT_LT(outcome.seconds, kFewSeconds);
+    EXPECT_LT(outcome.extraKb, 1024 * 1024);
 }
 
 // 1: the frames of every file one open reads draw on one allowance; an open that would pass it is
