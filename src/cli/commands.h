@@ -19,6 +19,7 @@ int RunInfo(std::span<char* const> args);
 int RunRender(std::span<char* const> args);
 int RunTileMap(std::span<char* const> args);
 int RunCheck(std::span<char* const> args);
+int RunExport(std::span<char* const> args);
 
 class CSystemCheck;
 // Prints the JSON object of gesso-cli check for a check made, and a line end: the problems as they

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "model/bitmap.h"
+#include "formats/sourceexport.h"
 #include "model/charset.h"
 #include "model/documentkind.h"
 #include "model/map.h"
@@ -85,12 +86,22 @@ void AppendWrapped(std::string& text, const char* title, const std::vector<std::
     text += line + "\n";
 }
 
+// "c (.c), ca65 (.s), ..." from the export's table.
+std::string ExportFormatList()
+{
+    std::string list;
+    for (const CExportFormatRow& row : ExportFormats())
+        list += (list.empty() ? "" : ", ") + std::string(row.name) +
+                (row.extension ? std::string(" (") + row.extension + ")" : std::string());
+    return list;
+}
+
 }  // namespace
 
 std::string HelpText()
 {
     std::string text = "Usage:\n";
-    for (const char* command : {"convert", "info", "render", "tilemap", "check"})
+    for (const char* command : {"convert", "info", "render", "tilemap", "check", "export"})
         text += std::string("  gesso-cli ") + CommandSynopsis(command) + "\n";
     text += "  gesso-cli --help\n"
             "\n"
@@ -113,6 +124,11 @@ std::string HelpText()
             "         of a tiled map) fits the system NAME, or the one the set or map names: the\n"
             "         characters it needs, the sub-palettes it uses, and each problem with its place\n"
             "         (the first 10000; --all lists every one).\n"
+            "export   writes IN's bytes for a tool chain as OUT: a palette in the machine's colour words,\n"
+            "         a character set (or a picture cut on its grid) as the system's set file, a tiled\n"
+            "         map's packed cells, an object map's records. --as FORMAT, or OUT's extension:\n"
+            "         " + ExportFormatList() + ".\n"
+            "         The symbol is IN's file name made valid, or --name; the system is NAME, or IN's own.\n"
             "\n"
             "A picture whose file ends before its pixels do is refused; --partial takes what it holds,\n"
             "the rest blank. Files named inside IN that are not found, and other pictures that end\n"

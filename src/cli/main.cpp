@@ -23,6 +23,8 @@ constexpr CCommand kCommands[] = {
      RunRender},
     {"tilemap", "tilemap IN OUT-CHARSET OUT-MAP [--system NAME] [--no-flip] [--no-dedupe] [--block W,H] [--partial]", RunTileMap},
     {"check", "check [--system NAME] [--charset] [--frame K] [--all] [--partial] IN", RunCheck},
+    {"export", "export [--as FORMAT] [--name SYMBOL] [--system NAME] [--charset] [--grid W,H] [--partial] IN OUT",
+     RunExport},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The consoles' character-set files (.chr .set .gbc .sf2 .sf4 .mch .gch .sch .sf8 .sfb .cgb .4bpp .8bpp .pct).
 #include "formats/charsetfile.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -142,6 +143,12 @@ void Encode(const CharSetLayout& f, const CCharacter& c, uint8_t* out)
     }
 }
 
+bool SameExtension(std::string_view a, std::string_view b)
+{
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+}
+
 }  // namespace
 
 HRESULT LoadCharSetFile(CCharSet& set, const CFilePath& path)
@@ -174,24 +181,61 @@ HRESULT LoadCharSetFile(CCharSet& set, const CFilePath& path)
     return S_OK;
 }
 
+HRESULT CharSetFileBytes(const CCharSet& set, std::string_view extension, std::vector<uint8_t>* bytes)
+{
+    const CharSetLayout* f = nullptr;
+    for (const CharSetLayout& row : kLayouts)
+        if (SameExtension(extension, row.extension))
+            f = &row;
+    if (!f)
+        return E_NOTIMPL;
+    for (const CCharacter& c : set.characters)
+        if (c.sizex != kSide || c.sizey != kSide)
+            return RefuseFile("its characters are not all 8 x 8 pixels, as the format requires");
+    bytes->assign(set.characters.size() * size_t(f->bytes), 0);
+    for (size_t i = 0; i < set.characters.size(); ++i)
+        Encode(*f, set.characters[i], bytes->data() + i * size_t(f->bytes));
+    return S_OK;
+}
+
+const char* CharSetExtensionFor(const CCharSet& set, const GUID& system)
+{
+    int32_t highest = 0;
+    for (const CCharacter& c : set.characters)
+        if (c.HasPixels())
+            for (int y = 0; y < c.sizey; ++y)
+                for (int x = 0; x < c.sizex; ++x)
+                    highest = std::max(highest, c.Pixel(x, y));
+    int planes = 1;
+    while (planes < 32 && (int64_t(1) << planes) <= highest)
+        ++planes;
+    const CharSetLayout* deepest = nullptr;
+    for (const CharSetLayout& row : kLayouts) {
+        if (*row.system != system)
+            continue;
+        if (row.planes >= planes || row.layout == Layout::Bytes)
+            return row.extension;
+        deepest = &row;
+    }
+    return deepest ? deepest->extension : nullptr;
+}
+
 HRESULT SaveCharSetFile(const CCharSet& set, const CFilePath& path)
 {
     const CharSetLayout* f = FindLayout(path);
     if (!f)
         return E_NOTIMPL;
     // Refused before the file is opened, so that an existing file stays as it was.
-    for (const CCharacter& c : set.characters)
-        if (c.sizex != kSide || c.sizey != kSide)
-            return RefuseFile("its characters are not all 8 x 8 pixels, as the format requires");
+    std::vector<uint8_t> bytes;
+    if (HRESULT hr = CharSetFileBytes(set, f->extension, &bytes); FAILED(hr))
+        return hr;
 
     CIffFile file;
     HRESULT hr = file.OpenWrite(path.Join(), kBufferSize);
     if (FAILED(hr))
         return hr;
-    std::array<uint8_t, 64> out{};
-    for (const CCharacter& c : set.characters) {
-        Encode(*f, c, out.data());
-        file.WriteBlock(out.data(), f->bytes);
-    }
+    // Whole buffers at a time: a block of int size at most.
+    for (size_t at = 0; at < bytes.size(); at += kBufferSize)
+        file.WriteBlock(bytes.data() + at, int(std::min<size_t>(kBufferSize, bytes.size() - at)));
     return file.Close();
 }

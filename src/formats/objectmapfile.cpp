@@ -53,14 +53,6 @@ constexpr uint64_t kMaxObjects = uint64_t(1) << 18;
 // Lists of file names; a longer KIDS or DKID is not one.
 constexpr uint32_t kMaxReferenceBytes = 1 << 20;
 
-uint32_t SpeedWord(double speed)
-{
-    double v = speed * kSpeedScale;
-    // Truncated toward zero; the low 16 bits of whatever fits a 64-bit integer.
-    if (!std::isfinite(v) || std::fabs(v) >= 9.0e18)
-        return 0;
-    return uint32_t(int64_t(v)) & kMaxWord;
-}
 
 // --- Writing
 
@@ -621,6 +613,15 @@ void ReadSpriteFile(const CFilePath& path, bool withColours, CSpriteFile& out)
 }
 
 }  // namespace
+
+uint32_t SpeedWord(double speed)
+{
+    double v = speed * kSpeedScale;
+    // Truncated toward zero; the low 16 bits of whatever fits a 64-bit integer.
+    if (!std::isfinite(v) || std::fabs(v) >= 9.0e18)
+        return 0;
+    return uint32_t(int64_t(v)) & kMaxWord;
+}
 
 HRESULT LoadBoxFile(CAnimation& animation, const CFilePath& path)
 {
