@@ -199,16 +199,22 @@ struct MapReader {
 
 HRESULT SaveMapFile(const CMapAnimation& map, const CFilePath& path)
 {
+    // What the reader would refuse is refused here, before anything is written.
+    const CSize padded = PaddedFrameSize(map);
+    const int width = padded.cx, height = padded.cy;
+    if (map.maps.size() > kMaxFrames)
+        return RefuseFile("the map has " + std::to_string(map.maps.size()) + " frames; the file holds at most " +
+                          std::to_string(kMaxFrames));
+    const int64_t cells = int64_t(width) * height * int64_t(map.maps.size());
+    if (!SizeWithinLimits(width, height) || cells > kMaxElements)
+        return RefuseFile("its frames, each written at the largest width and height (" + std::to_string(width) +
+                          " x " + std::to_string(height) + " cells), would hold " + std::to_string(cells) +
+                          " cells; the file holds at most " + std::to_string(kMaxElements));
+
     CIffFile file;
     HRESULT hr = file.OpenWrite(path.Join(), kBufferSize);
     if (FAILED(hr))
         return hr;
-
-    int width = 0, height = 0;
-    for (const CMapData& frame : map.maps) {
-        width = std::max(width, frame.sizex);
-        height = std::max(height, frame.sizey);
-    }
     const CSystemRecord* system = SystemOf(map.systemtype);
     const WString base = hostfile::FullPathOnDisk(path.Join());
 
@@ -241,9 +247,9 @@ HRESULT SaveMapFile(const CMapAnimation& map, const CFilePath& path)
     file.EndChunk();
 
     // Every frame is written width x height; cells beyond a smaller frame's own are 0.
-    const size_t cells = size_t(width) * size_t(height);
-    std::vector<uint32_t> packed(cells);
-    std::vector<uint8_t> attributes(cells);
+    const size_t frameCells = size_t(width) * size_t(height);
+    std::vector<uint32_t> packed(frameCells);
+    std::vector<uint8_t> attributes(frameCells);
     std::vector<uint8_t> bytes;
     for (const CMapData& frame : map.maps) {
         std::fill(packed.begin(), packed.end(), 0);
@@ -261,8 +267,8 @@ HRESULT SaveMapFile(const CMapAnimation& map, const CFilePath& path)
             WriteU16BE(file, uint32_t(v));
         file.EndChunk();
 
-        bytes.resize(cells * 2);
-        for (size_t i = 0; i < cells; ++i) {
+        bytes.resize(frameCells * 2);
+        for (size_t i = 0; i < frameCells; ++i) {
             bytes[2 * i] = uint8_t(packed[i] >> 8);
             bytes[2 * i + 1] = uint8_t(packed[i]);
         }
@@ -271,14 +277,14 @@ HRESULT SaveMapFile(const CMapAnimation& map, const CFilePath& path)
         file.EndChunk();
 
         file.BeginChunk(kAttr);
-        file.WriteBlock(attributes.data(), int(cells));
+        file.WriteBlock(attributes.data(), int(frameCells));
         file.EndChunk();
 
-        bytes.resize(cells);
-        for (size_t i = 0; i < cells; ++i)
+        bytes.resize(frameCells);
+        for (size_t i = 0; i < frameCells; ++i)
             bytes[i] = uint8_t(packed[i] >> 16);
         file.BeginChunk(kColr);
-        file.WriteBlock(bytes.data(), int(cells));
+        file.WriteBlock(bytes.data(), int(frameCells));
         file.EndChunk();
     }
     file.EndChunk();

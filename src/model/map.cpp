@@ -392,6 +392,16 @@ void CMapAnimation::DrawBlock(CCanvas& canvas, int left, int top, int right, int
     }
 }
 
+CSize PaddedFrameSize(const CMapAnimation& map)
+{
+    CSize size(0, 0);
+    for (const CMapData& frame : map.maps) {
+        size.cx = std::max(size.cx, frame.sizex);
+        size.cy = std::max(size.cy, frame.sizey);
+    }
+    return size;
+}
+
 bool IsMapExtension(const CFilePath& path)
 {
     return path.ExtensionIs(std::string_view(".map")) || path.ExtensionIs(std::string_view(".blk"));

@@ -78,5 +78,8 @@ public:
 extern const uint32_t kAttributeColours[16];
 
 bool IsMapExtension(const CFilePath& path);
+// The largest width and the largest height of the frames, in cells: a ".map" or ".blk" file
+// writes every frame at that size.
+CSize PaddedFrameSize(const CMapAnimation& map);
 // The formats a tiled map is loaded from and saved to, in the order their extensions are tested.
 std::span<const CFileFormat<CMapAnimation>> MapFormats();

@@ -121,6 +121,14 @@ void MapWarnings(const CMapAnimation& map, const CFilePath& path, CWarnings& out
     if (attributes > 0)
         out.Lost(Count(attributes, "cell has an attribute", "cells have attributes") +
                  " outside 0 to 255, which the file keeps as one byte");
+    const CSize padded = PaddedFrameSize(map);
+    int64_t smaller = 0;
+    for (const CMapData& frame : map.maps)
+        smaller += frame.sizex != padded.cx || frame.sizey != padded.cy ? 1 : 0;
+    if (smaller > 0)
+        out.Lost(Count(smaller, "frame is", "frames are") + " smaller than the largest width and height, " +
+                 std::to_string(padded.cx) + " x " + std::to_string(padded.cy) +
+                 " cells, at which the file writes every frame: they reopen that size, with empty cells beyond their own");
 }
 
 }  // namespace

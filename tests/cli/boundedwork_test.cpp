@@ -2,10 +2,14 @@
 // than the picture needs, and what cannot be done is said.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "clirun.h"
 #include "model/bitmap.h"
+#include "model/map.h"
 #include "support/scratchdir.h"
 #include "support/bytes.h"
 
@@ -157,6 +161,59 @@ TEST(CliBoundedWork, MillionsOfProblemsAreCountedNotHeld)
         EXPECT_EQ(listed, all ? 16384u : 10000u);
         EXPECT_EQ(run.out.find("problemsNotListed\": 6384}") != std::string::npos, !all) << run.out.substr(0, 300);
     }
+}
+
+// An XML tiled map of the given frames, w x h cells each, every cell 0.
+std::string XmlMapOfFrames(const std::vector<std::pair<int, int>>& frames)
+{
+    std::string xml = "<?xml version=\"1.0\" ?><MapAnimation><grid1x>8</grid1x><grid1y>8</grid1y><grid2x>8</grid2x>"
+                      "<grid2y>8</grid2y><blockfile></blockfile><Maps Count=\"" + std::to_string(frames.size()) + "\">";
+    for (auto [w, h] : frames) {
+        // 16 zero bytes a cell: three cells are 64 characters of base64.
+        const size_t cells = size_t(w) * size_t(h);
+        std::string data((cells * 16 + 2) / 3 * 4, 'A');
+        if (cells * 16 % 3 != 0)
+            data.replace(data.size() - (3 - cells * 16 % 3), std::string::npos, 3 - cells * 16 % 3, '=');
+        xml += "<Map><sizex>" + std::to_string(w) + "</sizex><sizey>" + std::to_string(h) +
+               "</sizey><blockbytes>16</blockbytes><Data>" + data + "</Data></Map>";
+    }
+    return xml + "</Maps></MapAnimation>";
+}
+
+// A ".map" file that could not be opened again is not written: the reader's limits are the
+// writer's, said before anything is written. Frames of different sizes are written at the largest
+// width and height, which convert warns of.
+TEST(CliBoundedWork, MapFileTheReaderWouldRefuseIsNotWritten)
+{
+    ScratchDir dir;
+    struct Case { const char* name; std::vector<std::pair<int, int>> frames; std::string said; } cases[] = {
+        {"frames", std::vector<std::pair<int, int>>(65536, {1, 1}),
+         "gesso-cli: Cannot write \"" + dir.Name("frames.map") + "\": the map has 65536 frames; the file holds at most 65535.\n"},
+        {"sizes", {{16384, 1}, {1, 16384}},
+         "gesso-cli: Cannot write \"" + dir.Name("sizes.map") + "\": its frames, each written at the largest width and "
+         "height (16384 x 16384 cells), would hold 536870912 cells; the file holds at most 268435456.\n"},
+    };
+    for (const Case& c : cases) {
+        dir.Write(std::string(c.name) + ".xml", XmlMapOfFrames(c.frames));
+        const std::string out = dir.Name(std::string(c.name) + ".map");
+        CliRun run = RunCli(dir, {"convert", dir.Name(std::string(c.name) + ".xml"), out});
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
+        EXPECT_LT(run.peakKb, 2 * kToolKb) << c.name;
+        EXPECT_LT(run.seconds, 10.0) << c.name;
+    }
+
+    dir.Write("padded.xml", XmlMapOfFrames({{2, 1}, {1, 2}}));
+    CliRun run = RunCli(dir, {"convert", dir.Name("padded.xml"), dir.Name("padded.map")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "gesso-cli: warning: \"" + dir.Name("padded.map") + "\": 2 frames are smaller than the largest width and height, 2 x 2 cells, at which "
+                       "the file writes every frame: they reopen that size, with empty cells beyond their own\n");
+    CMapAnimation back;
+    ASSERT_EQ(back.LoadFile(dir.Path("padded.map")), S_OK);
+    ASSERT_EQ(back.maps.size(), 2u);
+    for (const CMapData& frame : back.maps)
+        EXPECT_EQ(CSize(frame.sizex, frame.sizey), CSize(2, 2));
 }
 
 // Without the memory a picture needs, the tool says so and names the file; it is not aborted.
