@@ -6,11 +6,13 @@
 #include "cli/commands.h"
 #include "cli/open.h"
 #include "model/loaderror.h"
+#include "model/maplayers.h"
 #include "model/savewarnings.h"
 
 namespace {
 
-constexpr COptionSpec kConvertOptions[] = {{"--charset", false}, {"--grid", true}, {"--partial", false}, {"--strict", false}};
+constexpr COptionSpec kConvertOptions[] = {{"--charset", false}, {"--grid", true}, {"--partial", false},
+                                           {"--strict", false}, {"--layer", true}};
 
 // Says what the output format loses; with --strict that refuses the conversion.
 bool Proceeds(const CDataObject& model, const CFilePath& out, bool strict)
@@ -60,10 +62,25 @@ int RunConvert(std::span<char* const> args)
             return FileError(hr, FileOperation::Save, out);
         return kExitSuccess;
     }
+    const std::optional<std::string> layer = a.Value("--layer");
+    if (layer && !IsMapLayersFile(in))
+        return UsageError("convert", "--layer applies only to a map of the map editors (.tmx, .tmj)");
+    // From one of the map editors' maps to another, every layer goes across.
+    if (!layer && IsMapLayersFile(in) && IsMapLayersFile(out)) {
+        CMapLayers layers;
+        if (HRESULT hr = LoadMapLayers(layers, in); FAILED(hr))
+            return FileError(hr, FileOperation::Open, in);
+        if (int status = ReportOpened(context, in, a.Has("--partial"), a.Has("--strict")); status != kExitSuccess)
+            return status;
+        CFileErrorScope saving;
+        if (HRESULT hr = SaveMapLayers(layers, out); FAILED(hr))
+            return FileError(hr, FileOperation::Save, out);
+        return kExitSuccess;
+    }
     COpenedDocument doc;
-    if (HRESULT hr = OpenDocument(in, &doc); FAILED(hr))
+    if (HRESULT hr = OpenDocument(in, &doc, layer ? *layer : std::string()); FAILED(hr))
         return FileError(hr, FileOperation::Open, in);
-    if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
+    if (int status = ReportOpened(context, in, a.Has("--partial"), a.Has("--strict")); status != kExitSuccess)
         return status;
     if (!Proceeds(*doc.model, out, a.Has("--strict")))
         return kExitFailure;

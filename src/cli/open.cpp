@@ -9,13 +9,16 @@
 #include "io/wstring.h"
 #include "model/bitmap.h"
 #include "model/loaderror.h"
+#include "model/map.h"
 
-HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened)
+HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened, const std::string& layer)
 {
     opened->kind = ChooseDocumentKind(path);
     opened->model = MakeDocumentModel(opened->kind);
     if (!opened->model)
         return path.ExtensionIs(std::string_view(".xml")) ? E_FAIL : E_NOTIMPL;
+    if (auto* map = dynamic_cast<CMapAnimation*>(opened->model.get()))
+        map->layerName = layer;
     return opened->model->LoadFile(path);
 }
 
@@ -36,8 +39,13 @@ HRESULT OpenCharSet(const CFilePath& path, std::optional<CGridSize> grid, CCharS
     return FAILED(cut) ? cut : hr;
 }
 
-int ReportOpened(const CLoadContext& context, const CFilePath& in, bool partial)
+int ReportOpened(const CLoadContext& context, const CFilePath& in, bool partial, bool strict)
 {
+    for (const CLoadContext::CWarning& w : context.warnings)
+        std::fprintf(stderr, "gesso-cli: %s\"%s\": %s%s\n", strict ? "Cannot open " : "warning: ",
+                     DisplayName(w.file).c_str(), w.text.c_str(), strict ? " (--strict)" : "");
+    if (strict && !context.warnings.empty())
+        return kExitFailure;
     if (const std::string reason = context.EndsEarlyReason(in); !reason.empty() && !partial) {
         std::fprintf(stderr, "gesso-cli: Cannot open \"%s\": %s. Give --partial to take what it holds.\n",
                      DisplayName(in).c_str(), reason.c_str());

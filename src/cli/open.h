@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "io/filepath.h"
 #include "io/result.h"
@@ -22,12 +23,14 @@ struct COpenedDocument {
 
 // The kind the editor would choose, and its model loaded with LoadFile. A file that opens as no
 // kind fails: E_NOTIMPL for an extension that names none, E_FAIL for an XML file whose root names none.
-HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened);
+// A map of the map editors gives its tile layer `layer` (empty: the first).
+HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened, const std::string& layer = {});
 
 // CCharSet::LoadFile; a picture is cut on `grid` instead of its own grid when one is given.
 HRESULT OpenCharSet(const CFilePath& path, std::optional<CGridSize> grid, CCharSet* set);
 
 // After an open that succeeded, what the load context tells: a file `in` that ends early refuses
 // the command unless `partial` allows it (its sentence on standard error, kExitFailure); all else
-// is a warning line on standard error. kExitSuccess when the command goes on.
-int ReportOpened(const CLoadContext& context, const CFilePath& in, bool partial);
+// is a warning line on standard error; with `strict`, what a file could not give whole (a cell
+// turned on its diagonal) refuses too. kExitSuccess when the command goes on.
+int ReportOpened(const CLoadContext& context, const CFilePath& in, bool partial, bool strict = false);

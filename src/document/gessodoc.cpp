@@ -14,10 +14,12 @@
 #include "host/view.h"
 #include "host/winapp.h"
 #include "layers/layer.h"
+#include "layers/maplayer.h"
 #include "model/loadcontext.h"
 #include "model/loaderror.h"
 #include "model/loadguard.h"
 #include "model/map.h"
+#include "model/maplayers.h"
 #include "model/objectmap.h"
 #include "model/palette.h"
 #include "model/savewarnings.h"
@@ -326,6 +328,43 @@ void CGessoDoc::OnUpdateEditRedo(CCmdUI* cmdUI)
     cmdUI->SetText(text.c_str());
 }
 
+namespace {
+
+// A map of the map editors opens as its layers, the bottom one lowest, each tile layer a tiled map.
+HRESULT AddMapLayers(CGessoDoc& doc, const CFilePath& path, CLayer* (*maker)(CGessoDoc*, DocumentKind))
+{
+    CMapLayers layers;
+    if (HRESULT hr = LoadMapLayers(layers, path); FAILED(hr))
+        return hr;
+    const CStackLayer* first = layers.TileLayer({});
+    if (!first)
+        return RefuseFile("the map has no tile layer");
+    uint32_t background = 0;
+    if (const std::string& c = layers.backgroundcolor; c.size() == 7 || c.size() == 9)
+        background = 0xFF000000u | uint32_t(std::strtoul(c.c_str() + c.size() - 6, nullptr, 16));
+    // TODO: object layers are read but not shown; they open as object maps over the tiles.
+    for (auto it = layers.layers.rbegin(); it != layers.layers.rend(); ++it) {
+        if (it->kind != CStackLayer::Kind::Tiles || !it->map)
+            continue;
+        auto* layer = dynamic_cast<CMapLayer*>(maker(&doc, DocumentKind::Map));
+        if (!layer)
+            continue;
+        doc.m_layers.insert(doc.m_layers.begin(), layer);
+        CopyMapAnimation(layer->m_map, *it->map);
+        layer->m_map.filePath = path;
+        layer->m_map.layerName = it->name;
+        layer->m_map.offsetx = it->offsetx;
+        layer->m_map.offsety = it->offsety;
+        layer->m_map.opacity = it->opacity;
+        layer->m_map.background = &*it == first ? background : 0;
+        layer->m_strName = it->name.c_str();
+        layer->m_nState = it->visible ? CLayer::Normal : CLayer::Hidden;
+    }
+    return S_OK;
+}
+
+}  // namespace
+
 HRESULT CGessoDoc::OpenByType(const CFilePath& path)
 {
     {
@@ -337,6 +376,8 @@ HRESULT CGessoDoc::OpenByType(const CFilePath& path)
     const DocumentKind kind = ChooseDocumentKind(path);
     if (kind == DocumentKind::None)
         return path.ExtensionIs(std::string_view(".xml")) ? E_FAIL : E_NOTIMPL;
+    if (kind == DocumentKind::Map && IsMapLayersFile(path))
+        return AddMapLayers(*this, path, g_layerMaker ? g_layerMaker : &NewLayerOfKind);
     // Every kind has its layer, and every layer makes its model.
     CLayer* layer = (g_layerMaker ? g_layerMaker : &NewLayerOfKind)(this, kind);
     m_layers.insert(m_layers.begin(), layer);

@@ -346,3 +346,48 @@ HRESULT SavePng(const CBitmapData& bitmap, const CFilePath& path)
     }
     return f.Close();
 }
+
+HRESULT LoadPngAlpha(const CFilePath& path, std::vector<uint8_t>* alpha, int* width, int* height)
+{
+    CBinaryFile file;
+    if (FAILED(file.OpenRead(path.Join(), kBufferSize)))
+        return E_FAIL;
+    const int64_t length = file.Length();
+    if (length <= 0 || length > int64_t(INT_MAX))
+        return RefuseFile("the picture is not a PNG file");
+    std::vector<uint8_t> bytes;
+    bytes.resize(size_t(length));
+    file.ReadBlock(bytes.data(), int(length));
+    file.Close();
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return RefuseFile("the picture is not a PNG file");
+    if (!SizeWithinLimits(image.width, image.height)) {
+        png_image_free(&image);
+        return RefuseFile("the picture is larger than Gesso opens");
+    }
+    // A picture without an alpha channel or a transparent colour gives no alpha at all.
+    if (!(image.format & PNG_FORMAT_FLAG_ALPHA)) {
+        png_image_free(&image);
+        alpha->clear();
+        *width = int(image.width);
+        *height = int(image.height);
+        return S_OK;
+    }
+    // Grey and alpha: the alpha channel comes through the simplified reader unchanged.
+    image.format = PNG_FORMAT_GA;
+    SpendOnLoad(int64_t(image.width) * image.height);
+    std::vector<uint8_t> pixels(size_t(PNG_IMAGE_SIZE(image)));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return RefuseFile("the PNG picture cannot be decoded");
+    }
+    alpha->resize(size_t(image.width) * image.height);
+    for (size_t i = 0; i < alpha->size(); ++i)
+        (*alpha)[i] = pixels[2 * i + 1];
+    *width = int(image.width);
+    *height = int(image.height);
+    return S_OK;
+}

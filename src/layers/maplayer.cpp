@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "layers/layerview.h"
 #include "model/charset.h"
 #include "model/paint.h"
+#include "model/tilesets.h"
 
 namespace {
 
@@ -41,6 +43,38 @@ void FillMissingBlocks(CCanvas& canvas, const CCharSet& set, const CMapCell* cel
         }
 }
 
+int64_t FloorDiv(int64_t a, int64_t b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+// A layer of the map editors' files: its cells from its offset, tiles reaching past their cells,
+// blended at the layer's opacity, over its background colour when it has one; nothing beyond.
+void DrawPlacedCells(CCanvas& canvas, int left, int top, int right, int bottom, const CMapAnimation& m,
+                     const CMapData& map, const CPaletteData& palette)
+{
+    const int64_t bw = m.grid1x, bh = m.grid1y;
+    const int64_t num = canvas.GetZoomNum(), den = canvas.GetZoomDen();
+    const int64_t ox = m.offsetx, oy = m.offsety;
+    if (m.background)
+        canvas.FillRect(ClampExtent((ox * num) / den), ClampExtent((oy * num) / den),
+                        ClampExtent((ox + bw * map.sizex) * num / den), ClampExtent((oy + bh * map.sizey) * num / den),
+                        0, 0, 0, 0, m.background);
+    // The painter of the map editors takes opacity in 256ths, rounded.
+    const int alpha = int(std::clamp<long>(std::lround(m.opacity * 256.0), 0, 256));
+    const CBlockReach reach = m.blockSource->Reach();
+    const int64_t mx0 = FloorDiv(int64_t(left) * den, num), mx1 = FloorDiv(int64_t(right) * den + num - 1, num);
+    const int64_t my0 = FloorDiv(int64_t(top) * den, num), my1 = FloorDiv(int64_t(bottom) * den + num - 1, num);
+    const int64_t c0 = std::max<int64_t>(FloorDiv(mx0 - ox - reach.right, bw) - 1, 0);
+    const int64_t c1 = std::min<int64_t>(FloorDiv(mx1 - ox + reach.left, bw) + 1, map.sizex);
+    const int64_t r0 = std::max<int64_t>(FloorDiv(my0 - oy - reach.bottom, bh) - 1, 0);
+    const int64_t r1 = std::min<int64_t>(FloorDiv(my1 - oy + reach.top, bh) + 1, map.sizey);
+    for (int64_t r = r0; r < r1; ++r)
+        for (int64_t c = c0; c < c1; ++c)
+            m.blockSource->DrawBlockBlended(canvas, left, top, right, bottom, int(ox + c * bw), int(oy + r * bh),
+                                            map.At(int(c), int(r)), palette, alpha);
+}
+
 }  // namespace
 
 CMapLayer::CMapLayer(CLayerDocument* doc) : CBrushLayer(doc)
@@ -69,7 +103,10 @@ void CMapLayer::Draw(CCanvas& canvas, int left, int top, int right, int bottom)
         return;
     const int64_t bw = m_map.grid1x, bh = m_map.grid1y;
     const int64_t num = canvas.GetZoomNum(), den = canvas.GetZoomDen();
-    if (right > left && bw > 0 && bh > 0) {
+    // Tiles of the map editors draw placed as they place them.
+    if (right > left && bw > 0 && bh > 0 && dynamic_cast<const CTileSets*>(m_map.blockSource.get())) {
+        DrawPlacedCells(canvas, left, top, right, bottom, m_map, *map, DrawingPalette(m_map.palette));
+    } else if (right > left && bw > 0 && bh > 0) {
         // The model area the window shows, from the cell holding its top-left corner; the far
         // edges round up so that a cell narrower than one zoomed pixel step is still reached.
         const int64_t xs = std::max<int64_t>(int64_t(left) * den / num / bw * bw, 0);

@@ -8,6 +8,11 @@
 
 class CPaletteData;
 
+// How far a source's blocks may draw beyond their cell, in model pixels on each side.
+struct CBlockReach {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class CBlockSource : public CDataObject {
 public:
     CBlockSource(const GUID& guid, const GUID& typeGuid);
@@ -16,6 +21,16 @@ public:
     // covers the view rectangle left, top, right, bottom, with the cell's palette offset and flips.
     virtual void DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
                            const CMapCell& cell, const CPaletteData& palette) const = 0;
+    // DrawBlock with the block's pixels laid over what is there at alpha (0 to 256, 256 opaque), as
+    // a layer of that opacity is drawn; a source without such blending draws the block as it is.
+    virtual void DrawBlockBlended(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
+                                  const CMapCell& cell, const CPaletteData& palette, int alpha) const
+    {
+        (void)alpha;
+        DrawBlock(canvas, left, top, right, bottom, x, y, cell, palette);
+    }
+    // How far past its cell a block may draw: nothing, unless the source has larger blocks.
+    virtual CBlockReach Reach() const { return {}; }
     // The palette the source brings with it, or none.
     virtual const CPaletteData* GetPalette() const { return nullptr; }
 

@@ -38,6 +38,8 @@ std::string CLoadContext::Message(const CFilePath& opened) const
     std::string message;
     for (const CEndsEarly& e : endsEarly)
         message += (message.empty() ? "" : "\n") + Quoted(e.file) + " opens with what it holds: " + e.reason + ".";
+    for (const CWarning& w : warnings)
+        message += (message.empty() ? "" : "\n") + Quoted(w.file) + ": " + w.text + ".";
     if (!missing.empty()) {
         if (!message.empty())
             message += "\n\n";
@@ -57,6 +59,12 @@ void NoteEndsEarly(const CFilePath& file, const std::string& reason)
     if (!c || !c->EndsEarlyReason(file).empty())
         return;
     c->endsEarly.push_back({file, reason});
+}
+
+void NoteLoadWarning(const CFilePath& file, const std::string& text)
+{
+    if (CLoadContext* c = CLoadContext::Current())
+        c->warnings.push_back({file, text});
 }
 
 std::string BlankRows(int first, int last)

@@ -44,6 +44,14 @@ public:
     // How many of `missing` a message names; the rest are counted, so thousands make one short message.
     static constexpr size_t kMissingNamed = 10;
 
+    // What the files read could not give whole although they opened, each a sentence without its
+    // full stop ("cells are turned on the diagonal ..."), with the file it is about.
+    struct CWarning {
+        CFilePath file;
+        std::string text;
+    };
+    std::vector<CWarning> warnings;
+
     // The reason `file` ends early, or empty when it does not.
     std::string EndsEarlyReason(const CFilePath& file) const;
     // The editor's one message after `opened` has opened: what ends early and what is not found;
@@ -176,5 +184,7 @@ void NoteEndsEarly(const CFilePath& file, const std::string& reason);
 // "rows 12 to 199 are blank", or "row 199 is blank": the rows a short file leaves blank, as the
 // editor numbers them (0 at the top).
 std::string BlankRows(int first, int last);
+// Something the user is told about file once the open is done (CLoadContext::warnings).
+void NoteLoadWarning(const CFilePath& file, const std::string& text);
 // A file named inside another: noted when it is not on disk. True when it is there (or has no name).
 bool NoteIfMissing(const CFilePath& file);

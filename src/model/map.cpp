@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "formats/mapfile.h"
+#include "model/maplayers.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/documentkind.h"
@@ -26,6 +27,20 @@ namespace {
 constexpr int kCellBytes = 16;            // four 32-bit fields, lowest byte first
 constexpr uint32_t kMissingBlock = 0xFFFF00FF;  // a block beyond the map block source
 
+// A file of the map editors gives one of its tile layers; written, the map becomes their layers.
+HRESULT LoadLayersFile(CMapAnimation& map, const CFilePath& path)
+{
+    CMapLayers layers;
+    if (HRESULT hr = LoadMapLayers(layers, path); FAILED(hr))
+        return hr;
+    return MapOfLayer(layers, map.layerName, map);
+}
+
+HRESULT SaveLayersFile(CMapAnimation& map, const CFilePath& path)
+{
+    return SaveMapLayers(MapLayersOf(map, map.layerName), path);
+}
+
 const CFileFormat<CMapAnimation> kMapFormats[] = {
     {".xml", nullptr, [](CMapAnimation& m, const CFilePath& f) { return m.LoadXml(f); },
      [](CMapAnimation& m, const CFilePath& f) { return m.SaveXml(f); }},
@@ -33,6 +48,7 @@ const CFileFormat<CMapAnimation> kMapFormats[] = {
      [](CMapAnimation& m, const CFilePath& f) { return SaveMapFile(m, f); }},
     {".blk", nullptr, [](CMapAnimation& m, const CFilePath& f) { return LoadMapFile(m, f); },
      [](CMapAnimation& m, const CFilePath& f) { return SaveMapFile(m, f); }},
+    {nullptr, IsMapLayersFile, LoadLayersFile, SaveLayersFile},
 };
 
 int32_t LittleEndian32(const uint8_t* p)
@@ -404,7 +420,8 @@ CSize PaddedFrameSize(const CMapAnimation& map)
 
 bool IsMapExtension(const CFilePath& path)
 {
-    return path.ExtensionIs(std::string_view(".map")) || path.ExtensionIs(std::string_view(".blk"));
+    return path.ExtensionIs(std::string_view(".map")) || path.ExtensionIs(std::string_view(".blk")) ||
+           IsMapLayersFile(path);
 }
 
 std::span<const CFileFormat<CMapAnimation>> MapFormats()

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/blocksource.h"
@@ -72,7 +73,17 @@ public:
     CPaletteData attributePalette;
     CFilePath extraFilePath;                        // only the map file formats use it
     double speed = 15.0;                            // playback rate in hertz
+    // Only the map editors' files keep these: where and how the map is drawn as one of their
+    // layers, and which of their layers a file of several gives (empty: the first tile layer).
+    int32_t offsetx = 0;                            // in pixels
+    int32_t offsety = 0;
+    double opacity = 1.0;
+    uint32_t background = 0;                        // 0xFFRRGGBB drawn under the cells; 0 for none
+    std::string layerName;
 };
+
+// Every field of from, the sources shared; for a layer's own model made from a file's layer.
+void CopyMapAnimation(CMapAnimation& to, const CMapAnimation& from);
 
 // The sixteen colours of the Commodore 64, the default attribute palette.
 extern const uint32_t kAttributeColours[16];

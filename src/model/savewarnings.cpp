@@ -8,6 +8,7 @@
 #include "io/wstring.h"
 #include "model/bitmap.h"
 #include "model/map.h"
+#include "model/maplayers.h"
 #include "model/objectmap.h"
 #include "model/typeregistry.h"
 
@@ -98,7 +99,8 @@ void BitmapWarnings(const CBitmapData& b, const CFilePath& path, CWarnings& out)
 // A ".map" or ".blk" file packs each cell as the map's system does and keeps attributes as bytes.
 void MapWarnings(const CMapAnimation& map, const CFilePath& path, CWarnings& out)
 {
-    if (!IsMapExtension(path))
+    // The map editors' files keep every field of a cell but the attribute without an attribute set.
+    if (!IsMapExtension(path) || IsMapLayersFile(path))
         return;
     const CSystemRecord* system = TypeRegistry().FindSystem(map.systemtype);
     int64_t unpacked = 0, attributes = 0;

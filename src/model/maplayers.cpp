@@ -1,0 +1,297 @@
+// The layers of a map made in the map editors, and the layers a console map makes for them.
+#include "model/maplayers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "canvas/canvas.h"
+#include "formats/tmx.h"
+#include "io/binaryfile.h"
+#include "io/hostfile.h"
+#include "io/wstring.h"
+#include "model/charset.h"
+#include "model/limits.h"
+#include "model/loadcontext.h"
+#include "model/loaderror.h"
+#include "model/map.h"
+#include "model/typeregistry.h"
+
+namespace {
+
+constexpr int kSheetColumns = 16;  // tiles a row in the tileset pictures written for block sets
+
+bool IsGzippedTmx(const CFilePath& path)
+{
+    if (!path.ExtensionIs(std::string_view(".gz")))
+        return false;
+    const std::string name = Narrow(path.name);
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".tmx") == 0;
+}
+
+// Finds the root object's "type" without building the document: the map editors write it last.
+struct CRootType : nlohmann::json_sax<nlohmann::json> {
+    int depth = 0;
+    bool atType = false;
+    bool schema = false;
+    std::string type;
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t& v) override
+    {
+        if (atType && depth == 1) {
+            type = v;
+            return false;  // found: stop reading
+        }
+        return Value();
+    }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { ++depth; atType = false; return true; }
+    bool end_object() override { --depth; return depth > 0; }
+    bool start_array(std::size_t) override { ++depth; atType = false; return true; }
+    bool end_array() override { --depth; return true; }
+    bool key(string_t& k) override
+    {
+        atType = depth == 1 && k == "type";
+        if (depth == 1 && k == "schema")
+            schema = true;
+        return !schema;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool Value() { atType = false; return true; }
+};
+
+// A ".json" file is a map of the map editors when its root object's "type" is "map"; the
+// program's own JSON forms name their "schema" and are not.
+bool JsonHoldsMap(const CFilePath& path)
+{
+    CBinaryFile file;
+    if (FAILED(file.OpenRead(path.Join(), 1 << 16)))
+        return false;
+    const int64_t n = file.Length();
+    if (n <= 0 || n > (int64_t(1) << 28))
+        return false;
+    std::string bytes(size_t(n), '\0');
+    file.ReadBlock(reinterpret_cast<uint8_t*>(bytes.data()), int(n));
+    file.Close();
+    CRootType sax;
+    nlohmann::json::sax_parse(bytes, &sax, nlohmann::json::input_format_t::json, false);
+    return !sax.schema && sax.type == "map";
+}
+
+bool IsJson(const CFilePath& path)
+{
+    return path.ExtensionIs(std::string_view(".tmj")) || path.ExtensionIs(std::string_view(".json"));
+}
+
+// The palette offsets the cells of every frame use, lowest first.
+std::vector<int32_t> OffsetsOf(const CMapAnimation& map)
+{
+    std::set<int32_t> offsets;
+    for (const CMapData& m : map.maps)
+        for (const CMapCell& c : m.cells)
+            offsets.insert(c.paletteOffset);
+    if (offsets.empty())
+        offsets.insert(0);
+    return {offsets.begin(), offsets.end()};
+}
+
+// A tileset picture of count blocks of source, each drawn with the cell's offset as the map shows it.
+CTileSet SheetOf(const CBlockSource& source, const CPaletteData& palette, int32_t count, int32_t w, int32_t h,
+                 int32_t offset, bool clearZero)
+{
+    CTileSet set;
+    set.tilewidth = w;
+    set.tileheight = h;
+    set.tilecount = std::max(count, 1);
+    set.columns = std::min(set.tilecount, kSheetColumns);
+    const int32_t rows = (set.tilecount + set.columns - 1) / set.columns;
+    set.width = set.columns * w;
+    set.height = rows * h;
+    std::vector<uint32_t> bits(size_t(set.width) * size_t(set.height), 0);
+    CCanvas canvas;
+    canvas.CreateOver(bits.data(), set.width, set.height);
+    for (int32_t b = 0; b < count; ++b) {
+        CMapCell cell;
+        cell.block = b;
+        cell.paletteOffset = offset;
+        if (clearZero)
+            cell.flags = CMapCell::kTransparent;
+        source.DrawBlock(canvas, 0, 0, set.width, set.height, (b % set.columns) * w, (b / set.columns) * h, cell,
+                         palette);
+    }
+    canvas.Create(0, 0);
+    set.pixels.resize(bits.size());
+    for (size_t i = 0; i < bits.size(); ++i)
+        set.pixels[i] = 0xFF000000u | (bits[i] & 0xFFFFFF);
+    return set;
+}
+
+int32_t BlockCount(const CMapAnimation& map, const CBlockSource& source, bool attributes)
+{
+    int64_t count = 0;
+    for (const CMapData& m : map.maps)
+        for (const CMapCell& c : m.cells)
+            count = std::max<int64_t>(count, int64_t(attributes ? c.attribute : c.block) + 1);
+    if (auto* set = dynamic_cast<const CCharSet*>(&source))
+        count = std::max<int64_t>(count, int64_t(set->characters.size()));
+    return int32_t(std::clamp<int64_t>(count, 1, kMaxCharacters));
+}
+
+std::string FullPath(const CFilePath& file)
+{
+    return file.name.empty() && file.extension.empty() ? std::string() : Narrow(hostfile::FullPathOnDisk(file.Join()));
+}
+
+}  // namespace
+
+const CStackLayer* CMapLayers::TileLayer(const std::string& name) const
+{
+    for (const CStackLayer& l : layers)
+        if (l.kind == CStackLayer::Kind::Tiles && l.map && (name.empty() || l.name == name))
+            return &l;
+    return nullptr;
+}
+
+bool IsMapLayersFile(const CFilePath& path)
+{
+    if (path.ExtensionIs(std::string_view(".tmx")) || path.ExtensionIs(std::string_view(".tmj")) || IsGzippedTmx(path))
+        return true;
+    return path.ExtensionIs(std::string_view(".json")) && JsonHoldsMap(path);
+}
+
+HRESULT LoadMapLayers(CMapLayers& layers, const CFilePath& path)
+{
+    return IsJson(path) ? LoadTmj(layers, path) : LoadTmx(layers, path);
+}
+
+HRESULT SaveMapLayers(const CMapLayers& layers, const CFilePath& path)
+{
+    return IsJson(path) ? SaveTmj(layers, path) : SaveTmx(layers, path);
+}
+
+void CopyMapAnimation(CMapAnimation& to, const CMapAnimation& from)
+{
+    to.systemtype = from.systemtype;
+    to.grid1x = from.grid1x;
+    to.grid1y = from.grid1y;
+    to.grid2x = from.grid2x;
+    to.grid2y = from.grid2y;
+    to.maps = from.maps;
+    to.palette = from.palette;
+    to.blockSource = from.blockSource;
+    to.attributeSource = from.attributeSource;
+    to.attributePalette = from.attributePalette;
+    to.extraFilePath = from.extraFilePath;
+    to.speed = from.speed;
+    to.offsetx = from.offsetx;
+    to.offsety = from.offsety;
+    to.opacity = from.opacity;
+    to.background = from.background;
+}
+
+HRESULT MapOfLayer(const CMapLayers& layers, const std::string& name, CMapAnimation& map)
+{
+    const CStackLayer* layer = layers.TileLayer(name);
+    if (!layer)
+        return RefuseFile(name.empty() ? std::string("the map has no tile layer") : "the map has no tile layer \"" + name + "\"");
+    const CFilePath path = map.filePath;
+    CopyMapAnimation(map, *layer->map);
+    map.filePath = path;
+    std::string others;
+    int count = 0;
+    for (const CStackLayer& l : layers.layers)
+        if (&l != layer && l.kind == CStackLayer::Kind::Tiles) {
+            others += (others.empty() ? "\"" : ", \"") + l.name + "\"";
+            ++count;
+        }
+    if (count > 0)
+        NoteLoadWarning(map.filePath, std::string("only the layer \"") + layer->name + "\" is taken; " +
+                                          (count == 1 ? "the layer " : "the layers ") + others +
+                                          (count == 1 ? " is" : " are") + " left out (--layer NAME chooses)");
+    return S_OK;
+}
+
+CMapLayers MapLayersOf(const CMapAnimation& map, const std::string& layerName)
+{
+    CMapLayers out;
+    for (const CMapData& m : map.maps) {
+        out.width = std::max(out.width, m.sizex);
+        out.height = std::max(out.height, m.sizey);
+    }
+    CStackLayer layer;
+    layer.name = layerName.empty() ? "Map" : layerName;
+    layer.offsetx = map.offsetx;
+    layer.offsety = map.offsety;
+    layer.opacity = map.opacity;
+    // The writers take the map through a pointer that owns nothing: the map outlives them.
+    layer.map = std::shared_ptr<CMapAnimation>(std::shared_ptr<void>(), const_cast<CMapAnimation*>(&map));
+
+    if (auto sets = std::dynamic_pointer_cast<CTileSets>(map.blockSource)) {
+        // A map read from the map editors' file goes back with its own tilesets.
+        out.tilesets = sets;
+        out.tilewidth = sets->grid2x;
+        out.tileheight = sets->grid2y;
+        out.layers.push_back(std::move(layer));
+        return out;
+    }
+
+    out.tilewidth = std::max(map.grid2x, 1);
+    out.tileheight = std::max(map.grid2y, 1);
+    if (const CSystemRecord* system = TypeRegistry().FindSystem(map.systemtype))
+        SetProperty(out.properties, "system", system->name);
+    for (auto [name, value] : {std::pair{"grid1x", map.grid1x}, {"grid1y", map.grid1y}, {"grid2x", map.grid2x},
+                               {"grid2y", map.grid2y}})
+        SetProperty(out.properties, name, std::to_string(value), "int");
+    char speed[32];
+    std::snprintf(speed, sizeof speed, "%.17g", map.speed);
+    SetProperty(out.properties, "speed", speed, "float");
+    SetProperty(out.properties, "blockfile", map.blockSource ? FullPath(map.blockSource->filePath) : std::string(), "file");
+    if (map.attributeSource && !map.attributeSource->filePath.name.empty())
+        SetProperty(out.properties, "attributefile", FullPath(map.attributeSource->filePath), "file");
+    if (!map.extraFilePath.name.empty())
+        SetProperty(out.properties, "extrafile", FullPath(map.extraFilePath), "file");
+    std::string colours;
+    for (int32_t i = 0; i < map.palette.count; ++i) {
+        char word[8];
+        std::snprintf(word, sizeof word, "%06x", map.palette.ColourAt(i) & 0xFFFFFF);
+        colours += (i ? " " : "") + std::string(word);
+    }
+    if (!colours.empty())
+        SetProperty(out.properties, "colours", colours);
+
+    out.tilesets = std::make_shared<CTileSets>();
+    out.tilesets->grid1x = out.tilesets->grid2x = out.tilewidth;
+    out.tilesets->grid1y = out.tilesets->grid2y = out.tileheight;
+    int32_t firstgid = 1;
+    if (map.blockSource) {
+        const int32_t count = BlockCount(map, *map.blockSource, false);
+        // One copy of the blocks per sub-palette the cells use, each drawn with it.
+        for (int32_t offset : OffsetsOf(map)) {
+            CTileSet set = SheetOf(*map.blockSource, map.palette, count, out.tilewidth, out.tileheight, offset, false);
+            set.name = offset == 0 ? std::string("blocks") : "blocks+" + std::to_string(offset);
+            set.firstgid = firstgid;
+            SetProperty(set.properties, "paletteoffset", std::to_string(offset), "int");
+            firstgid += set.tilecount;
+            out.tilesets->sets.push_back(std::move(set));
+        }
+    }
+    bool attributes = false;
+    for (const CMapData& m : map.maps)
+        for (const CMapCell& c : m.cells)
+            attributes = attributes || c.attribute != 0;
+    if (attributes && map.attributeSource) {
+        const int32_t count = BlockCount(map, *map.attributeSource, true);
+        CTileSet set = SheetOf(*map.attributeSource, map.attributePalette, count, out.tilewidth, out.tileheight, 0, true);
+        set.name = "attributes";
+        set.firstgid = firstgid;
+        SetProperty(set.properties, "attributes", "true", "bool");
+        out.tilesets->sets.push_back(std::move(set));
+    }
+    out.layers.push_back(std::move(layer));
+    return out;
+}
