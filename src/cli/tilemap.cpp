@@ -19,8 +19,11 @@ namespace {
 constexpr size_t kProblemsShown = 5;  // of each sort; gesso-cli check --all lists them all
 
 // Problems that no set or map of the picture could get past: too many characters, colours that
-// no one sub-palette holds, values past the planes. Colours the machine cannot show are the
-// palette's, and only warned of.
+// no one sub-palette holds, values past the planes, colour clash. Colours the machine cannot show
+// are the palette's, and only warned of. Attribute areas whose characters take different
+// sub-palettes are refused too, as long as the conversion keeps each character's sub-palette as
+// the picture gives it: a conversion that packs the palette anew may make an area agree, and then
+// this is where they stop refusing.
 bool Refuses(CheckProblemKind kind)
 {
     return kind != CheckProblemKind::ColourOffSystem;

@@ -33,7 +33,7 @@ constexpr CheckProblemKind kPositionKinds[] = {
     CheckProblemKind::BlockPastCells,    CheckProblemKind::MissingBlock,     CheckProblemKind::SpansSubPalettes,
     CheckProblemKind::ColourPastPalette, CheckProblemKind::CharacterColours, CheckProblemKind::PaletteOffset,
     CheckProblemKind::Flip,              CheckProblemKind::Priority,         CheckProblemKind::ValueBeyondPlanes,
-    CheckProblemKind::ColourOffSystem,
+    CheckProblemKind::ColourOffSystem,   CheckProblemKind::ColourClash,
 };
 
 // FNV-1a over the size and the values of one orientation of a character, then a final mix.
@@ -87,6 +87,17 @@ std::string Number(int64_t n) { return std::to_string(n); }
 
 int SaturatedProduct(int64_t a, int64_t b) { return int(std::min<int64_t>(a * b, INT32_MAX)); }
 
+// A colour's number under the clash rule: the nearest of the system's fixed colours (the Spectrum's
+// 0-7, then their bright forms 8-15), bright black being black.
+uint8_t ClashColour(const CColourSpace& space, uint32_t colour)
+{
+    if (!space.IsFixed())
+        return 0;
+    const uint32_t nearest = space.Nearest(colour);
+    const size_t k = size_t(std::find(space.fixed.begin(), space.fixed.end(), nearest) - space.fixed.begin());
+    return k == 8 || k >= 16 ? 0 : uint8_t(k);
+}
+
 }  // namespace
 
 // Millions of these stand for a large picture: the members are ordered so that none pads.
@@ -100,9 +111,11 @@ struct CSystemCheck::CPosition {
     int32_t planes = 8;
     int32_t colours = 0;      // true colour: its different colours
     int32_t block = 0, offset = 0, flags = 0;
+    int32_t clashColours = 0;  // colours of a clash cell, black and bright black one
     bool counted = false;     // its character counts among the different ones
     bool viaBlock = false;    // a map cell: its character is counted through its block's use
     bool offIsColour = false;
+    bool clashBrightness = false;  // two of its colours of different brightness
 };
 
 struct CSystemCheck::CBlock {
@@ -132,6 +145,8 @@ const char* CheckProblemName(CheckProblemKind kind)
     case CheckProblemKind::Priority: return "priority";
     case CheckProblemKind::ValueBeyondPlanes: return "value-beyond-planes";
     case CheckProblemKind::ColourOffSystem: return "colour-off-system";
+    case CheckProblemKind::ColourClash: return "colour-clash";
+    case CheckProblemKind::AttributeArea: return "attribute-area";
     }
     return "";
 }
@@ -153,6 +168,7 @@ CSystemCheck::CSystemCheck(const CSystemRecord& system) : m_system(system)
     m_vflip = system.HasVFlip();
     m_subSize = system.limits.subPaletteSize;
     m_subPalettes = m_subSize > 0 ? std::max(system.limits.subPalettes, 1) : 1;
+    m_area = m_subSize > 0 ? std::max(system.limits.attributeArea, 0) : 0;
 }
 
 CSystemCheck::~CSystemCheck() = default;
@@ -182,6 +198,8 @@ void CSystemCheck::Reset(Subject subject, int columns, int rows, int cellW, int 
     m_blockSet = nullptr;
     m_blocks.clear();
     m_blockUse.clear();
+    m_areaFaults.clear();
+    m_areaColumns = m_area > 0 && subject != Subject::CharSet ? (m_columns + m_area - 1) / m_area : 0;
 }
 
 void CSystemCheck::LearnPalette(const CPaletteData* palette)
@@ -194,6 +212,72 @@ void CSystemCheck::LearnPalette(const CPaletteData* palette)
     const CColourSpace& space = m_system.limits.colours;
     for (int64_t i = 0; i < n; ++i)
         m_offSystem[size_t(i)] = !space.Holds(m_paletteColours[size_t(i)]);
+    m_clashColour.clear();
+    if (m_system.limits.clashCell > 0)
+        for (int64_t i = 0; i < n; ++i)
+            m_clashColour.push_back(ClashColour(space, m_paletteColours[size_t(i)]));
+}
+
+void CSystemCheck::NoteClash(CPosition& p, const int32_t* values, int w, int h, size_t stride, bool holdsColours)
+{
+    const CColourSpace& space = m_system.limits.colours;
+    uint32_t seen = 0;  // one bit per clash colour
+    auto note = [&](uint8_t k) { seen |= uint32_t(1) << k; };
+    if (holdsColours) {
+        for (uint32_t c : m_seen)  // NoteColours has just gathered the position's colours
+            note(ClashColour(space, c));
+    } else {
+        for (int y = 0; y < h; ++y) {
+            const int32_t* row = values + size_t(y) * stride;
+            for (int x = 0; x < w; ++x)
+                if (row[x] >= 0 && size_t(row[x]) < m_clashColour.size())
+                    note(m_clashColour[size_t(row[x])]);
+        }
+    }
+    p.clashColours = std::popcount(seen);
+    // Black is both a basic and a bright colour: only the others say which the cell is.
+    p.clashBrightness = (seen & 0x00FEu) && (seen & 0xFE00u);
+    if (p.clashColours > 2 || p.clashBrightness)
+        p.faults |= Bit(CheckProblemKind::ColourClash);
+}
+
+void CSystemCheck::CheckAreas(const CRect& positions)
+{
+    if (m_areaColumns <= 0 || positions.IsRectEmpty())
+        return;
+    const int a = m_area;
+    const bool backdrop = m_system.limits.colour0Transparent;
+    for (int ay = positions.top / a; ay <= (positions.bottom - 1) / a; ++ay)
+        for (int ax = positions.left / a; ax <= (positions.right - 1) / a; ++ax) {
+            const size_t area = size_t(ay) * size_t(m_areaColumns) + size_t(ax);
+            CAreaFault fault;
+            uint64_t taken = 0;  // sub-palettes below 64, as every system with areas has
+            for (int y = ay * a; y < std::min((ay + 1) * a, m_rows); ++y)
+                for (int x = ax * a; x < std::min((ax + 1) * a, m_columns); ++x) {
+                    const CPosition& p = m_positions[size_t(y) * size_t(m_columns) + size_t(x)];
+                    // A character of its sub-palette's colour 0 alone shows the backdrop in any.
+                    if (p.subPalette < 0 || p.subPalette >= 64 || (backdrop && p.lo == p.hi && p.lo % m_subSize == 0))
+                        continue;
+                    const uint64_t bit = uint64_t(1) << p.subPalette;
+                    if (taken & bit)
+                        continue;
+                    taken |= bit;
+                    (fault.count++ == 0 ? fault.first : fault.second) = p.subPalette;
+                    if (fault.count == 2 && fault.second < fault.first)
+                        std::swap(fault.first, fault.second);
+                }
+            if (fault.count > 1)
+                m_areaFaults[area] = fault;
+            else
+                m_areaFaults.erase(area);
+        }
+}
+
+CRect CSystemCheck::AreaPixels(size_t area) const
+{
+    const int ax = int(area % size_t(std::max(m_areaColumns, 1))), ay = int(area / size_t(std::max(m_areaColumns, 1)));
+    const int w = m_area * m_cellW, h = m_area * m_cellH;
+    return CRect(ax * w, ay * h, std::min((ax + 1) * w, m_pictureW), std::min((ay + 1) * h, m_pictureH));
 }
 
 void CSystemCheck::Remove(CPosition& p)
@@ -326,8 +410,12 @@ void CSystemCheck::CheckPicturePosition(const CBitmapData& bitmap, int column, i
     if (image.HoldsColours()) {
         // A true-colour picture: its colours against the machine's, and how many a character takes.
         NoteColours(p, tile.data(), w, h, stride);
+        if (m_system.limits.clashCell > 0)
+            NoteClash(p, tile.data(), w, h, stride, true);
     } else {
         NoteValues(p, tile.data(), w, h, stride);
+        if (m_system.limits.clashCell > 0)
+            NoteClash(p, tile.data(), w, h, stride, false);
         // Characters that differ only in their sub-palette are one character shown two ways.
         if (const int32_t base = p.subPalette > 0 ? p.subPalette * m_subSize : 0; base != 0)
             for (int y = 0; y < h; ++y) {
@@ -346,7 +434,10 @@ void CSystemCheck::Check(const CBitmapData& bitmap)
     const bool ok = image.sizex > 0 && image.sizey > 0 &&
                     image.HasPixels();
     int cw = m_system.limits.charWidth, ch = m_system.limits.charHeight;
-    if (cw <= 0 || ch <= 0) {
+    if ((cw <= 0 || ch <= 0) && m_system.limits.clashCell > 0) {
+        // The cells that take two colours are the grid, whatever the picture's own.
+        cw = ch = m_system.limits.clashCell;
+    } else if (cw <= 0 || ch <= 0) {
         // The picture's grid, which no reader bounds: a position is never larger than the picture.
         cw = int(std::min<int64_t>(bitmap.gridx > 0 ? bitmap.gridx : 8, ok ? image.sizex : 1));
         ch = int(std::min<int64_t>(bitmap.gridy > 0 ? bitmap.gridy : 8, ok ? image.sizey : 1));
@@ -359,6 +450,7 @@ void CSystemCheck::Check(const CBitmapData& bitmap)
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x)
             CheckPicturePosition(bitmap, x, y);
+    CheckAreas(CRect(0, 0, columns, rows));
 }
 
 CRect CSystemCheck::PositionsTouched(const CRect& changed) const
@@ -385,6 +477,7 @@ void CSystemCheck::Update(const CBitmapData& bitmap, const CRect& changed)
     for (int y = cells.top; y < cells.bottom; ++y)
         for (int x = cells.left; x < cells.right; ++x)
             CheckPicturePosition(bitmap, x, y);
+    CheckAreas(cells);
 }
 
 void CSystemCheck::CheckCharacter(CPosition& p, const int32_t* values, int w, int h, size_t stride, int planes,
@@ -565,6 +658,7 @@ void CSystemCheck::Check(const CMapAnimation& map, int frame)
     for (int y = 0; y < m_rows; ++y)
         for (int x = 0; x < m_columns; ++x)
             CheckCell(map, x, y);
+    CheckAreas(CRect(0, 0, m_columns, m_rows));
 }
 
 void CSystemCheck::Update(const CMapAnimation& map, int frame, const CRect& changed)
@@ -583,6 +677,7 @@ void CSystemCheck::Update(const CMapAnimation& map, int frame, const CRect& chan
     for (int y = cells.top; y < cells.bottom; ++y)
         for (int x = cells.left; x < cells.right; ++x)
             CheckCell(map, x, y);
+    CheckAreas(cells);
 }
 
 CCheckBudget CSystemCheck::Budget() const
@@ -596,7 +691,7 @@ CCheckBudget CSystemCheck::Budget() const
     for (int64_t use : m_subPaletteUse)
         b.palettes += use > 0 ? 1 : 0;
     // Palette entries no pixel uses do not count: pictures often carry 256 of which they show few.
-    b.problems = m_faults + (b.characterMode && b.characters > b.addressable ? 1 : 0);
+    b.problems = m_faults + int64_t(m_areaFaults.size()) + (b.characterMode && b.characters > b.addressable ? 1 : 0);
     return b;
 }
 
@@ -687,6 +782,14 @@ void CSystemCheck::Describe(CCheckProblem& p, const CPosition& at) const
                  " away";
         break;
     }
+    case CheckProblemKind::ColourClash:
+        p.value = at.clashColours;
+        p.limit = 2;
+        p.text = at.clashColours > 2 ? Number(at.clashColours) + " colours in one " + Number(m_cellW) + " x " +
+                                           Number(m_cellH) + " cell; " + system + " shows two a cell"
+                                     : "a bright and a basic colour in one " + Number(m_cellW) + " x " +
+                                           Number(m_cellH) + " cell; " + system + " shows two of one brightness";
+        break;
     default:
         break;
     }
@@ -739,7 +842,7 @@ void CSystemCheck::ForEachProblem(const std::function<bool(const CCheckProblem&)
     }
     // One problem at a time: a picture of millions of faulty characters is never held as problems.
     CCheckProblem p;
-    ForEachFaulty([&](size_t i) {
+    const bool more = ForEachFaulty([&](size_t i) {
         const CPosition& at = m_positions[i];
         for (CheckProblemKind kind : kPositionKinds) {
             if (!(at.faults & Bit(kind)))
@@ -756,6 +859,26 @@ void CSystemCheck::ForEachProblem(const std::function<bool(const CCheckProblem&)
         }
         return true;
     });
+    if (!more)
+        return;
+    for (const auto& [area, fault] : m_areaFaults) {
+        const int ax = int(area % size_t(m_areaColumns)), ay = int(area / size_t(m_areaColumns));
+        p = CCheckProblem();
+        p.kind = CheckProblemKind::AttributeArea;
+        p.cell = {ax * m_area, ay * m_area};
+        p.index = int64_t(p.cell.y) * m_columns + p.cell.x;
+        p.pixels = AreaPixels(area);
+        p.place = "attribute area (" + Number(ax) + ", " + Number(ay) + ")";
+        p.value = fault.count;
+        p.limit = 1;
+        const std::string what = m_subject == Subject::Map ? "cells" : "characters";
+        p.text = what + " of " + (fault.count > 2 ? Number(fault.count) + " sub-palettes" :
+                                  "sub-palettes " + Number(fault.first) + " and " + Number(fault.second)) +
+                 " in one area of " + Number(m_area) + " x " + Number(m_area) + "; " + m_system.name +
+                 " gives an area one sub-palette";
+        if (!take(p))
+            return;
+    }
 }
 
 std::array<int64_t, kCheckProblemKinds> CSystemCheck::ProblemCounts() const
@@ -769,6 +892,7 @@ std::array<int64_t, kCheckProblemKinds> CSystemCheck::ProblemCounts() const
             counts[size_t(kind)] += (m_positions[i].faults & Bit(kind)) ? 1 : 0;
         return true;
     });
+    counts[size_t(CheckProblemKind::AttributeArea)] = int64_t(m_areaFaults.size());
     return counts;
 }
 
@@ -798,5 +922,7 @@ std::vector<CRect> CSystemCheck::Marks(size_t most) const
             out.push_back(PixelsOf(int64_t(i)));
             return out.size() < most;
         });
+    for (auto it = m_areaFaults.begin(); it != m_areaFaults.end() && out.size() < most; ++it)
+        out.push_back(AreaPixels(it->first));
     return out;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,8 +32,10 @@ enum class CheckProblemKind {
     Priority,             // a cell's priority on a system without the bit
     ValueBeyondPlanes,    // a pixel value at or past 2^planes of its picture or character
     ColourOffSystem,      // a colour the system cannot show
+    ColourClash,          // a cell of more than two colours, or of two of different brightness
+    AttributeArea,        // an area of characters that share one sub-palette, taking more than one
 };
-inline constexpr int kCheckProblemKinds = int(CheckProblemKind::ColourOffSystem) + 1;
+inline constexpr int kCheckProblemKinds = int(CheckProblemKind::AttributeArea) + 1;
 
 // The short name a JSON report gives the kind: "too-many-characters", "spans-sub-palettes", ...
 const char* CheckProblemName(CheckProblemKind kind);
@@ -47,7 +50,8 @@ struct CCheckProblem {
     uint32_t colour = 0;  // ColourOffSystem: the colour, the nearest the system shows, how far off
     uint32_t nearest = 0;
     int distance = 0;     // PerceptualDistance of the two
-    std::string place;    // "character (4, 1)", "character 17" of a set, "cell (4, 1)"; empty for the whole
+    std::string place;    // "character (4, 1)", "character 17" of a set, "cell (4, 1)", "attribute area (2, 0)";
+                          // empty for the whole
     std::string text;     // one sentence without its full stop
 };
 
@@ -88,7 +92,8 @@ public:
 
     const CSystemRecord& System() const { return m_system; }
     CCheckBudget Budget() const;
-    // The problems, the whole subject's first, then position by position; at most `most`.
+    // The problems, the whole subject's first, then position by position, then the attribute areas
+    // (each placed at its top-left position, its rectangle the area's); at most `most`.
     std::vector<CCheckProblem> Problems(size_t most = std::numeric_limits<size_t>::max()) const;
     // The same problems handed over one at a time, made as they are handed, until take returns
     // false: a subject of millions of problems is never held as problems.
@@ -122,6 +127,11 @@ private:
     // it misses the picture.
     CRect PositionsTouched(const CRect& changed) const;
     void LearnBlocks(const CCharSet* set);
+    // The clash of one position's colours, which NoteValues or NoteColours has just read.
+    void NoteClash(CPosition& p, const int32_t* values, int w, int h, size_t stride, bool holdsColours);
+    // The attribute areas that meet a rectangle of positions, checked again from their positions.
+    void CheckAreas(const CRect& positions);
+    CRect AreaPixels(size_t area) const;
     CRect PixelsOf(int64_t index) const;
     std::string PlaceOf(int64_t index) const;
     void Describe(CCheckProblem& p, const CPosition& at) const;
@@ -142,6 +152,14 @@ private:
     int64_t m_paletteCount = 0;
     std::vector<uint32_t> m_paletteColours;  // the checked palette's colours
     std::vector<uint8_t> m_offSystem;        // by colour number: 1 where the system cannot show it
+    std::vector<uint8_t> m_clashColour;      // by colour number: its colour of the clash rule, bright ones 8 on
+    int m_area = 0;                          // positions a side of an attribute area; 0 without the rule
+    int m_areaColumns = 0;
+    struct CAreaFault {
+        int32_t first = 0, second = 0;  // two of the sub-palettes its positions take
+        int32_t count = 0;              // how many different ones
+    };
+    std::map<size_t, CAreaFault> m_areaFaults;  // by area, row by row
     std::vector<CPosition> m_positions;
     std::vector<int32_t> m_faultyInRow;      // by row of positions: how many have problems
     struct CBlock;

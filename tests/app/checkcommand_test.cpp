@@ -201,6 +201,52 @@ TEST_F(CheckForSystem, HostilePicturesAreCheckedAndTheirListIsCut)
     }
 }
 
+// Each new machine chosen in the dialog: its figures in the dialog and in the budget pane. Two
+// characters of black, white and red, the colours every one of them shows; the second of three
+// colours, which only the Spectrum's cells cannot take.
+TEST_F(CheckForSystem, BudgetOfEachNewMachine)
+{
+    CBitmapData picture;
+    const uint32_t colours[3] = {0x000000, 0xFFFFFF, 0xFF0000};
+    picture.palette.SetColours(3, colours);
+    picture.image.Resize(16, 8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.image.SetPixel(x, y, x >= 8 && y == 7 ? 2 : (x + y) % 2);
+    const std::string path = (dir / "two.bmp").string();
+    CFilePath p;
+    p.SetNarrow(path);
+    ASSERT_EQ(picture.SaveFile(p), S_OK);
+    ASSERT_NE(app.OpenDocumentFile(path.c_str()), nullptr);
+    const struct {
+        GUID system;
+        const char* budget;
+    } cases[] = {
+        {kSystemGameboyColor, "2/512 chars · 1/8 palettes · 0 problems"},
+        {kSystemGameboyAdvance, "2/1024 chars · 1/16 palettes · 0 problems"},
+        {kSystemGameboyAdvance8, "2/1024 chars · 0 problems"},
+        {kSystemPCEngine, "2/4096 chars · 1/16 palettes · 0 problems"},
+        {kSystemZXSpectrum, "1 problem"},
+    };
+    for (const auto& c : cases) {
+        std::string budget, row;
+        Run(ID_EDIT_CHECK_SYSTEM, [&](CDialog& dlg) {
+            dlg.SetItemSel(IDC_CHECK_SYSTEM, RegistryPlace(c.system));
+            dlg.NotifyControl(IDC_CHECK_SYSTEM, CBN_SELCHANGE);
+            budget = dlg.GetItemText(IDC_CHECK_BUDGET);
+            row = dlg.GetItemCount(IDC_CHECK_PROBLEMS) > 0 ? dlg.GetItemString(IDC_CHECK_PROBLEMS, 0) : "";
+            dlg.OnOK();
+            return IDOK;
+        });
+        const std::string name = TypeRegistry().FindSystem(c.system)->name;
+        EXPECT_EQ(budget, std::string(c.budget) + (c.system == kSystemZXSpectrum ? "" : " · It fits " + name + "."));
+        EXPECT_EQ(Pane(ID_INDICATOR_CHECK), c.budget);
+        EXPECT_EQ(row, c.system == kSystemZXSpectrum
+                           ? "character (1, 0): 3 colours in one 8 x 8 cell; ZX Spectrum shows two a cell"
+                           : "");
+    }
+}
+
 // Save As through the editor: the question comes before anything is written, and only when the
 // ".frk" file would lose something.
 TEST_F(CheckForSystem, SaveAsFrkWarnsOfAFlippedSpriteOnly)

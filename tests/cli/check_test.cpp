@@ -13,6 +13,7 @@
 #include "model/map.h"
 #include "model/objectmap.h"
 #include "model/tilemapconvert.h"
+#include "model/systemcolours.h"
 #include "model/typeregistry.h"
 #include "support/scratchdir.h"
 #include "support/raster.h"
@@ -125,7 +126,8 @@ std::vector<CheckCase> Cases()
         GUID system;
         bool flips;
     } systems[] = {{kSystemNES, false},      {kSystemMasterSystem, true}, {kSystemMegadrive, true},
-                   {kSystemSuperNES, true},  {kSystemGameboy, true},      {kSystemCommodore64, false}};
+                   {kSystemSuperNES, true},  {kSystemGameboy, true},      {kSystemCommodore64, false},
+                   {kSystemGameboyColor, true}, {kSystemGameboyAdvance, true}, {kSystemPCEngine, false}};
     for (const auto& s : systems) {
         cases.push_back({s.system, Fault::None, 0,
                          {"\"system\": \"$S\"", "\"fits\": true", "\"characters\": $N,", "\"addressable\": $N,",
@@ -196,6 +198,62 @@ TEST(TileMapCheck, PictureThatCannotFitIsRefusedWithItsPlaces)
                        "  character (4, 1) at pixels 32,8: colours 0 to 4 lie in no one sub-palette of 4 (NES has 4)\n"
                        "  character (8, 1) at pixels 64,8: colours 0 to 9 lie in no one sub-palette of 4 (NES has 4)\n");
     EXPECT_EQ(ReadBytes(dir.Name("level.set")), "");
+    EXPECT_EQ(ReadBytes(dir.Name("level.map")), "");
+}
+
+// A NES picture of one attribute area of two sub-palettes (character (5, 0) in the second), and a
+// Spectrum screen of one cell of three colours.
+CBitmapData AreaPicture()
+{
+    CBitmapData picture = Numbered(System(kSystemNES), 40);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 40; x < 48; ++x)
+            picture.image.SetPixel(x, y, picture.image.Pixel(x, y) + 4);
+    return picture;
+}
+
+TEST(Check, AttributeAreaAndColourClashArePlaced)
+{
+    ScratchDir dir;
+    ASSERT_EQ(AreaPicture().SaveFile(dir.Path("area.bmp")), S_OK);
+    CBitmapData screen;
+    screen.palette.SetColours(16, ZxSpectrumColours().data());
+    screen.image.Resize(256, 192, 4);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x)
+            screen.image.SetPixel(x, y, x % 2 ? 7 : 1);
+    screen.image.SetPixel(45, 26, 2);
+    ASSERT_EQ(screen.SaveFile(dir.Path("screen.bmp")), S_OK);
+    const struct {
+        const char* file;
+        const char* system;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"area.bmp", "NES", {"\"problemCount\": 1", "{\"kind\": \"attribute-area\", \"index\": 4, \"cell\": [4, 0], "
+                             "\"rect\": [32, 0, 16, 16], \"place\": \"attribute area (2, 0)\", \"value\": 2, \"limit\": 1"}},
+        {"screen.bmp", "ZX Spectrum", {"\"characters\": null", "\"problemCount\": 1",
+                                       "{\"kind\": \"colour-clash\", \"index\": 101, \"cell\": [5, 3], "
+                                       "\"rect\": [40, 24, 8, 8], \"place\": \"character (5, 3)\", \"value\": 3, "
+                                       "\"limit\": 2, \"text\": \"3 colours in one 8 x 8 cell; ZX Spectrum shows two a cell\"}"}},
+    };
+    for (const auto& c : cases) {
+        const CliResult run = CliIn(dir, {"check", c.file, "--system", c.system});
+        EXPECT_EQ(run.status, 1) << run.err;
+        for (const std::string& part : c.expected)
+            EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin " << run.out;
+    }
+}
+
+// Until a conversion packs the palette anew, the areas are the picture's and are refused.
+TEST(TileMapCheck, NesPictureOfMixedAttributeAreasIsRefusedWithTheAreas)
+{
+    ScratchDir dir;
+    ASSERT_EQ(AreaPicture().SaveFile(dir.Path("level.bmp")), S_OK);
+    const CliResult run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map", "--system", "NES"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "gesso-cli: Cannot convert \"level.bmp\": it does not fit NES (1 problem):\n"
+                       "  attribute area (2, 0) at pixels 32,0: characters of sub-palettes 0 and 1 in one area of "
+                       "2 x 2; NES gives an area one sub-palette\n");
     EXPECT_EQ(ReadBytes(dir.Name("level.map")), "");
 }
 

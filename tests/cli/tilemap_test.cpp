@@ -37,8 +37,9 @@ CliResult CliIn(const ScratchDir& dir, std::vector<std::string> args)
 // An 8 x 8 motif that differs mirrored either way, values 0 to 3.
 int32_t Motif(int x, int y) { return std::min(x + 2 * y, 3); }
 
-// Characters of the motif, mirrored across where `mirrored` says, the n-th in NES sub-palette n mod 4.
-CBitmapData Picture(const std::vector<bool>& mirrored, int columns)
+// Characters of the motif, mirrored across where `mirrored` says, the n-th in NES sub-palette n mod 4
+// (or, by area, all four of each 2 x 2 area in the area's number mod 4).
+CBitmapData Picture(const std::vector<bool>& mirrored, int columns, bool byArea = false)
 {
     CBitmapData b;
     const uint32_t colours[16] = {0x000000, 0x4040C0, 0x80A0FF, 0xFFFFFF, 0x000000, 0xC04040, 0xFFA080,
@@ -51,26 +52,28 @@ CBitmapData Picture(const std::vector<bool>& mirrored, int columns)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 b.image.SetPixel(int(i % size_t(columns) * 8 + size_t(x)), int(i) / columns * 8 + y,
-                                 int32_t(i % 4 * 4) + Motif(mirrored[i] ? 7 - x : x, y));
+                                 int32_t((byArea ? int(i) % columns / 2 + int(i) / columns / 2 * (columns / 2) : int(i)) % 4 * 4) +
+                                     Motif(mirrored[i] ? 7 - x : x, y));
     return b;
 }
 
 TEST(TileMap, NesMapBesideItsSetReopensAndRendersAsThePicture)
 {
     ScratchDir dir;
-    CBitmapData picture = Picture({false, true, false, true, true, false, false, true}, 4);
+    // Each attribute area of 2 x 2 characters in one sub-palette, as the NES requires.
+    CBitmapData picture = Picture({false, true, false, true, true, false, false, true}, 4, true);
     ASSERT_EQ(picture.SaveFile(dir.Path("level.bmp")), S_OK);
 
     CliResult run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map"});
     ASSERT_EQ(run.status, 0) << run.err;
-    // The NES has no flip bits: the motif and its mirror are two characters in four sub-palettes.
+    // The NES has no flip bits: the motif and its mirror are two characters in two sub-palettes.
     EXPECT_EQ(run.out, "characters: 2, cells: 8, mirrored: 0\n");
 
     CMapAnimation map;
     ASSERT_EQ(map.LoadFile(dir.Path("level.map")), S_OK);
     EXPECT_EQ(map.systemtype, kSystemNES);
     ASSERT_EQ(map.maps.size(), 1u);
-    EXPECT_EQ(map.maps[0].At(3, 1).paletteOffset, 12);
+    EXPECT_EQ(map.maps[0].At(3, 1).paletteOffset, 4);
     EXPECT_EQ(map.maps[0].At(3, 1).block, 1);
 
     run = CliIn(dir, {"render", "level.map", "shown.png"});

@@ -222,7 +222,12 @@ TEST_P(CheckPerSystem, CharacterOverTwoSubPalettes)
         for (int x = 32; x < 40; ++x)
             picture.image.SetPixel(x, y, picture.image.Pixel(x - 8, y) + size);
     check.Update(picture, CRect(32, 8, 40, 16));
-    EXPECT_EQ(check.Budget().problems, 0);
+    // On a machine of attribute areas the character's area now takes two sub-palettes.
+    const int areas = system.limits.attributeArea > 0 ? 1 : 0;
+    EXPECT_EQ(check.Budget().problems, areas);
+    if (areas) {
+        EXPECT_EQ(Kinds(check.Problems()), std::vector<CheckProblemKind>{CheckProblemKind::AttributeArea});
+    }
     EXPECT_EQ(check.Budget().palettes, 2);
     EXPECT_EQ(check.Budget().characters, 40 - 1);
 }
@@ -286,12 +291,141 @@ INSTANTIATE_TEST_SUITE_P(Systems, CheckPerSystem,
                                          SystemCase{kSystemMegadrive, true, 16, 4},
                                          SystemCase{kSystemSuperNES, true, 16, 8},
                                          SystemCase{kSystemGameboy, true, 4, 2},
-                                         SystemCase{kSystemCommodore64, false, 4, 4}),
+                                         SystemCase{kSystemCommodore64, false, 4, 4},
+                                         SystemCase{kSystemGameboyColor, true, 4, 8},
+                                         SystemCase{kSystemGameboyAdvance, true, 16, 16},
+                                         SystemCase{kSystemPCEngine, false, 16, 16}),
                          [](const testing::TestParamInfo<SystemCase>& info) {
                              std::string name = System(info.param.system).name;
                              std::erase(name, ' ');
                              return name;
                          });
+
+// A screen of the Spectrum's 16 colours: black ink on white paper in every cell.
+CBitmapData SpectrumScreen()
+{
+    CBitmapData b;
+    b.palette.SetColours(16, ZxSpectrumColours().data());
+    b.image.Resize(256, 192, 4);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x)
+            b.image.SetPixel(x, y, (x + y) % 3 == 0 ? 0 : 7);
+    return b;
+}
+
+void FillCell(CBitmapData& b, int column, int row, int from, int to)
+{
+    for (int y = row * 8; y < row * 8 + 8; ++y)
+        for (int x = column * 8; x < column * 8 + 8; ++x)
+            if (b.image.Pixel(x, y) == from)
+                b.image.SetPixel(x, y, to);
+}
+
+// The colour clash: two colours a cell, of one brightness, black being either; each break once, in
+// cell (5, 3).
+TEST(SystemCheck, ColourClashIsPlacedAtItsCell)
+{
+    const CSystemRecord& spectrum = System(kSystemZXSpectrum);
+    const struct {
+        const char* name;
+        void (*edit)(CBitmapData&);
+        const char* text;  // of the one problem; null: it fits
+    } cases[] = {
+        {"a third colour", [](CBitmapData& b) { b.image.SetPixel(45, 26, 2); },
+         "3 colours in one 8 x 8 cell; ZX Spectrum shows two a cell"},
+        {"white and bright blue", [](CBitmapData& b) { FillCell(b, 5, 3, 0, 9); },
+         "a bright and a basic colour in one 8 x 8 cell; ZX Spectrum shows two of one brightness"},
+        {"bright white and black", [](CBitmapData& b) { FillCell(b, 5, 3, 7, 15); }, nullptr},
+        {"black and bright black", [](CBitmapData& b) { b.image.SetPixel(45, 26, 8); FillCell(b, 5, 3, 7, 15); },
+         nullptr},
+        {"one colour", [](CBitmapData& b) { FillCell(b, 5, 3, 0, 7); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        CBitmapData picture = SpectrumScreen();
+        CSystemCheck check(spectrum);
+        check.Check(picture);
+        EXPECT_EQ(check.Budget().problems, 0) << c.name;
+        EXPECT_FALSE(check.Budget().characterMode);
+        c.edit(picture);
+        check.Update(picture, CRect(40, 24, 48, 32));
+        const auto problems = check.Problems();
+        if (!c.text) {
+            EXPECT_TRUE(problems.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(Kinds(problems), std::vector<CheckProblemKind>{CheckProblemKind::ColourClash}) << c.name;
+        EXPECT_EQ(problems[0].cell, CPoint(5, 3));
+        EXPECT_EQ(problems[0].index, 3 * 32 + 5);
+        EXPECT_EQ(problems[0].pixels, CRect(40, 24, 48, 32));
+        EXPECT_EQ(problems[0].text, c.text);
+        EXPECT_EQ(check.Budget().Text(), "1 problem");
+        // The whole check finds the same, and true colour clashes as the colour numbers do.
+        CSystemCheck whole(spectrum);
+        whole.Check(picture);
+        EXPECT_EQ(whole.Problems().size(), 1u) << c.name;
+        CBitmapData trueColour;
+        trueColour.image.Resize(256, 192, 24);
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < 256; ++x)
+                trueColour.image.SetPixel(x, y, int32_t(picture.palette.ColourAt(picture.image.Pixel(x, y)) & 0xFFFFFF));
+        whole.Check(trueColour);
+        const auto colours = whole.Problems();
+        ASSERT_EQ(Kinds(colours), std::vector<CheckProblemKind>{CheckProblemKind::ColourClash}) << c.name;
+        EXPECT_EQ(colours[0].cell, CPoint(5, 3));
+    }
+}
+
+// The NES's attribute areas: 2 x 2 characters of one sub-palette, a character of colour 0 alone
+// agreeing with any; broken once, in area (2, 1).
+TEST(SystemCheck, AttributeAreaIsPlacedAtItsArea)
+{
+    const CSystemRecord& nes = System(kSystemNES);
+    CBitmapData picture = NumberedPicture(nes, 128);
+    auto move = [&](int column, int row, int by) {
+        for (int y = row * 8; y < row * 8 + 8; ++y)
+            for (int x = column * 8; x < column * 8 + 8; ++x)
+                picture.image.SetPixel(x, y, picture.image.Pixel(x, y) % 4 + by);
+    };
+    // Area (0, 0): three characters in sub-palette 2 and one of the backdrop alone.
+    for (auto [x, y] : {std::pair{0, 0}, {0, 1}, {1, 1}})
+        move(x, y, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 16; ++x)
+            picture.image.SetPixel(x, y, 0);
+    move(5, 3, 4);
+    CSystemCheck check(nes);
+    check.Check(picture);
+    auto problems = check.Problems();
+    ASSERT_EQ(Kinds(problems), std::vector<CheckProblemKind>{CheckProblemKind::AttributeArea});
+    EXPECT_EQ(problems[0].place, "attribute area (2, 1)");
+    EXPECT_EQ(problems[0].cell, CPoint(4, 2));
+    EXPECT_EQ(problems[0].index, 2 * 32 + 4);
+    EXPECT_EQ(problems[0].pixels, CRect(32, 16, 48, 32));
+    EXPECT_EQ(problems[0].text, "characters of sub-palettes 0 and 1 in one area of 2 x 2; NES gives an area one sub-palette");
+    EXPECT_EQ(check.Marks(10), std::vector<CRect>{CRect(32, 16, 48, 32)});
+    EXPECT_EQ(check.Budget().Text(), "128/256 chars · 3/4 palettes · 1 problem");
+    // The rest of the area in sub-palette 1 too: it agrees, each edit checked alone.
+    for (auto [x, y] : {std::pair{4, 2}, {5, 2}, {4, 3}}) {
+        move(x, y, 4);
+        check.Update(picture, CRect(x * 8, y * 8, x * 8 + 8, y * 8 + 8));
+    }
+    EXPECT_EQ(check.Budget().problems, 0);
+
+    // A map's cells: their palette offsets are their sub-palettes.
+    CTileMapOptions options;
+    options.systemtype = nes.guid;
+    CMapAnimation map;
+    CTileMapResult result;
+    ASSERT_EQ(ConvertToTileMap(NumberedPicture(nes, 64), options, &map, &result), S_OK);
+    map.maps[0].At(3, 1).paletteOffset = 12;
+    CSystemCheck cells(nes);
+    cells.Check(map, 0);
+    problems = cells.Problems();
+    ASSERT_EQ(Kinds(problems), std::vector<CheckProblemKind>{CheckProblemKind::AttributeArea});
+    EXPECT_EQ(problems[0].place, "attribute area (1, 0)");
+    EXPECT_EQ(problems[0].pixels, CRect(16, 0, 32, 16));
+    EXPECT_EQ(problems[0].text, "cells of sub-palettes 0 and 3 in one area of 2 x 2; NES gives an area one sub-palette");
+}
 
 TEST(SystemCheck, MapCellsTheSystemCannotPack)
 {
