@@ -28,7 +28,6 @@ CActionRecorder::CActionRecorder(CLayer& layer, std::string name, bool frames)
     if (auto* bitmap = dynamic_cast<CBitmapData*>(layer.m_pDataObject)) {
         CCharacter* image = &bitmap->image;
         m_pixels.emplace([image] { return image; });
-        m_pixels->TouchAll();
     } else if (auto* map = dynamic_cast<CMapAnimation*>(layer.m_pDataObject)) {
         m_nMaps = map->maps.size();
         const size_t frame = size_t(std::max(layer.m_nFrame, 0));
@@ -36,13 +35,23 @@ CActionRecorder::CActionRecorder(CLayer& layer, std::string name, bool frames)
             m_maps = map->maps;   // what a frame inserted or deleted is found against
         } else if (frame < map->maps.size()) {
             m_cells.emplace([map, frame]() -> CMapData* { return frame < map->maps.size() ? &map->maps[frame] : nullptr; });
-            m_cells->TouchAll();
         }
     } else if (auto* animation = dynamic_cast<CAnimation*>(layer.m_pDataObject)) {
         m_frames = animation->frames;
     } else {
         m_bWatches = false;
     }
+}
+
+CEditReach* CActionRecorder::Reach(const CLayer& layer)
+{
+    if (&layer != &m_layer)
+        return nullptr;
+    if (m_pixels)
+        return &*m_pixels;
+    if (m_cells)
+        return &*m_cells;
+    return nullptr;
 }
 
 std::unique_ptr<CUndoStep> CActionRecorder::Finish()

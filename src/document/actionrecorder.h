@@ -21,6 +21,9 @@ public:
     // Whether it keeps the layer's model: a model it does not know (a palette) may change
     // without a step.
     bool Watches() const { return m_bWatches; }
+    // Where the edits of a picture's pixels or a tiled map's cells made on layer say what they
+    // will write; null for another layer or a model kept whole.
+    CEditReach* Reach(const CLayer& layer);
 
 private:
     CLayer& m_layer;

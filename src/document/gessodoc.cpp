@@ -245,6 +245,8 @@ void CGessoDoc::BeginAction(CLayer* layer, const std::string& name, bool frames)
     m_nPushesAtAction = m_nPushes;
 }
 
+CEditReach* CGessoDoc::EditReach(const CLayer& layer) { return m_pAction ? m_pAction->Reach(layer) : nullptr; }
+
 void CGessoDoc::EndAction()
 {
     if (m_nActionDepth == 0 || --m_nActionDepth > 0 || !m_pAction)

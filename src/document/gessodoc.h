@@ -178,6 +178,8 @@ public:
     void BeginAction(CLayer* layer, const std::string& name, bool frames = false);
     void EndAction();
     bool InAction() const { return m_nActionDepth > 0; }
+    // The recording action's reach for edits of layer's model (CLayerDocument).
+    CEditReach* EditReach(const CLayer& layer) override;
     // Takes the last step back or makes the last undone one again: the layer it was made on shows
     // the frame it was made in, the changed area is repainted in every view. False without one.
     bool Undo();

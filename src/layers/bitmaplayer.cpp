@@ -336,15 +336,16 @@ CSize CBitmapLayer::GridStep() const
 
 CSize CBitmapLayer::BrushSize() const { return {m_brush.sizex, m_brush.sizey}; }
 
-CRect CBitmapLayer::Paint(const CBrushEdit& e, CEditReach*)
+CRect CBitmapLayer::Paint(const CBrushEdit& e, CEditReach* reach)
 {
     CCharacter& image = m_bitmap.image;
     switch (e.kind) {
-    case CBrushEdit::Stamp: return Stamp(image, m_brush, e.at.x, e.at.y);
-    case CBrushEdit::Line: return StampLine(image, m_brush, e.at, e.to, e.step);
-    case CBrushEdit::Rectangle: return FillWithPattern(image, e.area, m_brush);
-    case CBrushEdit::Fill: return FloodFill(image, e.at.x, e.at.y, m_brush);
-    case CBrushEdit::ReplaceAll: return HasRaster(m_brush) ? ReplaceAll(image, e.at.x, e.at.y, m_brush.Pixel(0, 0)) : CRect();
+    case CBrushEdit::Stamp: return Stamp(image, m_brush, e.at.x, e.at.y, reach);
+    case CBrushEdit::Line: return StampLine(image, m_brush, e.at, e.to, e.step, reach);
+    case CBrushEdit::Rectangle: return FillWithPattern(image, e.area, m_brush, reach);
+    case CBrushEdit::Fill: return FloodFill(image, e.at.x, e.at.y, m_brush, reach);
+    case CBrushEdit::ReplaceAll:
+        return HasRaster(m_brush) ? ReplaceAll(image, e.at.x, e.at.y, m_brush.Pixel(0, 0), reach) : CRect();
     }
     return {};
 }

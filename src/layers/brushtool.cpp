@@ -215,7 +215,7 @@ bool CBrushTool::OnRButtonUp(CLayerView* view, UINT, int x, int y)
 
 // ---- The edits ----
 
-CEditReach* CBrushTool::Reach() const { return nullptr; }
+CEditReach* CBrushTool::Reach() const { return m_layer.m_pDocument ? m_layer.m_pDocument->EditReach(m_layer) : nullptr; }
 
 void CBrushTool::Changed(const CRect& units)
 {

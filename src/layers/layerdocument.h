@@ -4,6 +4,8 @@
 
 #include "host/cstring.h"
 
+class CEditReach;
+class CLayer;
 class CPaletteData;
 
 class CLayerDocument {
@@ -24,6 +26,9 @@ public:
     virtual void UpdateFrameStatus() = 0;
     // Colour index of palette through the colour dialog; true when the colour changed.
     virtual bool EditPaletteColour(CPaletteData& palette, int index) = 0;
+    // What an edit of layer's model tells before it writes, while the document records an action
+    // on that layer for its undo history; null when none is recorded.
+    virtual CEditReach* EditReach(const CLayer& layer) { (void)layer; return nullptr; }
 
 protected:
     ~CLayerDocument() = default;

@@ -229,21 +229,21 @@ bool CMapLayer::OnChar(CLayerView*, UINT ch, UINT repeat)
 
 // ---- Brush edits. ----
 
-CRect CMapLayer::Paint(const CBrushEdit& e, CEditReach*)
+CRect CMapLayer::Paint(const CBrushEdit& e, CEditReach* reach)
 {
     CMapData* map = CurrentMap();
     if (!map)
         return {};
     const bool attributes = IsAttributes();
     switch (e.kind) {
-    case CBrushEdit::Stamp: return Stamp(*map, m_brush, e.at.x, e.at.y, attributes);
-    case CBrushEdit::Line: return StampLine(*map, m_brush, e.at, e.to, e.step, attributes);
-    case CBrushEdit::Rectangle: return FillWithPattern(*map, e.area, m_brush, attributes);
-    case CBrushEdit::Fill: return FloodFill(*map, e.at.x, e.at.y, m_brush, attributes);
+    case CBrushEdit::Stamp: return Stamp(*map, m_brush, e.at.x, e.at.y, attributes, reach);
+    case CBrushEdit::Line: return StampLine(*map, m_brush, e.at, e.to, e.step, attributes, reach);
+    case CBrushEdit::Rectangle: return FillWithPattern(*map, e.area, m_brush, attributes, reach);
+    case CBrushEdit::Fill: return FloodFill(*map, e.at.x, e.at.y, m_brush, attributes, reach);
     case CBrushEdit::ReplaceAll:
         if (m_brush.sizex < 1 || m_brush.sizey < 1)
             return {};
-        return ReplaceAll(*map, e.at.x, e.at.y, m_brush.At(0, 0), attributes);
+        return ReplaceAll(*map, e.at.x, e.at.y, m_brush.At(0, 0), attributes, reach);
     }
     return {};
 }

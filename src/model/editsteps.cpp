@@ -1,12 +1,14 @@
 // Reading and writing back the blocks of pixels and cells, and comparing the objects of frames.
 #include "model/editsteps.h"
 
+#include <algorithm>
 #include <cstring>
 
 CPixelBlock CPixelBlock::Read(const CCharacter& c, const CRect& r)
 {
     CPixelBlock b;
     b.rect = r;
+    b.planes = c.numplanes;
     const size_t w = size_t(r.Width());
     if (c.IsCompact()) {
         b.bytes.resize(w * size_t(r.Height()));
@@ -41,28 +43,70 @@ void CPixelBlock::Write(CCharacter& c) const
             c.SetPixel(x, y, At(x, y));
 }
 
-bool CPixelBlock::Same(const CCharacter& c, const CRect& r) const
+void CPixelBlock::WriteSized(CCharacter& c) const
 {
-    const size_t w = size_t(r.Width());
-    const size_t stride = size_t(rect.Width());
-    auto offset = [&](int y) { return size_t(y - rect.top) * stride + size_t(r.left - rect.left); };
-    if (!bytes.empty() && c.IsCompact()) {
-        for (int y = r.top; y < r.bottom; ++y)
-            if (std::memcmp(c.Row8(y) + r.left, bytes.data() + offset(y), w) != 0)
-                return false;
-        return true;
+    c.Resize(rect.Width(), rect.Height(), planes);
+    Write(c);
+}
+
+namespace {
+
+// The first and one past the last index of [0, n) where a and b differ; first == last when none does.
+template <class T>
+void Differ(const T* a, const T* b, int n, int& first, int& last)
+{
+    if (std::memcmp(a, b, size_t(n) * sizeof(T)) == 0) {
+        first = last = 0;
+        return;
     }
-    if (!words.empty() && !c.IsCompact()) {
-        for (int y = r.top; y < r.bottom; ++y)
-            if (std::memcmp(c.Row32(y) + r.left, words.data() + offset(y), w * sizeof(int32_t)) != 0)
-                return false;
-        return true;
+    first = 0;
+    while (a[first] == b[first])
+        ++first;
+    last = n;
+    while (a[last - 1] == b[last - 1])
+        --last;
+}
+
+}  // namespace
+
+void CPixelBlock::RowDiff(const CCharacter& c, int y, int l, int r, int& first, int& last) const
+{
+    const size_t at = size_t(y - rect.top) * size_t(rect.Width()) + size_t(l - rect.left);
+    if (!bytes.empty() && c.IsCompact())
+        Differ(c.Row8(y) + l, bytes.data() + at, r - l, first, last);
+    else if (!words.empty() && !c.IsCompact())
+        Differ(c.Row32(y) + l, words.data() + at, r - l, first, last);
+    else {
+        // The storages differ: value by value.
+        first = r;
+        last = l;
+        for (int x = l; x < r; ++x)
+            if (c.Pixel(x, y) != At(x, y)) {
+                first = std::min(first, x);
+                last = x + 1;
+            }
+        if (first >= last)
+            first = last = 0;
+        return;
     }
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if (c.Pixel(x, y) != At(x, y))
-                return false;
-    return true;
+    if (first != last) {
+        first += l;
+        last += l;
+    }
+}
+
+void CPixelBlock::Paste(const CPixelBlock& other)
+{
+    const size_t stride = size_t(rect.Width()), from = size_t(other.rect.Width());
+    for (int y = other.rect.top; y < other.rect.bottom; ++y)
+        for (int x = other.rect.left; x < other.rect.right; ++x) {
+            const size_t i = size_t(y - rect.top) * stride + size_t(x - rect.left);
+            const size_t k = size_t(y - other.rect.top) * from + size_t(x - other.rect.left);
+            if (bytes.empty())
+                words[i] = other.bytes.empty() ? other.words[k] : int32_t(other.bytes[k]);
+            else
+                bytes[i] = uint8_t(other.bytes.empty() ? other.words[k] : other.bytes[k]);
+        }
 }
 
 int32_t CPixelBlock::At(int x, int y) const
@@ -90,6 +134,111 @@ CPixelBlock CPixelBlock::Crop(const CRect& r) const
     return b;
 }
 
+CRect CPixelRuns::Bounds() const
+{
+    CRect r;
+    for (const CRun& run : runs)
+        r.UnionRect(r, CRect(run.l, run.y, run.r, run.y + 1));
+    return r;
+}
+
+namespace {
+
+bool RunFits(const CPixelRuns::CRun& run, const CCharacter& c) { return run.r <= c.sizex && run.y < c.sizey && c.HasPixels(); }
+
+}  // namespace
+
+void CPixelRuns::Undo(CCharacter& c)
+{
+    size_t n = 0;
+    for (const CRun& run : runs)
+        n += size_t(run.r - run.l);
+    bytes.clear();
+    words.clear();
+    if (c.IsCompact())
+        bytes.reserve(n);
+    else
+        words.reserve(n);
+    for (const CRun& run : runs) {
+        if (!RunFits(run, c))
+            continue;
+        if (c.IsCompact()) {
+            const uint8_t* row = c.Row8(run.y);
+            bytes.insert(bytes.end(), row + run.l, row + run.r);
+        } else {
+            const int32_t* row = c.Row32(run.y);
+            words.insert(words.end(), row + run.l, row + run.r);
+        }
+    }
+    for (const CRun& run : runs) {
+        if (!RunFits(run, c))
+            continue;
+        if (c.IsCompact() && CCharacter::FitsByte(run.value))
+            std::memset(c.Row8(run.y) + run.l, int(uint8_t(run.value)), size_t(run.r - run.l));
+        else
+            for (int x = run.l; x < run.r; ++x)
+                c.SetPixel(x, run.y, run.value);
+    }
+}
+
+void CPixelRuns::Redo(CCharacter& c)
+{
+    if (bytes.empty() && words.empty())
+        return;
+    size_t at = 0;
+    for (const CRun& run : runs) {
+        if (!RunFits(run, c))
+            continue;
+        const size_t n = size_t(run.r - run.l);
+        if (!bytes.empty() && c.IsCompact())
+            std::memcpy(c.Row8(run.y) + run.l, bytes.data() + at, n);
+        else if (!words.empty() && !c.IsCompact())
+            std::memcpy(c.Row32(run.y) + run.l, words.data() + at, n * sizeof(int32_t));
+        else
+            for (size_t i = 0; i < n; ++i)
+                c.SetPixel(run.l + int(i), run.y, bytes.empty() ? words[at + i] : int32_t(bytes[at + i]));
+        at += n;
+    }
+    bytes = {};
+    words = {};
+}
+
+bool CPixelRuns::Changes(const CCharacter& c) const
+{
+    for (const CRun& run : runs) {
+        if (!RunFits(run, c))
+            return true;
+        if (c.IsCompact()) {
+            const uint8_t* row = c.Row8(run.y);
+            if (std::any_of(row + run.l, row + run.r, [&](uint8_t v) { return int32_t(v) != run.value; }))
+                return true;
+        } else {
+            const int32_t* row = c.Row32(run.y);
+            if (std::any_of(row + run.l, row + run.r, [&](int32_t v) { return v != run.value; }))
+                return true;
+        }
+    }
+    return false;
+}
+
+void CPixelRuns::PatchInto(CPixelBlock& block) const
+{
+    const CRect& b = block.rect;
+    const size_t stride = size_t(b.Width());
+    for (const CRun& run : runs) {
+        if (run.y < b.top || run.y >= b.bottom)
+            continue;
+        const int l = std::max(run.l, b.left), r = std::min(run.r, b.right);
+        for (int x = l; x < r; ++x) {
+            const size_t i = size_t(run.y - b.top) * stride + size_t(x - b.left);
+            if (block.bytes.empty())
+                block.words[i] = run.value;
+            else
+                block.bytes[i] = uint8_t(run.value);
+        }
+    }
+}
+
 CCellBlock CCellBlock::Read(const CMapData& m, const CRect& r)
 {
     CCellBlock b;
@@ -110,13 +259,30 @@ void CCellBlock::Write(CMapData& m) const
             m.At(x, y) = At(x, y);
 }
 
-bool CCellBlock::Same(const CMapData& m, const CRect& r) const
+void CCellBlock::WriteSized(CMapData& m) const
 {
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x)
-            if (!(At(x, y) == m.At(x, y)))
-                return false;
-    return true;
+    m.SetSize(rect.Width(), rect.Height());
+    Write(m);
+}
+
+void CCellBlock::RowDiff(const CMapData& m, int y, int l, int r, int& first, int& last) const
+{
+    first = r;
+    last = l;
+    for (int x = l; x < r; ++x)
+        if (!(At(x, y) == m.At(x, y))) {
+            first = std::min(first, x);
+            last = x + 1;
+        }
+    if (first >= last)
+        first = last = 0;
+}
+
+void CCellBlock::Paste(const CCellBlock& other)
+{
+    for (int y = other.rect.top; y < other.rect.bottom; ++y)
+        for (int x = other.rect.left; x < other.rect.right; ++x)
+            cells[size_t(y - rect.top) * size_t(rect.Width()) + size_t(x - rect.left)] = other.At(x, y);
 }
 
 CCellBlock CCellBlock::Crop(const CRect& r) const

@@ -6,10 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "canvas/geometry.h"
+#include "model/editreach.h"
 #include "model/character.h"
 #include "model/map.h"
 #include "model/objectmap.h"
@@ -39,17 +40,45 @@ struct CPixelBlock {
     CRect rect;
     std::vector<uint8_t> bytes;
     std::vector<int32_t> words;
+    int planes = 0;   // the raster's depth when it was read, for a block that sizes it
 
     static CPixelBlock Read(const CCharacter& c, const CRect& r);
+    // Gives the raster this whole block's size (and depth), then writes it.
+    void WriteSized(CCharacter& c) const;
+    // The first and one past the last column of [l, r) on row y where the raster differs from the
+    // block; first == last when none does.
+    void RowDiff(const CCharacter& c, int y, int l, int r, int& first, int& last) const;
+    // Copies the values of other (a block inside this one) into this one.
+    void Paste(const CPixelBlock& other);
     // Writes the values back, widening the raster first when one does not fit its storage.
     void Write(CCharacter& c) const;
     int32_t At(int x, int y) const;   // picture coordinates inside rect
     CPixelBlock Crop(const CRect& r) const;
     size_t Bytes() const { return bytes.size() + words.size() * sizeof(int32_t); }
     static int32_t Value(const CCharacter& c, int x, int y) { return c.Pixel(x, y); }
-    // Whether the raster still holds these values within r (inside rect): whole rows at once
-    // while the storage agrees.
-    bool Same(const CCharacter& c, const CRect& r) const;
+};
+
+// Runs of a raster's rows that each held one value before an edit painted them (a fill's), the
+// whole of what such an edit needs kept; what they hold afterwards is kept only once undone.
+struct CPixelRuns {
+    struct CRun {
+        int l, r, y;
+        int32_t value;
+    };
+    std::vector<CRun> runs;
+    std::vector<uint8_t> bytes;   // the values after the edit, while it is undone
+    std::vector<int32_t> words;
+
+    size_t Bytes() const { return runs.size() * sizeof(CRun) + bytes.size() + words.size() * sizeof(int32_t); }
+    CRect Bounds() const;
+    // Keeps what the runs hold now and writes each run's value.
+    void Undo(CCharacter& c);
+    // Writes back what Undo kept.
+    void Redo(CCharacter& c);
+    // Whether a pixel of a run holds other than its value now.
+    bool Changes(const CCharacter& c) const;
+    // Writes the values of the runs into the parts of block they cross.
+    void PatchInto(CPixelBlock& block) const;
 };
 
 // A rectangle of one map's cells.
@@ -60,6 +89,9 @@ struct CCellBlock {
 
     static CCellBlock Read(const CMapData& m, const CRect& r);
     void Write(CMapData& m) const;
+    void WriteSized(CMapData& m) const;
+    void RowDiff(const CMapData& m, int y, int l, int r, int& first, int& last) const;
+    void Paste(const CCellBlock& other);
     const CMapCell& At(int x, int y) const
     {
         return cells[size_t(y - rect.top) * size_t(rect.Width()) + size_t(x - rect.left)];
@@ -67,45 +99,57 @@ struct CCellBlock {
     CCellBlock Crop(const CRect& r) const;
     size_t Bytes() const { return cells.size() * sizeof(CMapCell); }
     static const CMapCell& Value(const CMapData& m, int x, int y) { return m.At(x, y); }
-    bool Same(const CMapData& m, const CRect& r) const;
 };
 
-// Blocks of a raster or a map before and after an edit. The target is looked up each time, as
+// Blocks of a raster or a map changed by an edit: each holds the values of the state not shown
+// (before the edit while it stands, after it once undone), and Undo and Redo swap them with the
+// target's, so a step keeps one copy of what changed. The target is looked up each time, as
 // frames move in their list when frames are inserted and deleted.
 template <class Block>
 class CBlockStep : public CUndoStep {
 public:
     using Target = typename Block::Target;
     std::function<Target*()> m_target;
-    std::vector<Block> m_before;
-    std::vector<Block> m_after;
+    std::vector<Block> m_blocks;
+    bool m_bSized = false;   // one block of the whole target, which sets its size
+    CPixelRuns m_runs;       // a raster's runs that held one value each; put back before the blocks
 
-    void Undo() override { Put(m_before); }
-    void Redo() override { Put(m_after); }
+    void Undo() override { Swap(true); }
+    void Redo() override { Swap(false); }
     size_t Bytes() const override
     {
-        size_t n = 0;
-        for (const Block& b : m_before)
-            n += b.Bytes();
-        for (const Block& b : m_after)
+        size_t n = m_runs.Bytes();
+        for (const Block& b : m_blocks)
             n += b.Bytes();
         return n;
     }
     // The changed area in the target's own units (pixels or cells).
     CRect Bounds() const
     {
-        CRect r;
-        for (const Block& b : m_before)
+        CRect r = m_runs.Bounds();
+        for (const Block& b : m_blocks)
             r.UnionRect(r, b.rect);
         return r;
     }
 
 private:
-    void Put(const std::vector<Block>& blocks)
+    void Swap(bool undo)
     {
-        if (Target* t = m_target())
-            for (const Block& b : blocks)
-                b.Write(*t);
+        Target* t = m_target();
+        if (!t)
+            return;
+        // What the blocks cover now is read before anything is written.
+        std::vector<Block> now;
+        now.reserve(m_blocks.size());
+        for (const Block& b : m_blocks)
+            now.push_back(Block::Read(*t, m_bSized ? CRect(0, 0, t->sizex, t->sizey) : b.rect));
+        if constexpr (std::is_same_v<Target, CCharacter>) {
+            if (!m_runs.runs.empty())
+                undo ? m_runs.Undo(*t) : m_runs.Redo(*t);
+        }
+        for (const Block& b : m_blocks)
+            m_bSized ? b.WriteSized(*t) : b.Write(*t);
+        m_blocks = std::move(now);
     }
 };
 
@@ -113,46 +157,78 @@ using CPixelStep = CBlockStep<CPixelBlock>;
 using CCellStep = CBlockStep<CCellBlock>;
 
 // Follows one edit of a raster or a map, however many writes it makes (a stroke from button-down
-// to button-up): Touch before each write keeps the values of the tiles it meets the first time;
-// Finish keeps, of each tile, the part that really changed, before and after.
+// to button-up): each write says beforehand where it will write (Touch), and the values of the
+// 64 x 64 tiles it meets are kept the first time; Finish keeps, of each tile, the part that really
+// changed. A raster's fill tells its runs instead (TouchRun), each of one value, and only they
+// are kept.
 template <class Block>
-class CBlockRecorder {
+class CBlockRecorder : public CEditReach {
 public:
     using Target = typename Block::Target;
     static constexpr int kTile = 64;
+    static constexpr bool kRuns = std::is_same_v<Block, CPixelBlock>;   // a raster keeps a fill's runs
 
     explicit CBlockRecorder(std::function<Target*()> target) : m_target(std::move(target)) {}
 
     // Call before writing inside r (target units; clipped to the target).
-    void Touch(const CRect& r)
+    void Touch(const CRect& r) override
     {
         const Target* t = m_target();
         if (!t || m_whole)
             return;
+        if (m_index.empty()) {
+            m_size = CSize(t->sizex, t->sizey);
+            m_columns = (m_size.cx + kTile - 1) / kTile;
+            m_index.assign(size_t(m_columns) * size_t((m_size.cy + kTile - 1) / kTile), -1);
+        }
         CRect clip;
-        if (!clip.IntersectRect(r, CRect(0, 0, t->sizex, t->sizey)))
+        if (!clip.IntersectRect(r, CRect(0, 0, std::min(t->sizex, m_size.cx), std::min(t->sizey, m_size.cy))))
             return;
         for (int ty = clip.top / kTile; ty <= (clip.bottom - 1) / kTile; ++ty)
             for (int tx = clip.left / kTile; tx <= (clip.right - 1) / kTile; ++tx) {
-                const int64_t key = (int64_t(ty) << 32) | uint32_t(tx);
-                if (m_tiles.count(key))
+                int32_t& slot = m_index[size_t(ty) * size_t(m_columns) + size_t(tx)];
+                if (slot >= 0)
                     continue;
-                CRect tile(tx * kTile, ty * kTile, std::min(tx * kTile + kTile, t->sizex),
-                           std::min(ty * kTile + kTile, t->sizey));
-                m_tiles.emplace(key, Block::Read(*t, tile));
+                slot = int32_t(m_tiles.size());
+                m_tiles.push_back(Block::Read(*t, CRect(tx * kTile, ty * kTile, std::min(tx * kTile + kTile, m_size.cx),
+                                                        std::min(ty * kTile + kTile, m_size.cy))));
+                if constexpr (kRuns) {
+                    // What runs painted before this tile was read comes back too.
+                    if (!m_runs.runs.empty())
+                        m_runs.PatchInto(m_tiles.back());
+                }
             }
     }
-    // Call before an edit whose extent is not known beforehand (a fill): the whole target is
-    // kept in one block, cut into tiles only when the step is made.
-    void TouchAll()
+    void TouchRun(int l, int r, int y, int32_t value) override
+    {
+        if constexpr (!kRuns) {
+            CEditReach::TouchRun(l, r, y, value);
+        } else {
+            const Target* t = m_target();
+            if (!t || m_whole || y < 0 || y >= t->sizey || std::max(l, 0) >= std::min(r, t->sizex))
+                return;
+            m_runs.runs.push_back({std::max(l, 0), std::min(r, t->sizex), y, value});
+        }
+    }
+    // Call before an edit whose extent is not known beforehand, or that changes the target's
+    // size: the whole target is kept in one block, cut into tiles only when the step is made.
+    void TouchAll() override
     {
         const Target* t = m_target();
-        if (!t || m_whole || t->sizex <= 0 || t->sizey <= 0)
+        if (!t || m_whole)
             return;
-        m_tiles.clear();
+        // Tiles kept before stay right: they hold what was there before the first write.
         m_whole = std::make_unique<Block>(Block::Read(*t, CRect(0, 0, t->sizex, t->sizey)));
+        if constexpr (kRuns) {
+            m_runs.PatchInto(*m_whole);
+            m_runs = {};
+        }
+        for (const Block& tile : m_tiles)
+            m_whole->Paste(tile);
+        m_tiles.clear();
+        m_index.clear();
     }
-    bool Touched() const { return !m_tiles.empty() || m_whole; }
+    bool Touched() const { return !m_tiles.empty() || m_whole || !m_runs.runs.empty(); }
 
     // The step of what changed since the first Touch, or null when nothing did. The recorder is
     // empty afterwards.
@@ -160,64 +236,74 @@ public:
     {
         auto step = std::make_unique<CBlockStep<Block>>();
         step->m_target = m_target;
-        const Target* t = m_target();
-        if (t) {
-            // Tiles in row order, so a step's blocks do not depend on the hash table's order.
-            std::vector<std::pair<int64_t, Block*>> order;
-            for (auto& [key, block] : m_tiles)
-                order.emplace_back(key, &block);
-            std::sort(order.begin(), order.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (auto& [key, block] : order)
-                Keep(*step, *block, block->rect, *t);
-            if (m_whole)
+        if (const Target* t = m_target()) {
+            // Tiles in row order, so a step's blocks do not depend on the order of the writes.
+            for (int32_t slot : m_index)
+                if (slot >= 0)
+                    Keep(*step, std::move(m_tiles[size_t(slot)]), *t);
+            if constexpr (kRuns) {
+                if (m_runs.Changes(*t))
+                    step->m_runs = std::move(m_runs);
+            }
+            if (m_whole && (m_whole->rect.Width() != t->sizex || m_whole->rect.Height() != t->sizey)) {
+                // The edit changed the size: the whole target as it was.
+                step->m_bSized = true;
+                step->m_blocks.push_back(std::move(*m_whole));
+            } else if (m_whole) {
                 for (int y = 0; y < m_whole->rect.bottom; y += kTile)
                     for (int x = 0; x < m_whole->rect.right; x += kTile)
-                        Keep(*step, *m_whole,
-                             CRect(x, y, std::min(x + kTile, m_whole->rect.right), std::min(y + kTile, m_whole->rect.bottom)), *t);
+                        Keep(*step, m_whole->Crop(CRect(x, y, std::min(x + kTile, m_whole->rect.right),
+                                                        std::min(y + kTile, m_whole->rect.bottom))),
+                             *t);
+            }
         }
         m_tiles.clear();
+        m_index.clear();
         m_whole.reset();
-        if (step->m_before.empty())
+        m_runs = {};
+        if (step->m_blocks.empty() && step->m_runs.runs.empty())
             return nullptr;
         return step;
     }
 
 private:
-    // The part of within that changed, before and after, into the step.
-    static void Keep(CBlockStep<Block>& step, const Block& before, const CRect& within, const Target& t)
+    // The part of the tile that changed, as it was before, into the step.
+    static void Keep(CBlockStep<Block>& step, Block&& before, const Target& t)
     {
-        const CRect changed = Changed(before, within, t);
+        const CRect changed = Changed(before, before.rect, t);
         if (changed.IsRectEmpty())
             return;
-        step.m_before.push_back(before.Crop(changed));
-        step.m_after.push_back(Block::Read(t, changed));
+        step.m_blocks.push_back(changed == before.rect ? std::move(before) : before.Crop(changed));
     }
     // The smallest rectangle of within (inside the block) whose values differ from the target's now.
     static CRect Changed(const Block& before, const CRect& b, const Target& t)
     {
         CRect r;
         if (b.right > t.sizex || b.bottom > t.sizey)
-            return r;   // the target changed size under the recorder: nothing sound to keep
-        if (before.Same(t, b))
-            return r;
+            return r;   // the target changed size under the recorder without saying so
         int left = b.right, right = b.left, top = b.bottom, bottom = b.top;
-        for (int y = b.top; y < b.bottom; ++y)
-            for (int x = b.left; x < b.right; ++x)
-                if (!(before.At(x, y) == Block::Value(t, x, y))) {
-                    left = std::min(left, x);
-                    right = std::max(right, x + 1);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y + 1);
-                }
+        for (int y = b.top; y < b.bottom; ++y) {
+            int first = 0, last = 0;
+            before.RowDiff(t, y, b.left, b.right, first, last);
+            if (first == last)
+                continue;
+            left = std::min(left, first);
+            right = std::max(right, last);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
         if (left < right)
             r.SetRect(left, top, right, bottom);
         return r;
     }
 
     std::function<Target*()> m_target;
-    std::unordered_map<int64_t, Block> m_tiles;   // tile row << 32 | tile column -> values before
-    std::unique_ptr<Block> m_whole;               // the whole target, after TouchAll
+    std::vector<Block> m_tiles;     // values before, in the order first touched
+    std::vector<int32_t> m_index;   // for each tile of the target, row by row: its place in m_tiles, or -1
+    CSize m_size;                   // the target's size at the first Touch
+    int m_columns = 0;              // tiles across
+    std::unique_ptr<Block> m_whole; // the whole target, after TouchAll
+    CPixelRuns m_runs;              // runs told by TouchRun, for a raster
 };
 
 using CPixelRecorder = CBlockRecorder<CPixelBlock>;

@@ -191,16 +191,28 @@ struct ByteArea {
     }
 };
 
+// Every position that is the same paints, row by row: a row's reach (its first to its last such
+// position) is told before the row is painted.
 template <class Same, class Paint>
-CRect ScanAll(int w, int h, Same same, Paint paint)
+CRect ScanAll(int w, int h, Same same, Paint paint, CEditReach* reach)
 {
     CRect changed;
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            if (same(i, j)) {
+    for (int j = 0; j < h; ++j) {
+        int first = 0;
+        while (first < w && !same(first, j))
+            ++first;
+        if (first == w)
+            continue;
+        int last = w;
+        while (!same(last - 1, j))
+            --last;
+        if (reach)
+            reach->Touch({first, j, last, j + 1});
+        for (int i = first; i < last; ++i)
+            if (same(i, j))
                 paint(i, j);
-                changed.UnionRect(changed, {i, j, i + 1, j + 1});
-            }
+        changed.UnionRect(changed, {first, j, last, j + 1});
+    }
     return changed;
 }
 
@@ -220,10 +232,10 @@ void PaintSpan(Pixel* row, const PatternPixel* patternRow, int pw, int p, int l,
 // The fill on one storage: Pixel is the picture's, PatternPixel the pattern's.
 template <class Pixel, class PatternPixel>
 CRect FillRaster(Pixel* base, int w, int h, int x, int y, const PatternPixel* pattern, int pw, int ph,
-                 bool patternHoldsTarget)
+                 bool patternHoldsTarget, CEditReach* reach)
 {
     const size_t stride = size_t(w);
-    const Pixel target = base[size_t(y) * stride + size_t(x)];
+    const Pixel target = base[size_t(y) * stride + size_t(x)];   // every pixel the fill paints holds it
     // Each column's and row's place in the pattern, looked up: a division a run costs more
     // than painting a short one.
     std::vector<int> column(stride);
@@ -232,7 +244,10 @@ CRect FillRaster(Pixel* base, int w, int h, int x, int y, const PatternPixel* pa
         column[size_t(i)] = i % pw;
     for (int j = 0; j < h; ++j)
         line[size_t(j)] = j % ph;
-    auto paint = [base, stride, pattern, pw, column = column.data(), line = line.data()](int l, int r, int j) {
+    auto paint = [base, stride, pattern, pw, column = column.data(), line = line.data(), reach, target](int l, int r,
+                                                                                                  int j) {
+        if (reach)
+            reach->TouchRun(l, r, j, int32_t(target));
         PaintSpan(base + size_t(j) * stride, pattern + size_t(line[j]) * size_t(pw), pw, column[l], l, r);
     };
     if (!patternHoldsTarget)   // what is painted leaves the area by its value alone
@@ -262,7 +277,7 @@ CRect FillRaster(Pixel* base, int w, int h, int x, int y, const PatternPixel* pa
 }
 
 template <class Pixel>
-CRect FloodRaster(Pixel* base, int w, int h, int x, int y, const CCharacter& pattern)
+CRect FloodRaster(Pixel* base, int w, int h, int x, int y, const CCharacter& pattern, CEditReach* reach)
 {
     const int32_t target = int32_t(base[size_t(y) * size_t(w) + size_t(x)]);
     bool holds = false;
@@ -270,8 +285,8 @@ CRect FloodRaster(Pixel* base, int w, int h, int x, int y, const CCharacter& pat
         for (int i = 0; i < pattern.sizex && !holds; ++i)
             holds = pattern.Pixel(i, j) == target;
     if (pattern.IsCompact())
-        return FillRaster(base, w, h, x, y, pattern.Row8(0), pattern.sizex, pattern.sizey, holds);
-    return FillRaster(base, w, h, x, y, pattern.Row32(0), pattern.sizex, pattern.sizey, holds);
+        return FillRaster(base, w, h, x, y, pattern.Row8(0), pattern.sizex, pattern.sizey, holds, reach);
+    return FillRaster(base, w, h, x, y, pattern.Row32(0), pattern.sizex, pattern.sizey, holds, reach);
 }
 
 constexpr int32_t kFlips = CMapCell::kHFlip | CMapCell::kVFlip;
@@ -340,35 +355,41 @@ CRect AlongLine(CPoint from, CPoint to, CSize step, StampAt stamp)
 
 }  // namespace
 
-CRect StampLine(CCharacter& image, const CCharacter& brush, CPoint from, CPoint to, CSize step)
+CRect StampLine(CCharacter& image, const CCharacter& brush, CPoint from, CPoint to, CSize step, CEditReach* reach)
 {
     if (!HasRaster(image) || !HasRaster(brush))
         return {};
-    return AlongLine(from, to, step, [&](int x, int y) { return Stamp(image, brush, x, y); });
+    return AlongLine(from, to, step, [&](int x, int y) { return Stamp(image, brush, x, y, reach); });
 }
 
-CRect StampLine(CMapData& map, const CMapData& brush, CPoint from, CPoint to, CSize step, bool attributes)
+CRect StampLine(CMapData& map, const CMapData& brush, CPoint from, CPoint to, CSize step, bool attributes,
+                CEditReach* reach)
 {
     if (brush.sizex < 1 || brush.sizey < 1)
         return {};
-    return AlongLine(from, to, step, [&](int x, int y) { return Stamp(map, brush, x, y, attributes); });
+    return AlongLine(from, to, step, [&](int x, int y) { return Stamp(map, brush, x, y, attributes, reach); });
 }
 
-CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y)
+CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y, CEditReach* reach)
 {
     if (!HasRaster(image) || !HasRaster(brush))
         return {};
     const CRect r = StampArea(x, y, brush.sizex, brush.sizey, image.sizex, image.sizey);
-    if (!r.IsRectEmpty())
-        image.CopyBlock(brush, 0, 0, r.Width(), r.Height(), r.left, r.top);
+    if (r.IsRectEmpty())
+        return r;
+    if (reach)
+        reach->Touch(r);
+    image.CopyBlock(brush, 0, 0, r.Width(), r.Height(), r.left, r.top);
     return r;
 }
 
-CRect FillWithPattern(CCharacter& image, const CRect& area, const CCharacter& pattern)
+CRect FillWithPattern(CCharacter& image, const CRect& area, const CCharacter& pattern, CEditReach* reach)
 {
     if (!HasRaster(image) || !HasRaster(pattern))
         return {};
     const CRect r = Clip(area, image.sizex, image.sizey);
+    if (reach && !r.IsRectEmpty())
+        reach->Touch(r);
     const int pw = pattern.sizex, ph = pattern.sizey;
     for (int j = r.top; j < r.bottom; ++j)
         for (int i = r.left; i < r.right; ++i)
@@ -376,7 +397,7 @@ CRect FillWithPattern(CCharacter& image, const CRect& area, const CCharacter& pa
     return r;
 }
 
-CRect FloodFill(CCharacter& image, int x, int y, const CCharacter& pattern)
+CRect FloodFill(CCharacter& image, int x, int y, const CCharacter& pattern, CEditReach* reach)
 {
     if (!HasRaster(image) || !HasRaster(pattern) || x < 0 || y < 0 || x >= image.sizex || y >= image.sizey)
         return {};
@@ -389,18 +410,18 @@ CRect FloodFill(CCharacter& image, int x, int y, const CCharacter& pattern)
             image.Widen();   // a pattern value past a byte is never cut
     }
     if (image.IsCompact())
-        return FloodRaster(image.Row8(0), image.sizex, image.sizey, x, y, pattern);
-    return FloodRaster(image.Row32(0), image.sizex, image.sizey, x, y, pattern);
+        return FloodRaster(image.Row8(0), image.sizex, image.sizey, x, y, pattern, reach);
+    return FloodRaster(image.Row32(0), image.sizex, image.sizey, x, y, pattern, reach);
 }
 
-CRect ReplaceAll(CCharacter& image, int x, int y, int32_t value)
+CRect ReplaceAll(CCharacter& image, int x, int y, int32_t value, CEditReach* reach)
 {
     if (!HasRaster(image) || x < 0 || y < 0 || x >= image.sizex || y >= image.sizey)
         return {};
     const int32_t target = image.Pixel(x, y);
     return ScanAll(
         image.sizex, image.sizey, [&](int i, int j) { return image.Pixel(i, j) == target; },
-        [&](int i, int j) { image.SetPixel(i, j, value); });
+        [&](int i, int j) { image.SetPixel(i, j, value); }, reach);
 }
 
 bool SameCell(const CMapCell& a, const CMapCell& b, bool attributes)
@@ -409,7 +430,7 @@ bool SameCell(const CMapCell& a, const CMapCell& b, bool attributes)
            (!attributes || a.attribute == b.attribute);
 }
 
-CRect FloodFill(CMapData& map, int x, int y, const CMapData& pattern, bool attributes)
+CRect FloodFill(CMapData& map, int x, int y, const CMapData& pattern, bool attributes, CEditReach* reach)
 {
     if (pattern.sizex < 1 || pattern.sizey < 1 || x < 0 || y < 0 || x >= map.sizex || y >= map.sizey)
         return {};
@@ -424,6 +445,8 @@ CRect FloodFill(CMapData& map, int x, int y, const CMapData& pattern, bool attri
                             return !done[size_t(j) * w + size_t(i)] && SameCell(map.At(i, j), target, attributes);
                         },
                         [&](int l, int r, int j) {
+                            if (reach)
+                                reach->Touch({l, j, r, j + 1});
                             for (int i = l; i < r; ++i) {
                                 done[size_t(j) * w + size_t(i)] = 1;
                                 PutCell(map.At(i, j), pattern.At(i % pw, j % ph), attributes);
@@ -431,30 +454,34 @@ CRect FloodFill(CMapData& map, int x, int y, const CMapData& pattern, bool attri
                         }));
 }
 
-CRect ReplaceAll(CMapData& map, int x, int y, const CMapCell& value, bool attributes)
+CRect ReplaceAll(CMapData& map, int x, int y, const CMapCell& value, bool attributes, CEditReach* reach)
 {
     if (x < 0 || y < 0 || x >= map.sizex || y >= map.sizey)
         return {};
     const CMapCell target = map.At(x, y);
     return ScanAll(
         map.sizex, map.sizey, [&](int i, int j) { return SameCell(map.At(i, j), target, attributes); },
-        [&](int i, int j) { PutCell(map.At(i, j), value, attributes); });
+        [&](int i, int j) { PutCell(map.At(i, j), value, attributes); }, reach);
 }
 
-CRect Stamp(CMapData& map, const CMapData& brush, int x, int y, bool attributes)
+CRect Stamp(CMapData& map, const CMapData& brush, int x, int y, bool attributes, CEditReach* reach)
 {
     const CRect r = StampArea(x, y, brush.sizex, brush.sizey, map.sizex, map.sizey);
+    if (reach && !r.IsRectEmpty())
+        reach->Touch(r);
     for (int j = r.top; j < r.bottom; ++j)
         for (int i = r.left; i < r.right; ++i)
             PutCell(map.At(i, j), brush.At(i - r.left, j - r.top), attributes);
     return r;
 }
 
-CRect FillWithPattern(CMapData& map, const CRect& area, const CMapData& pattern, bool attributes)
+CRect FillWithPattern(CMapData& map, const CRect& area, const CMapData& pattern, bool attributes, CEditReach* reach)
 {
     if (pattern.sizex < 1 || pattern.sizey < 1)
         return {};
     const CRect r = Clip(area, map.sizex, map.sizey);
+    if (reach && !r.IsRectEmpty())
+        reach->Touch(r);
     for (int j = r.top; j < r.bottom; ++j)
         for (int i = r.left; i < r.right; ++i)
             PutCell(map.At(i, j), pattern.At(i % pattern.sizex, j % pattern.sizey), attributes);

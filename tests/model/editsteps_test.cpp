@@ -1,6 +1,8 @@
 // Undo steps of pixels, cells and frames: each keeps what changed and puts it back exactly.
 #include "model/editsteps.h"
 
+#include "model/paint.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -71,6 +73,86 @@ TEST(PixelSteps, UndoOfAValueThatWidenedThePictureGivesTheOldValuesBack)
     EXPECT_EQ(Values(pic), opened);
     step->Redo();
     EXPECT_EQ(pic.Pixel(65, 3), 0x12345);
+}
+
+// An edit that changes the size says so (TouchAll) after some writes it told tile by tile; its
+// step gives back the size and every value on each side.
+TEST(PixelSteps, AnEditThatChangesThePicturesSizeIsOneStep)
+{
+    CCharacter pic = Picture(70, 50, 8);
+    const auto opened = Values(pic);
+    CPixelRecorder rec([&] { return &pic; });
+    rec.Touch(CRect(0, 0, 4, 4));
+    pic.SetPixel(1, 1, 9);
+    rec.TouchAll();
+    pic.ResizeKeeping(100, 20);
+    pic.SetPixel(90, 10, 7);
+    const auto after = Values(pic);
+    auto step = rec.Finish();
+    ASSERT_NE(step, nullptr);
+    step->Undo();
+    EXPECT_EQ(CSize(pic.sizex, pic.sizey), CSize(70, 50));
+    EXPECT_EQ(Values(pic), opened);
+    step->Redo();
+    EXPECT_EQ(CSize(pic.sizex, pic.sizey), CSize(100, 20));
+    EXPECT_EQ(Values(pic), after);
+
+    CMapData map;
+    map.SetSize(5, 5);
+    map.At(2, 2).block = 3;
+    CCellRecorder cells([&] { return &map; });
+    cells.TouchAll();
+    map.Resize(8, 2);
+    auto mapStep = cells.Finish();
+    ASSERT_NE(mapStep, nullptr);
+    mapStep->Undo();
+    EXPECT_EQ(CSize(map.sizex, map.sizey), CSize(5, 5));
+    EXPECT_EQ(map.At(2, 2).block, 3);
+    mapStep->Redo();
+    EXPECT_EQ(CSize(map.sizex, map.sizey), CSize(8, 2));
+}
+
+// Actions of several edits each, fills told as runs and stamps as tiles in any order (a stamp
+// before a fill over its pixels, a fill before a stamp over its runs, a value that widens the
+// picture), the steps undone back to the start and redone to the end.
+TEST(PixelSteps, RandomActionsOfStampsAndFillsUndoAndRedoExactly)
+{
+    std::mt19937 rng(29);
+    CCharacter pic;
+    pic.Resize(150, 130, 8);
+    for (int y = 0; y < pic.sizey; ++y)
+        for (int x = 0; x < pic.sizex; ++x)
+            pic.SetPixel(x, y, (x / 9 + y / 7) % 3);
+    std::vector<std::vector<int32_t>> states{Values(pic)};
+    std::vector<std::unique_ptr<CPixelStep>> steps;
+    for (int a = 0; a < 40; ++a) {
+        CPixelRecorder rec([&] { return &pic; });
+        for (int e = int(rng() % 3) + 1; e > 0; --e) {
+            CCharacter brush;
+            brush.Resize(int(rng() % 6) + 1, int(rng() % 6) + 1, 8);
+            for (int y = 0; y < brush.sizey; ++y)
+                for (int x = 0; x < brush.sizex; ++x)
+                    brush.SetPixel(x, y, a == 31 && x == 0 ? 0x4567 : int32_t(rng() % 4));
+            const int x = int(rng() % 160) - 5, y = int(rng() % 140) - 5;
+            if (rng() % 2)
+                FloodFill(pic, x, y, brush, &rec);
+            else
+                Stamp(pic, brush, x, y, &rec);
+        }
+        if (auto step = rec.Finish()) {
+            steps.push_back(std::move(step));
+            states.push_back(Values(pic));
+        }
+    }
+    ASSERT_GT(steps.size(), 30u);
+    for (size_t i = steps.size(); i-- > 0;) {
+        steps[i]->Undo();
+        ASSERT_EQ(Values(pic), states[i]) << "undoing step " << i;
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        steps[i]->Redo();
+        ASSERT_EQ(Values(pic), states[i + 1]) << "redoing step " << i;
+    }
 }
 
 TEST(CellSteps, RandomEditsOfAMapUndoAndRedoExactly)

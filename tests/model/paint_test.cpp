@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <type_traits>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -514,5 +517,151 @@ TEST(MapPaint, FillMatchesAPlainWalkOnRandomShapes)
                 ASSERT_EQ(map.At(i, j), want.At(i, j)) << "round " << round << " at " << i << "," << j;
     }
 }
+
+// Holds an edit to what it says before it writes: at each Touch and at the end every value that
+// differs from before lies inside what was declared by then (the whole target after TouchAll).
+// Target is a raster or a map; Differs(before, now, x, y) compares one place.
+template <class Target>
+class CheckedReach : public CEditReach {
+public:
+    explicit CheckedReach(const Target& target) : m_target(target), m_before(target) {}
+    void Touch(const CRect& r) override
+    {
+        Check();
+        m_declared.push_back(r);
+    }
+    void TouchAll() override
+    {
+        Check();
+        m_all = true;
+    }
+    // A run must hold its one value when it is told, as the recorder keeps only that.
+    void TouchRun(int l, int r, int y, int32_t value) override
+    {
+        Touch(CRect(l, y, r, y + 1));
+        if constexpr (std::is_same_v<Target, CCharacter>)
+            for (int x = std::max(l, 0); x < std::min(r, m_target.sizex) && m_outside.x < 0; ++x)
+                if (m_target.Pixel(x, y) != value)
+                    m_outside = {x, y};
+    }
+    // The first place written outside the declared area, or (-1, -1).
+    CPoint Check()
+    {
+        if (m_all || m_outside.x >= 0)
+            return m_outside;
+        for (int y = 0; y < m_target.sizey; ++y)
+            for (int x = 0; x < m_target.sizex; ++x)
+                if (Differs(m_before, m_target, x, y) &&
+                    std::none_of(m_declared.begin(), m_declared.end(), [&](const CRect& r) { return r.PtInRect({x, y}); }))
+                    return m_outside = {x, y};
+        return m_outside;
+    }
+
+private:
+    static bool Differs(const CCharacter& a, const CCharacter& b, int x, int y) { return a.Pixel(x, y) != b.Pixel(x, y); }
+    static bool Differs(const CMapData& a, const CMapData& b, int x, int y) { return !(a.At(x, y) == b.At(x, y)); }
+
+    const Target& m_target;
+    Target m_before;
+    std::vector<CRect> m_declared;
+    bool m_all = false;
+    CPoint m_outside{-1, -1};
+};
+
+struct ReachCase {
+    const char* name;
+    // One random edit of the picture and of the map, told to reach; what a test wants.
+    void (*picture)(CCharacter& image, const CCharacter& brush, CPoint a, CPoint b, CEditReach* reach);
+    void (*map)(CMapData& map, const CMapData& brush, CPoint a, CPoint b, bool attributes, CEditReach* reach);
+    bool writesOutside;   // the checker's own proof: an edit that writes where it did not say
+};
+
+const ReachCase kReachCases[] = {
+    {"Stamp", [](CCharacter& i, const CCharacter& b, CPoint a, CPoint, CEditReach* r) { Stamp(i, b, a.x, a.y, r); },
+     [](CMapData& m, const CMapData& b, CPoint a, CPoint, bool at, CEditReach* r) { Stamp(m, b, a.x, a.y, at, r); }, false},
+    {"StampLine",
+     [](CCharacter& i, const CCharacter& b, CPoint a, CPoint c, CEditReach* r) { StampLine(i, b, a, c, {2, 1}, r); },
+     [](CMapData& m, const CMapData& b, CPoint a, CPoint c, bool at, CEditReach* r) { StampLine(m, b, a, c, {1, 2}, at, r); },
+     false},
+    {"FillWithPattern",
+     [](CCharacter& i, const CCharacter& b, CPoint a, CPoint c, CEditReach* r) { FillWithPattern(i, CRect(a.x, a.y, c.x, c.y), b, r); },
+     [](CMapData& m, const CMapData& b, CPoint a, CPoint c, bool at, CEditReach* r) { FillWithPattern(m, CRect(a.x, a.y, c.x, c.y), b, at, r); },
+     false},
+    {"FloodFill", [](CCharacter& i, const CCharacter& b, CPoint a, CPoint, CEditReach* r) { FloodFill(i, a.x, a.y, b, r); },
+     [](CMapData& m, const CMapData& b, CPoint a, CPoint, bool at, CEditReach* r) { FloodFill(m, a.x, a.y, b, at, r); },
+     false},
+    {"ReplaceAll",
+     [](CCharacter& i, const CCharacter& b, CPoint a, CPoint, CEditReach* r) { ReplaceAll(i, a.x, a.y, b.Pixel(0, 0), r); },
+     [](CMapData& m, const CMapData& b, CPoint a, CPoint, bool at, CEditReach* r) { ReplaceAll(m, a.x, a.y, b.At(0, 0), at, r); },
+     false},
+    {"StampToldOneColumnShort",
+     [](CCharacter& i, const CCharacter& b, CPoint a, CPoint, CEditReach* r) {
+         const CRect at(std::max(a.x, 0), std::max(a.y, 0), std::max(a.x, 0) + b.sizex - 1, std::max(a.y, 0) + b.sizey);
+         r->Touch(at);
+         Stamp(i, b, a.x, a.y);
+     },
+     [](CMapData& m, const CMapData& b, CPoint a, CPoint, bool at, CEditReach* r) {
+         r->Touch({std::max(a.x, 0), std::max(a.y, 0), std::max(a.x, 0) + b.sizex, std::max(a.y, 0) + b.sizey - 1});
+         Stamp(m, b, a.x, a.y, at);
+     },
+     true},
+};
+
+class EditReach : public ::testing::TestWithParam<ReachCase> {};
+
+// Pictures and maps of few values (so that fills reach far), brushes of random size and values
+// (a picture's value past a byte widens it), edits at random places, some off the target.
+TEST_P(EditReach, EveryEditWritesOnlyWhereItSaidItWould)
+{
+    const ReachCase& c = GetParam();
+    uint32_t seed = 4242;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    auto point = [&](int w, int h) { return CPoint(int(next(uint32_t(w + 8))) - 4, int(next(uint32_t(h + 8))) - 4); };
+    int outside = 0;
+    for (int round = 0; round < 60; ++round) {
+        const int w = 1 + int(next(40)), h = 1 + int(next(30));
+        CCharacter image;
+        image.Resize(w, h, 8);
+        CMapData map;
+        map.SetSize(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                image.SetPixel(x, y, int32_t(next(3)));
+                map.At(x, y).block = int32_t(next(3));
+                map.At(x, y).attribute = int32_t(next(2));
+            }
+        const int bw = 2 + int(next(4)), bh = 2 + int(next(4));
+        CCharacter brush;
+        brush.Resize(bw, bh, 8);
+        CMapData cells;
+        cells.SetSize(bw, bh);
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x) {
+                brush.SetPixel(x, y, round % 7 == 0 && x == 1 ? kWide : int32_t(next(4)));
+                cells.At(x, y).block = int32_t(next(4));
+                cells.At(x, y).attribute = int32_t(next(3));
+            }
+        const CPoint a = point(w, h), b = point(w, h);
+        CheckedReach<CCharacter> pixels(image);
+        c.picture(image, brush, a, b, &pixels);
+        CheckedReach<CMapData> mapCells(map);
+        c.map(map, cells, a, b, round % 2 == 1, &mapCells);
+        const CPoint p = pixels.Check(), q = mapCells.Check();
+        if (!c.writesOutside) {
+            ASSERT_EQ(p, CPoint(-1, -1)) << "round " << round << ": a pixel written outside what was declared";
+            ASSERT_EQ(q, CPoint(-1, -1)) << "round " << round << ": a cell written outside what was declared";
+        }
+        outside += (p.x >= 0) + (q.x >= 0);
+    }
+    if (c.writesOutside) {
+        EXPECT_GT(outside, 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paint, EditReach, ::testing::ValuesIn(kReachCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
