@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -13,6 +14,9 @@
 #endif
 
 #include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <string_view>
 #include <filesystem>
 #include <iterator>
 #include <unordered_map>
@@ -333,6 +337,58 @@ bool Close(int fd)
     return close(fd) == 0;
 }
 
+namespace {
+
+// A save's temporary file is ".NAME" + kTempMark + "PID-RANDOM" beside the file it replaces.
+constexpr const char* kTempMark = ".gesso-";
+
+std::string RandomHex()
+{
+    uint64_t bits = 0;
+    if (getrandom(&bits, sizeof bits, 0) != ssize_t(sizeof bits)) {
+        // Without the kernel's randomness: the clock and a count, which still differ every call.
+        static std::atomic<uint64_t> count{0};
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        bits = (uint64_t(now.tv_nsec) << 20 ^ uint64_t(now.tv_sec) ^ ++count) * 0x9E3779B97F4A7C15ull;
+    }
+    char text[17];
+    snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+    return text;
+}
+
+// Removes the temporary files that saves of this file left when their process was killed: those
+// of the user's own whose process is no longer running. A save still in progress, of this
+// program or another user's, is left alone.
+void RemoveStaleTemps(const std::string& dir, const std::string& prefix)
+{
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
+        return;
+    const int folder = dirfd(d);
+    while (dirent* e = readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (!name.starts_with(prefix))
+            continue;
+        const std::string_view rest = name.substr(prefix.size());
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || dash > 10 ||
+            rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const long pid = std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
+        if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || pid == getpid())
+            continue;
+        struct stat st;
+        if (fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != getuid())
+            continue;
+        if (kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            unlinkat(folder, e->d_name, 0);
+    }
+    closedir(d);
+}
+
+}  // namespace
+
 int CreateBeside(const std::string& name, std::string* target, std::string* temp)
 {
     if (name.empty() || name.back() == '/')
@@ -357,11 +413,15 @@ int CreateBeside(const std::string& name, std::string* target, std::string* temp
         base.resize(160);  // room for the suffix within the longest name a directory takes
 
     PrepareForSaving();
-    static unsigned counter = 0;
+    const std::string prefix = "." + base + kTempMark;
+    RemoveStaleTemps(dir, prefix);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = dir + "." + base + ".gesso-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-        // 0666 lets the umask give a new file the user's usual permissions.
-        int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // The process is in the name, for a later save to tell a dead save's file; the rest is
+        // random, so that nobody who shares the folder can take the name first.
+        std::string candidate = dir + prefix + std::to_string(getpid()) + "-" + RandomHex();
+        // 0666 lets the umask give a new file the user's usual permissions. O_EXCL also refuses a
+        // link planted under the name.
+        int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;

@@ -83,6 +83,9 @@ bool Close(int fd);
 // is not a regular file or that the user may not write. The new file takes the replaced file's
 // permission bits, or the user's usual ones (umask) when there is none. The name is taken exactly as
 // given: a name the user gives for writing is never matched to another file's case.
+// The new file's name (".NAME.gesso-PID-RANDOM") cannot be foreseen by others who share the
+// folder, and is created only where nothing stands. The files that earlier saves of the same target
+// left when their process was killed (the user's own, their process gone) are removed first.
 // While the new file waits for Replace or Discard, SIGINT, SIGTERM and SIGHUP remove it before the
 // program ends, and SIGXFSZ is ignored so that passing a file-size limit fails the write instead.
 int CreateBeside(const std::string& name, std::string* target, std::string* temp);
