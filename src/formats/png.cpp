@@ -1,20 +1,21 @@
-// PNG reader and writer, through libpng.
+// PNG: read through libpng; written here, the rows deflated in blocks on the thread pool.
 #include "formats/png.h"
 
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <climits>
 #include <csetjmp>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "formats/pixelrows.h"
 #include "formats/rasterrows.h"
 #include "io/binaryfile.h"
+#include "io/threadpool.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
 #include "model/loadcontext.h"
@@ -30,6 +31,13 @@ constexpr int kReadBlock = 65536;  // bytes of the file handed to libpng at a ti
 // A file cut short must hold at least this share of the picture's rows to open.
 constexpr int kLeastShareHeld = 64;
 
+// Entry i of the grey ramp of a depth of 1 to 8 bits.
+uint32_t GreyLevel(int i, int depth)
+{
+    const uint32_t levels = (1u << depth) - 1;
+    return (uint32_t(i) * 255 / levels) * 0x010101u;
+}
+
 // What libpng's callbacks reach: our file and the last error libpng raised.
 struct PngIo {
     CBinaryFile* file = nullptr;
@@ -43,20 +51,6 @@ void OnError(png_structp png, png_const_charp message)
 }
 
 void OnWarning(png_structp, png_const_charp) {}
-
-void WriteData(png_structp png, png_bytep data, size_t n)
-{
-    CBinaryFile& f = *static_cast<PngIo*>(png_get_io_ptr(png))->file;
-    // libpng hands over its compressed buffer, 8 KB or so at a time.
-    while (n > 0) {
-        const int k = int(std::min<size_t>(n, size_t(INT_MAX)));
-        f.WriteBlock(data, k);
-        data += k;
-        n -= size_t(k);
-    }
-}
-
-void FlushData(png_structp) {}
 
 // The picture as libpng's progressive reader hands it over, a row at a time: a file cut short still
 // gives every row whose data it holds.
@@ -110,9 +104,8 @@ void OnInfo(png_structp png, png_infop info)
         out.planes = depth;
     } else if (!(colourType & PNG_COLOR_MASK_COLOR)) {
         out.planes = std::min(depth, 8);
-        const uint32_t levels = (1u << out.planes) - 1;
-        for (uint32_t i = 0; i <= levels; ++i)
-            out.palette.push_back((i * 255 / levels) * 0x010101u);
+        for (int i = 0; i < 1 << out.planes; ++i)
+            out.palette.push_back(GreyLevel(i, out.planes));
     } else {
         out.trueColour = true;
         out.planes = kTrueColourPlanes;
@@ -196,62 +189,393 @@ void TakeInterlacedColours(Decoded& out)
         TakeRgbRow(out.bytes.data() + size_t(y) * out.rowBytes, out.image.Row32(y), out.width);
 }
 
+// --- Writing. The container is written here; the rows are filtered and deflated in blocks on the
+// program's thread pool and joined into the one zlib stream of the IDAT chunks.
+
+constexpr int kWindow = 32768;                 // deflate's window: the dictionary of each block
+constexpr size_t kBlockBytes = 128 * 1024;     // whole rows of about this many filtered bytes a block
+constexpr size_t kWaveBlocks = 32;             // blocks compressed before their bytes are written
+constexpr size_t kIdatBytes = 1 << 18;         // the data of one IDAT chunk at most
+// A block that deflates to less than this pays more than a hundredth for its own end and Huffman
+// tables: runs of them are deflated again as one piece.
+constexpr size_t kSmallPiece = 16 * 1024;
+constexpr int kLevel = 6;
+constexpr int kMemLevel = 8;
+
+enum RowFilter : uint8_t { kFilterNone, kFilterSub, kFilterUp, kFilterAverage, kFilterPaeth };
+
 // What the writer stores: an indexed picture with the entries its pixels use, or true colour.
 struct Encoding {
     bool indexed = false;
+    bool grey = false;  // indexed over the grey ramp of its depth: stored as grey, without a palette
     int depth = 8;
     int entries = 0;
+    size_t rowBytes = 0;    // a row's bytes before its filter byte
+    size_t pixelBytes = 1;  // the distance the filters look back, a whole byte at least
 };
 
-bool Encode(png_structp png, png_infop info, PngIo& io, const CBitmapData& bitmap, const Encoding& e,
-            std::vector<png_color>& palette, std::vector<png_byte>& row)
-{
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-    const CCharacter& image = bitmap.image;
-    png_set_write_fn(png, &io, WriteData, FlushData);
-    png_set_IHDR(png, info, png_uint_32(image.sizex), png_uint_32(image.sizey), e.depth,
-                 e.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (e.indexed) {
-        for (int i = 0; i < e.entries; ++i) {
-            uint32_t c = bitmap.palette.ColourAt(i);
-            palette[size_t(i)] = png_color{png_byte(c >> 16), png_byte(c >> 8), png_byte(c)};
-        }
-        png_set_PLTE(png, info, palette.data(), e.entries);
-    }
-    // Indexes of pixel art repeat in runs and gain nothing from a search for distant matches:
-    // run-length deflate, unfiltered, compresses them about as well in a fraction of the time.
-    if (e.indexed) {
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-        png_set_compression_strategy(png, Z_RLE);
-    }
-    png_write_info(png, info);
-    if (e.indexed && e.depth < 8)
-        png_set_packing(png);
+// The two ways a block of rows is compressed, each the better one for some of the pictures of this
+// field. Console pictures (flat colours, tiles repeating to the left and above) deflate best
+// unfiltered, where the repeats stay byte for byte; gradients, scaled and photographic pictures
+// best with libpng's choice of filter for each row and the deflate strategy made for filtered
+// data. Each block is compressed both ways and keeps the smaller.
+enum Way : uint8_t { kUnfiltered, kFiltered };
+constexpr Way kWays[] = {kUnfiltered, kFiltered};
 
+// Row y as the file stores it before filtering: indexes packed at the depth, or RGB bytes.
+class CRowPacker {
+public:
+    CRowPacker(const CBitmapData& bitmap, const Encoding& e) : bitmap(bitmap), e(e) {}
+
+    void Pack(int y, uint8_t* out)
+    {
+        const CCharacter& image = bitmap.image;
+        if (e.indexed) {
+            const uint8_t* row = IndexRow(image, y, indexes);
+            if (e.depth == 8) {
+                std::memcpy(out, row, size_t(image.sizex));
+                return;
+            }
+            std::memset(out, 0, e.rowBytes);
+            const int perByte = 8 / e.depth;
+            for (int x = 0; x < image.sizex; ++x)
+                out[x / perByte] |= uint8_t(row[x] << (8 - e.depth * (x % perByte + 1)));
+            return;
+        }
+        const int32_t* src = ValueRow(image, y, values);
+        const bool colours = image.HoldsColours();
+        for (int x = 0; x < image.sizex; ++x, out += 3) {
+            const uint32_t c = colours ? uint32_t(src[x]) : bitmap.palette.ColourAt(src[x]);
+            out[0] = uint8_t(c >> 16);
+            out[1] = uint8_t(c >> 8);
+            out[2] = uint8_t(c);
+        }
+    }
+
+private:
+    const CBitmapData& bitmap;
+    const Encoding& e;
     std::vector<uint8_t> indexes;
     std::vector<int32_t> values;
-    for (int y = 0; y < image.sizey; ++y) {
-        png_byte* d = row.data();
-        if (e.indexed) {
-            std::memcpy(d, IndexRow(image, y, indexes), size_t(image.sizex));
-        } else {
-            const int32_t* src = ValueRow(image, y, values);
-            for (int x = 0; x < image.sizex; ++x, d += 3) {
-                uint32_t c = image.HoldsColours() ? uint32_t(src[x]) : bitmap.palette.ColourAt(src[x]);
-                d[0] = png_byte(c >> 16);
-                d[1] = png_byte(c >> 8);
-                d[2] = png_byte(c);
-            }
-        }
-        png_write_row(png, row.data());
+};
+
+inline uint8_t Paeth(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// out[0] = the filter, out[1..n] the row under it; `above` is the row before (zeros above the first).
+void FilterRow(RowFilter f, const uint8_t* row, const uint8_t* above, size_t n, size_t bpp, uint8_t* out)
+{
+    out[0] = f;
+    uint8_t* d = out + 1;
+    const size_t lead = std::min(bpp, n);
+    switch (f) {
+    case kFilterNone:
+        std::memcpy(d, row, n);
+        break;
+    case kFilterSub:
+        std::memcpy(d, row, lead);
+        for (size_t i = bpp; i < n; ++i)
+            d[i] = uint8_t(row[i] - row[i - bpp]);
+        break;
+    case kFilterUp:
+        for (size_t i = 0; i < n; ++i)
+            d[i] = uint8_t(row[i] - above[i]);
+        break;
+    case kFilterAverage:
+        for (size_t i = 0; i < lead; ++i)
+            d[i] = uint8_t(row[i] - (above[i] >> 1));
+        for (size_t i = bpp; i < n; ++i)
+            d[i] = uint8_t(row[i] - ((row[i - bpp] + above[i]) >> 1));
+        break;
+    case kFilterPaeth:
+        for (size_t i = 0; i < lead; ++i)
+            d[i] = uint8_t(row[i] - above[i]);
+        for (size_t i = bpp; i < n; ++i)
+            d[i] = uint8_t(row[i] - Paeth(row[i - bpp], above[i], above[i - bpp]));
+        break;
     }
-    png_write_end(png, nullptr);
-    return true;
+}
+
+// How far from zero a filtered row is, its bytes taken as signed: libpng's and Pillow's measure.
+uint64_t Distance(const uint8_t* d, size_t n)
+{
+    uint64_t sum = 0;
+    for (size_t i = 0; i < n; ++i)
+        sum += uint64_t(std::abs(int(int8_t(d[i]))));
+    return sum;
+}
+
+// The row filtered the way given: unfiltered, or by the filter that leaves it nearest zero.
+void FilterRowWay(Way way, const Encoding& e, const uint8_t* row, const uint8_t* above, uint8_t* out,
+                  std::vector<uint8_t>& trial)
+{
+    const size_t n = e.rowBytes;
+    if (way == kUnfiltered) {
+        FilterRow(kFilterNone, row, above, n, e.pixelBytes, out);
+        return;
+    }
+    trial.resize(n + 1);
+    uint64_t best = UINT64_MAX;
+    for (RowFilter f : {kFilterNone, kFilterSub, kFilterUp, kFilterAverage, kFilterPaeth}) {
+        FilterRow(f, row, above, n, e.pixelBytes, trial.data());
+        if (const uint64_t d = Distance(trial.data() + 1, n); d < best) {
+            best = d;
+            std::memcpy(out, trial.data(), n + 1);
+        }
+    }
+}
+
+// A run of rows deflated on its own: raw deflate ending on a byte boundary (or the stream's end),
+// and the Adler-32 of the filtered bytes it holds.
+struct Piece {
+    int first = 0, last = 0;  // rows [first, last)
+    std::vector<uint8_t> bytes;
+    uLong adler = 1;
+    size_t filteredBytes = 0;
+};
+
+// Rows [first, last) filtered `way`, after the rows that give the 32 KB of dictionary before them
+// filtered `wayBefore` (as the block before them was): what a reader's window holds there. The rows
+// before are filtered again here, so every piece stands alone and its bytes do not depend on which
+// thread made them.
+struct FilteredRows {
+    std::vector<uint8_t> bytes;
+    size_t lead = 0;  // the dictionary's rows, before the piece's own
+};
+
+void FilterRows(const CBitmapData& bitmap, const Encoding& e, int first, int last, Way way, Way wayBefore,
+                FilteredRows& out)
+{
+    const size_t stride = e.rowBytes + 1;
+    const int before = std::min(first, int((kWindow + stride - 1) / stride));
+    const int top = first - before;
+    out.bytes.resize(size_t(last - top) * stride);
+    out.lead = size_t(before) * stride;
+    std::vector<uint8_t> above(e.rowBytes, 0), row(e.rowBytes), trial;
+    CRowPacker packer(bitmap, e);
+    if (top > 0)
+        packer.Pack(top - 1, above.data());
+    for (int y = top; y < last; ++y) {
+        packer.Pack(y, row.data());
+        FilterRowWay(y < first ? wayBefore : way, e, row.data(), above.data(), out.bytes.data() + size_t(y - top) * stride,
+                     trial);
+        std::swap(row, above);
+    }
+}
+
+// Deflates the rows after their dictionary into the piece, to a byte boundary or, at the last
+// row, to the stream's end.
+void DeflateRows(const FilteredRows& rows, Way way, bool finish, Piece& piece)
+{
+    z_stream z{};
+    if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, kMemLevel, way == kFiltered ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
+    if (rows.lead > 0) {
+        const size_t dictionary = std::min<size_t>(rows.lead, kWindow);
+        deflateSetDictionary(&z, rows.bytes.data() + rows.lead - dictionary, uInt(dictionary));
+    }
+    const uint8_t* in = rows.bytes.data() + rows.lead;
+    const size_t n = rows.bytes.size() - rows.lead;
+    // Left uninitialised: only what deflate writes is touched.
+    size_t room = deflateBound(&z, uLong(n)) + 64;
+    std::unique_ptr<uint8_t[]> out(new uint8_t[room]);
+    z.next_in = const_cast<uint8_t*>(in);
+    z.avail_in = uInt(n);
+    z.next_out = out.get();
+    z.avail_out = uInt(room);
+    const int flush = finish ? Z_FINISH : Z_SYNC_FLUSH;
+    for (;;) {
+        const int status = deflate(&z, flush);
+        if (status == Z_STREAM_END)
+            break;
+        if (status != Z_OK && status != Z_BUF_ERROR) {
+            deflateEnd(&z);
+            throw std::bad_alloc();
+        }
+        // A flush is done when it leaves room (or, asked again, has nothing more to give).
+        if (!finish && (z.avail_out > 0 || status == Z_BUF_ERROR))
+            break;
+        const size_t used = room - z.avail_out;
+        std::unique_ptr<uint8_t[]> more(new uint8_t[room * 2]);
+        std::memcpy(more.get(), out.get(), used);
+        out = std::move(more);
+        room *= 2;
+        z.next_out = out.get() + used;
+        z.avail_out = uInt(room - used);
+    }
+    deflateEnd(&z);
+    piece.bytes.assign(out.get(), out.get() + (room - z.avail_out));
+    piece.filteredBytes = n;
+    piece.adler = adler32_z(adler32(0, nullptr, 0), in, n);
+}
+
+// The piece of rows [piece.first, piece.last) filtered `way`, after a block filtered `wayBefore`.
+void MakePiece(const CBitmapData& bitmap, const Encoding& e, Way way, Way wayBefore, Piece& piece)
+{
+    FilteredRows rows;
+    FilterRows(bitmap, e, piece.first, piece.last, way, wayBefore, rows);
+    DeflateRows(rows, way, piece.last == bitmap.image.sizey, piece);
+}
+
+// The file's chunks, each with its CRC.
+class CChunkWriter {
+public:
+    explicit CChunkWriter(CBinaryFile& f) : f(f) {}
+
+    void Chunk(const char* type, const uint8_t* data, size_t n)
+    {
+        uint8_t head[8];
+        PutU32(head, uint32_t(n));
+        std::memcpy(head + 4, type, 4);
+        f.WriteBlock(head, 8);
+        uLong crc = crc32(crc32(0, nullptr, 0), head + 4, 4);
+        if (n > 0) {
+            f.WriteBlock(data, int(n));
+            crc = crc32_z(crc, data, n);
+        }
+        uint8_t tail[4];
+        PutU32(tail, uint32_t(crc));
+        f.WriteBlock(tail, 4);
+    }
+
+    // Image data, gathered into IDAT chunks of kIdatBytes.
+    void Data(const uint8_t* data, size_t n)
+    {
+        while (n > 0) {
+            const size_t k = std::min(n, kIdatBytes - idat.size());
+            idat.insert(idat.end(), data, data + k);
+            data += k;
+            n -= k;
+            if (idat.size() == kIdatBytes)
+                EndData();
+        }
+    }
+
+    void EndData()
+    {
+        if (!idat.empty())
+            Chunk("IDAT", idat.data(), idat.size());
+        idat.clear();
+    }
+
+    static void PutU32(uint8_t* p, uint32_t v)
+    {
+        p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
+    }
+
+private:
+    CBinaryFile& f;
+    std::vector<uint8_t> idat;
+};
+
+void WriteHeader(CChunkWriter& out, const CBitmapData& bitmap, const Encoding& e)
+{
+    uint8_t ihdr[13] = {};
+    CChunkWriter::PutU32(ihdr, uint32_t(bitmap.image.sizex));
+    CChunkWriter::PutU32(ihdr + 4, uint32_t(bitmap.image.sizey));
+    ihdr[8] = uint8_t(e.depth);
+    ihdr[9] = e.grey ? 0 : e.indexed ? 3 : 2;  // grey, palette or RGB; compression, filter and interlace 0
+    out.Chunk("IHDR", ihdr, sizeof ihdr);
+    if (e.indexed && !e.grey) {
+        std::vector<uint8_t> plte;
+        for (int i = 0; i < e.entries; ++i) {
+            const uint32_t c = bitmap.palette.ColourAt(i);
+            plte.insert(plte.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+        }
+        out.Chunk("PLTE", plte.data(), plte.size());
+    }
+}
+
+// The zlib stream of the picture's rows. Blocks of whole rows, cut at fixed row counts, are
+// deflated on the pool a wave at a time, so that only a wave's output is held:
+//  1. each block is tried both ways, its dictionary filtered its own way, and deflated the way
+//     that gives the smaller;
+//  2. runs of blocks that deflate small the same way become one piece (their ends would cost a
+//     hundredth or more); a piece whose dictionary the block before filtered another way is
+//     deflated again with the dictionary as the file has it.
+// Every choice follows from the picture alone, never from the number of threads.
+void WriteImageData(CChunkWriter& out, const CBitmapData& bitmap, const Encoding& e)
+{
+    const int h = bitmap.image.sizey;
+    const size_t stride = e.rowBytes + 1;
+    const int blockRows = int(std::clamp<size_t>(kBlockBytes / stride, 1, size_t(h)));
+    const int blocks = (h + blockRows - 1) / blockRows;
+    // CMF and FLG of a 32 KB window at the default level: 0x78 0x9C.
+    const uint8_t header[2] = {0x78, 0x9C};
+    out.Data(header, 2);
+    uLong adler = adler32(0, nullptr, 0);
+    Way wayBefore = kUnfiltered;  // of the rows before the wave (none for the first)
+    for (int wave = 0; wave < blocks; wave += int(kWaveBlocks)) {
+        const int n = std::min(int(kWaveBlocks), blocks - wave);
+        struct Block {
+            Piece piece;  // the smaller way's, its dictionary filtered that way
+            Way way = kUnfiltered;
+        };
+        std::vector<Block> tried(static_cast<size_t>(n));
+        ParallelFor(size_t(n), [&](size_t i) {
+            Block& b = tried[i];
+            b.piece.first = (wave + int(i)) * blockRows;
+            b.piece.last = std::min(h, b.piece.first + blockRows);
+            for (Way way : kWays) {
+                Piece p;
+                p.first = b.piece.first;
+                p.last = b.piece.last;
+                MakePiece(bitmap, e, way, way, p);
+                if (way == kUnfiltered || p.bytes.size() < b.piece.bytes.size()) {
+                    b.piece = std::move(p);
+                    b.way = way;
+                }
+            }
+        });
+        // The pieces the file takes, in order, and the way of each.
+        struct Part {
+            Way way, wayBefore;
+            bool redo;
+            Piece piece;
+        };
+        std::vector<Part> parts;
+        const auto small = [&](size_t k) { return tried[k].piece.bytes.size() < kSmallPiece; };
+        for (size_t i = 0; i < tried.size();) {
+            size_t j = i + 1;
+            if (small(i))
+                while (j < tried.size() && small(j) && tried[j].way == tried[i].way)
+                    ++j;
+            Part part{tried[i].way, wayBefore, false, {}};
+            if (j - i > 1) {
+                part.redo = true;
+            } else {
+                part.redo = wave + int(i) > 0 && part.wayBefore != part.way;
+                if (!part.redo)
+                    part.piece = std::move(tried[i].piece);
+            }
+            part.piece.first = (wave + int(i)) * blockRows;
+            part.piece.last = std::min(h, (wave + int(j)) * blockRows);
+            wayBefore = part.way;
+            parts.push_back(std::move(part));
+            i = j;
+        }
+        tried.clear();
+        ParallelFor(parts.size(), [&](size_t i) {
+            if (parts[i].redo)
+                MakePiece(bitmap, e, parts[i].way, parts[i].wayBefore, parts[i].piece);
+        });
+        for (const Part& p : parts) {
+            out.Data(p.piece.bytes.data(), p.piece.bytes.size());
+            adler = adler32_combine(adler, p.piece.adler, z_off_t(p.piece.filteredBytes));
+        }
+    }
+    uint8_t tail[4];
+    CChunkWriter::PutU32(tail, uint32_t(adler));
+    out.Data(tail, 4);
+    out.EndData();
 }
 
 }  // namespace
+
 
 HRESULT LoadPng(CBitmapData& bitmap, const CFilePath& path)
 {
@@ -321,29 +645,31 @@ HRESULT SavePng(const CBitmapData& bitmap, const CFilePath& path)
         const int highest = bitmap.palette.count >= kMaxPaletteEntries ? 0 : HighestIndex(image);
         e.entries = std::max(bitmap.palette.count, highest + 1);
         e.depth = e.entries <= 2 ? 1 : e.entries <= 4 ? 2 : e.entries <= 16 ? 4 : 8;
+        e.rowBytes = (size_t(image.sizex) * size_t(e.depth) + 7) / 8;
+        // The reader gives a grey picture back as indexes over the same ramp.
+        e.grey = e.entries == 1 << e.depth;
+        for (int i = 0; i < e.entries && e.grey; ++i)
+            e.grey = bitmap.palette.ColourAt(i) == GreyLevel(i, e.depth);
+    } else {
+        e.rowBytes = size_t(image.sizex) * 3;
+        e.pixelBytes = 3;
     }
 
     CBinaryFile f;
     HRESULT hr = f.OpenWrite(path.Join(), kBufferSize);
     if (FAILED(hr))
         return hr;
-    PngIo io;
-    io.file = &f;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, OnError, OnWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+    static constexpr uint8_t kSignature[kSignatureBytes] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    f.WriteBlock(kSignature, kSignatureBytes);
+    CChunkWriter out(f);
+    try {
+        WriteHeader(out, bitmap, e);
+        WriteImageData(out, bitmap, e);
+    } catch (const std::bad_alloc&) {
         f.Abandon();
-        return RefuseFile("there is not enough memory to write PNG files");
+        return RefuseFile("there is not enough memory to write the PNG file");
     }
-    std::vector<png_color> palette(kMaxPaletteEntries);
-    std::vector<png_byte> row(size_t(image.sizex) * (e.indexed ? 1 : 3));
-    bool encoded = Encode(png, info, io, bitmap, e, palette, row);
-    png_destroy_write_struct(&png, &info);
-    if (!encoded) {
-        f.Abandon();
-        return RefuseFile("the PNG could not be written (" + io.error + ")");
-    }
+    out.Chunk("IEND", nullptr, 0);
     return f.Close();
 }
 

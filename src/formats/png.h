@@ -1,4 +1,4 @@
-// PNG reader and writer, through libpng.
+// PNG reader (through libpng) and writer (the rows deflated in blocks on the thread pool).
 #pragma once
 
 #include "io/filepath.h"

@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -218,6 +219,30 @@ TEST(Cli, MissingReferencesAreAWarningLineAndExitZero)
         CliRun run = RunCli(dir, args);
         EXPECT_EQ(run.status, 0) << args[0];
         EXPECT_EQ(run.err, warning) << args[0];
+    }
+}
+
+// PNG rows are deflated in blocks on the thread pool: GESSO_THREADS sizes it, and the file's bytes
+// are the same whatever the number of threads.
+TEST(Cli, PngBytesDoNotDependOnTheThreads)
+{
+    ScratchDir dir;
+    for (bool indexed : {false, true}) {
+        ASSERT_EQ(MixedPicture(1000, 1500, indexed).SaveFile(dir.Path("in.bmp")), S_OK);
+        std::string first;
+        for (const char* threads : {"1", "3", ""}) {
+            if (*threads)
+                setenv("GESSO_THREADS", threads, 1);
+            else
+                unsetenv("GESSO_THREADS");  // one a core
+            const CliRun run = RunCli(dir, {"convert", dir.Name("in.bmp"), dir.Name("out.png")});
+            unsetenv("GESSO_THREADS");
+            ASSERT_EQ(run.status, 0) << run.err;
+            const std::string bytes = dir.Read("out.png");
+            if (first.empty())
+                first = bytes;
+            EXPECT_TRUE(bytes == first) << "GESSO_THREADS=" << threads << (indexed ? ", indexed" : "");
+        }
     }
 }
 

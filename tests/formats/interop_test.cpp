@@ -286,6 +286,10 @@ enum class Picture {
     FullPalette,     // 8 planes, 256 colours of a ramp, count-looking values among the pixels
     DefaultPalette,  // 8 planes over the default palette
     TrueColour,
+    GreyRamp,        // 8 planes over the grey ramp, which PNG stores as grey
+    // Pictures of many blocks for the PNG writer, which deflates them apart and joins them.
+    MixedTrueColour,
+    MixedIndexed,
 };
 
 const char* PictureName(Picture p)
@@ -297,6 +301,9 @@ const char* PictureName(Picture p)
     case Picture::FullPalette: return "FullPalette";
     case Picture::DefaultPalette: return "DefaultPalette";
     case Picture::TrueColour: return "TrueColour";
+    case Picture::GreyRamp: return "GreyRamp";
+    case Picture::MixedTrueColour: return "MixedTrueColour";
+    case Picture::MixedIndexed: return "MixedIndexed";
     }
     return "";
 }
@@ -332,6 +339,18 @@ CBitmapData MakePicture(Picture p)
         b.image.Resize(kWidth, kHeight, 24);
         b.image.SetValues(std::vector<int32_t>(rgb.begin(), rgb.end()));
         break;
+    case Picture::GreyRamp:
+        b.palette.SetSize(256);
+        for (int i = 0; i < 256; ++i)
+            b.palette.colours[size_t(i)] = uint32_t(i) * 0x010101u;
+        b.image.Resize(kWidth, kHeight, 8);
+        for (size_t i = 0; i < rgb.size(); ++i)
+            SetAt(b.image, i, int32_t(i * 37 % 256));
+        break;
+    case Picture::MixedTrueColour:
+        return MixedPicture(1000, 1500, false);  // over one wave of blocks
+    case Picture::MixedIndexed:
+        return MixedPicture(1000, 1500, true);
     }
     return b;
 }
@@ -355,8 +374,8 @@ TEST_P(OurFile, ReadsWithOurPixelsThere)
     ASSERT_EQ(bitmap.SaveFile(PathOf(file)), S_OK);
     interop::RgbaImage theirs;
     ASSERT_TRUE(ReadWithTool(c.tool, *c.format, file, dir / "theirs.pnm", theirs));
-    ASSERT_EQ(theirs.width, kWidth);
-    ASSERT_EQ(theirs.height, kHeight);
+    ASSERT_EQ(theirs.width, bitmap.image.sizex);
+    ASSERT_EQ(theirs.height, bitmap.image.sizey);
     EXPECT_EQ(theirs.Rgb(), interop::ShownColours(bitmap));
 }
 
@@ -366,8 +385,10 @@ std::vector<OurCase> OurCases()
     for (const Format* f : {&kBmp, &kPcx, &kTga, &kPng})
         for (Tool t : {Tool::ImageMagick, Tool::Netpbm, Tool::Pillow})
             for (Picture p : {Picture::TwoColours, Picture::SixteenColours, Picture::SixteenOfEight,
-                              Picture::FullPalette, Picture::DefaultPalette, Picture::TrueColour})
-                cases.push_back({f, t, p});
+                              Picture::FullPalette, Picture::DefaultPalette, Picture::TrueColour, Picture::GreyRamp,
+                              Picture::MixedTrueColour, Picture::MixedIndexed})
+                if (f == &kPng || (p != Picture::MixedTrueColour && p != Picture::MixedIndexed))
+                    cases.push_back({f, t, p});
     return cases;
 }
 

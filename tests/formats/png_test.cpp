@@ -1,7 +1,10 @@
 // PNG: every colour type read into indexed or true colour, the writer's choice and damaged files.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -187,6 +190,33 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ColoursAreTrueColour", 24, 0, 0, 8, 2}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
+// A palette that is the grey ramp of its depth is written as grey, with no palette to carry, and
+// reads back as the same indexes over the same ramp; one entry off the ramp keeps the palette.
+TEST(PngTest, GreyRampIsWrittenAsGrey)
+{
+    for (bool offRamp : {false, true}) {
+        ScratchDir dir;
+        CBitmapData bitmap;
+        std::vector<uint32_t> ramp;
+        for (uint32_t i = 0; i < 16; ++i)
+            ramp.push_back(i * 17 * 0x010101u);
+        if (offRamp)
+            ramp[5] ^= 1;
+        bitmap.palette.SetColours(16, ramp.data());
+        bitmap.image.Resize(6, 3, 4);
+        for (size_t i = 0; i < 18; ++i)
+            SetAt(bitmap.image, i, int32_t(i * 7 % 16));
+        ASSERT_EQ(SavePng(bitmap, dir.Path("grey.png")), S_OK);
+        const Bytes b = ReadBytes<Bytes>(dir / "grey.png");
+        EXPECT_EQ(b[24], 4);
+        EXPECT_EQ(b[25], offRamp ? 3 : 0);
+        CBitmapData back;
+        ASSERT_EQ(LoadPng(back, dir.Path("grey.png")), S_OK);
+        EXPECT_EQ(back.image.Values(), bitmap.image.Values());
+        EXPECT_EQ(interop::ShownColours(back), interop::ShownColours(bitmap));
+    }
+}
+
 TEST(PngTest, EmptyImageIsNotWritten)
 {
     ScratchDir dir;
@@ -208,5 +238,124 @@ TEST(PngTest, OpensANameWrittenInOtherCase)
     ASSERT_EQ(back.LoadFile(dir.Path("SHOT.PNG")), S_OK);
     EXPECT_EQ(back.image.Values(), bitmap.image.Values());
 }
+
+
+// --- The writer's blocks: deflated apart on the thread pool, joined into one zlib stream.
+
+namespace blocks {
+
+// The header's size and colour type, and the zlib stream of the IDAT chunks joined.
+struct ImageData {
+    int width = 0, height = 0, colourType = 0;
+    Bytes zlib;
+};
+
+uint32_t U32(const Bytes& b, size_t at) { return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]; }
+
+ImageData ReadImageData(const Bytes& file)
+{
+    ImageData d;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const size_t n = U32(file, at);
+        const std::string type(file.begin() + std::ptrdiff_t(at + 4), file.begin() + std::ptrdiff_t(at + 8));
+        if (type == "IHDR") {
+            d.width = int(U32(file, at + 8));
+            d.height = int(U32(file, at + 12));
+            d.colourType = file[at + 17];
+        } else if (type == "IDAT") {
+            d.zlib.insert(d.zlib.end(), file.begin() + std::ptrdiff_t(at + 8), file.begin() + std::ptrdiff_t(at + 8 + n));
+        }
+        at += 12 + n;
+    }
+    return d;
+}
+
+Bytes Inflate(const Bytes& z, size_t size)
+{
+    Bytes out(size);
+    uLongf n = uLongf(size);
+    EXPECT_EQ(uncompress(out.data(), &n, z.data(), uLong(z.size())), Z_OK);
+    EXPECT_EQ(n, size);
+    return out;
+}
+
+// The smaller of the rows deflated in one stream at the writer's level, either strategy.
+size_t OneStream(const Bytes& rows)
+{
+    size_t best = SIZE_MAX;
+    for (int strategy : {Z_DEFAULT_STRATEGY, Z_FILTERED}) {
+        z_stream z{};
+        deflateInit2(&z, 6, Z_DEFLATED, 15, 8, strategy);
+        Bytes out(deflateBound(&z, uLong(rows.size())));
+        z.next_in = const_cast<uint8_t*>(rows.data());
+        z.avail_in = uInt(rows.size());
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+        best = std::min<size_t>(best, z.total_out);
+        deflateEnd(&z);
+    }
+    return best;
+}
+
+class PngBlocks : public ::testing::TestWithParam<bool> {};
+
+// A picture of many blocks, over more than one wave of them, with rows that want each way: it reads
+// back whole, most tile rows unfiltered and the gradient's filtered, within a hundredth of one stream.
+TEST_P(PngBlocks, JoinIntoOneStreamThatReadsBack)
+{
+    const bool indexed = GetParam();
+    const int w = 700, h = indexed ? 1800 : 2400;
+    const CBitmapData bitmap = MixedPicture(w, h, indexed);
+    ScratchDir dir;
+    ASSERT_EQ(SavePng(bitmap, dir.Path("mixed.png")), S_OK);
+    CBitmapData back;
+    ASSERT_EQ(LoadPng(back, dir.Path("mixed.png")), S_OK);
+    EXPECT_EQ(interop::ShownColours(back), interop::ShownColours(bitmap));
+
+    const ImageData d = ReadImageData(ReadBytes<Bytes>(dir / "mixed.png"));
+    ASSERT_EQ(d.height, h);
+    const size_t stride = size_t(w) * (indexed ? 1 : 3) + 1;
+    const Bytes rows = Inflate(d.zlib, stride * size_t(h));
+    int unfilteredTiles = 0, filteredGradient = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t filter = rows[size_t(y) * stride];
+        unfilteredTiles += y < h * 2 / 5 && filter == 0;
+        filteredGradient += y >= h * 2 / 5 && y < h * 4 / 5 && filter != 0;
+    }
+    // Blocks are cut by row count: the one across the bands' edge takes one way for both.
+    EXPECT_GT(unfilteredTiles, h / 4);
+    if (!indexed) {
+        EXPECT_GT(filteredGradient, h / 4);
+    }
+    EXPECT_LE(double(d.zlib.size()), 1.01 * double(OneStream(rows)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PngBlocks, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Indexed" : "TrueColour"); });
+
+// Every file at most 1.02 x the size Pillow writes for the same pixels at its defaults.
+TEST(PngBlocks, NoLargerThanPillowWrites)
+{
+    INTEROP_REQUIRE(interop::Pillow(), "Pillow");
+    ScratchDir dir;
+    CBitmapData flat;
+    flat.image.Resize(1500, 1500, 24);
+    for (int y = 0; y < 1500; ++y)
+        for (int x = 0; x < 1500; ++x)
+            flat.image.SetPixel(x, y, 0x102030);
+    const CBitmapData pictures[] = {MixedPicture(640, 1200, true), MixedPicture(640, 1200, false), flat};
+    for (const CBitmapData& picture : pictures) {
+        ASSERT_EQ(SavePng(picture, dir.Path("ours.png")), S_OK);
+        ASSERT_EQ(interop::RunPillow("Image.open(sys.argv[1]).save(sys.argv[2])",
+                                     {(dir / "ours.png").string(), (dir / "pillow.png").string()}),
+                  0);
+        const auto ours = std::filesystem::file_size(dir / "ours.png");
+        const auto pillow = std::filesystem::file_size(dir / "pillow.png");
+        EXPECT_LE(double(ours), 1.02 * double(pillow)) << picture.image.numplanes << " planes";
+    }
+}
+
+}  // namespace blocks
 
 }  // namespace
