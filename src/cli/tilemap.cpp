@@ -1,11 +1,14 @@
 // gesso-cli tilemap: a picture cut into a character set and a tiled map of it, for build pipelines.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/open.h"
+#include "io/binaryfile.h"
+#include "io/hostfile.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/loaderror.h"
@@ -51,6 +54,21 @@ GUID SystemOfSetFile(const CFilePath& path)
     return kSystemUnknown;
 }
 
+// Where a path leads, links followed, for telling whether two names are one file.
+std::string Place(const CFilePath& path)
+{
+    return hostfile::RealPlace(hostfile::OsName(hostfile::FullPathOnDisk(path.Join())));
+}
+
+// The set's path from the map's folder.
+std::string FromFolderOfMap(const CFilePath& set, const CFilePath& map)
+{
+    const std::filesystem::path s(hostfile::OsName(hostfile::FullPathOnDisk(set.Join())));
+    const std::filesystem::path m(hostfile::OsName(hostfile::FullPathOnDisk(map.Join())));
+    const std::filesystem::path relative = s.lexically_normal().lexically_relative(m.lexically_normal().parent_path());
+    return relative.empty() ? s.string() : relative.string();
+}
+
 }  // namespace
 
 int RunTileMap(std::span<char* const> args)
@@ -82,6 +100,17 @@ int RunTileMap(std::span<char* const> args)
         return UsageError("tilemap", problem);
     if (!IsMapExtension(mapPath) && !mapPath.ExtensionIs(std::string_view(".xml")))
         return UsageError("tilemap", "the map is written as \".map\", \".blk\" or \".xml\"");
+    // Writing one file over another would lose the picture, or leave a map without its set.
+    const std::string setPlace = Place(setPath), mapPlace = Place(mapPath), inPlace = Place(in);
+    if (setPlace == mapPlace)
+        return UsageError("tilemap", "the character set and the map would be the same file");
+    if (inPlace == setPlace || inPlace == mapPlace)
+        return UsageError("tilemap", "the picture would be written over");
+    // The map names its set from its own folder, as its reader takes the name.
+    const std::string setFromMap = FromFolderOfMap(setPath, mapPath);
+    if (setFromMap.find_first_of("\r\n") != std::string::npos)
+        return UsageError("tilemap", "the character set's name holds a line break, which the map's list of files "
+                                     "cannot hold");
 
     CBitmapData picture;
     CFileErrorScope opening;
@@ -133,16 +162,27 @@ int RunTileMap(std::span<char* const> args)
         return kExitFailure;
     }
 
-    // The set first: the map refers to the file it was written to.
+    // Both are written whole before either replaces its file: a map that cannot be written leaves
+    // the old set too.
+    CSaveTogether together;
+    CCharSet* set = ConvertedCharSet(map);
     {
         CFileErrorScope saving;
-        if (HRESULT hr = ConvertedCharSet(map)->SaveFile(setPath); FAILED(hr))
+        if (HRESULT hr = set->SaveFile(setPath); FAILED(hr))
             return FileError(hr, FileOperation::Save, setPath);
     }
     {
         CFileErrorScope saving;
+        // An XML map keeps the name as written; a ".map" or ".blk" file makes its own reference.
+        if (mapPath.ExtensionIs(std::string_view(".xml")))
+            set->filePath.SetNarrow(setFromMap);
         if (HRESULT hr = map.SaveFile(mapPath); FAILED(hr))
             return FileError(hr, FileOperation::Save, mapPath);
+    }
+    {
+        CFileErrorScope saving;
+        if (!together.Commit())
+            return FileError(E_FAIL, FileOperation::Save, mapPath);
     }
     std::printf("characters: %d, cells: %d, mirrored: %d\n", result.characters, result.cells, result.mirrored);
     for (const CCheckProblem& p : warnings)

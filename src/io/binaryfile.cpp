@@ -20,7 +20,45 @@ bool TooLarge()
     return true;
 }
 
+CSaveTogether* g_together = nullptr;
+
 }  // namespace
+
+CSaveTogether::CSaveTogether()
+{
+    if (!g_together)
+        g_together = this;
+}
+
+CSaveTogether::~CSaveTogether()
+{
+    for (const auto& [temp, target] : m_waiting)
+        hostfile::Discard(temp);
+    if (g_together == this)
+        g_together = nullptr;
+}
+
+bool CSaveTogether::Commit()
+{
+    std::vector<std::pair<std::string, std::string>> waiting = std::move(m_waiting);
+    m_waiting.clear();
+    bool ok = true;
+    for (const auto& [temp, target] : waiting) {
+        if (ok)
+            ok = hostfile::Replace(temp, target);
+        else
+            hostfile::Discard(temp);
+    }
+    return ok;
+}
+
+bool CSaveTogether::Hold(const std::string& temp, const std::string& target)
+{
+    if (!g_together)
+        return false;
+    g_together->m_waiting.emplace_back(temp, target);
+    return true;
+}
 
 void CByteStream::WriteBlock(const uint8_t* bytes, int n)
 {
@@ -114,7 +152,7 @@ HRESULT CBinaryFile::Close()
                 ok = hostfile::Close(handle) && ok;
             handle = -1;
             if (ok)
-                ok = hostfile::Replace(tempPath, targetPath);
+                ok = CSaveTogether::Hold(tempPath, targetPath) || hostfile::Replace(tempPath, targetPath);
             else
                 hostfile::Discard(tempPath);
         } else {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "io/result.h"
@@ -69,6 +70,27 @@ private:
     std::string targetPath;  // writing: the file that Close replaces
     std::string tempPath;    // writing: the file the bytes go to until then
     bool writeFailed = false;
+};
+
+// Saves that stand or fall together (a map and the set it names). While one lives, each file saved
+// is written whole beside its target as usual, but is put in place only by Commit: when any of the
+// saves fails, none replaces its file. One lives at a time.
+class CSaveTogether {
+public:
+    CSaveTogether();
+    // The files not committed are removed; their targets stay as they were.
+    ~CSaveTogether();
+    CSaveTogether(const CSaveTogether&) = delete;
+    CSaveTogether& operator=(const CSaveTogether&) = delete;
+
+    // Puts every file written in place, in the order written; false when a rename fails, and the
+    // files after it are then removed.
+    bool Commit();
+    // A written file that waits for Commit: false when no saving together is in force.
+    static bool Hold(const std::string& temp, const std::string& target);
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_waiting;  // temp, target
 };
 
 class CIffFile : public CBinaryFile {

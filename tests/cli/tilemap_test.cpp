@@ -3,6 +3,8 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -223,10 +225,52 @@ struct RefusalCase {
 
 class Refusal : public testing::TestWithParam<RefusalCase> {};
 
+// A map written into a folder names its set from that folder, as its reader takes the name: the
+// map reopens with its characters, wherever the set lies.
+TEST(TileMap, MapInAFolderNamesItsSetFromThatFolder)
+{
+    ScratchDir dir;
+    ASSERT_EQ(Picture({false, true}, 2).SaveFile(dir.Path("in.bmp")), S_OK);
+    std::filesystem::create_directories(dir / "a");
+    std::filesystem::create_directories(dir / "b");
+    for (const char* set : {"a/s.xml", "b/s.xml", "a/s.set"})
+        for (const char* map : {"a/m.xml", "a/m.map"}) {
+            const std::string what = std::string(set) + " " + map;
+            CliResult run = CliIn(dir, {"tilemap", "in.bmp", set, map, "--system", "NES"});
+            ASSERT_EQ(run.status, 0) << what << run.err;
+            CMapAnimation back;
+            ASSERT_EQ(back.LoadFile(dir.Path(map)), S_OK) << what;
+            const auto* chars = dynamic_cast<const CCharSet*>(back.blockSource.get());
+            ASSERT_NE(chars, nullptr) << what;
+            EXPECT_EQ(chars->characters.size(), 2u) << what;
+            EXPECT_EQ(CliIn(dir, {"info", map}).err, "") << what;
+        }
+}
+
+// The set and the map are written whole before either replaces its file: a map that cannot be
+// written leaves the set that was there, and nothing beside it.
+TEST(TileMap, MapThatCannotBeWrittenLeavesTheOldSet)
+{
+    ScratchDir dir;
+    ASSERT_EQ(Picture({false, true}, 2).SaveFile(dir.Path("in.bmp")), S_OK);
+    dir.Write("s.xml", "the set that was there");
+    std::filesystem::create_directories(dir / "m.map");  // a folder where the map would go
+    CliResult run = CliIn(dir, {"tilemap", "in.bmp", "s.xml", "m.map", "--system", "NES"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("m.map"), std::string::npos) << run.err;
+    EXPECT_EQ(dir.Read("s.xml"), "the set that was there");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"in.bmp", "m.map", "s.xml", "stderr", "stdout"}));
+}
+
 TEST_P(Refusal, WritesNothingAndSaysWhy)
 {
     ScratchDir dir;
     ASSERT_EQ(Picture({false, true}, 2).SaveFile(dir.Path("in.bmp")), S_OK);
+    ASSERT_EQ(Picture({false, true}, 2).SaveFile(dir.Path("in.xml")), S_OK);
     // 257 different characters: one more than NES cells can number.
     ASSERT_EQ(ManyCharacters(257).SaveFile(dir.Path("many.bmp")), S_OK);
     ASSERT_EQ(ManyCharacters(513).SaveFile(dir.Path("513.bmp")), S_OK);
@@ -261,7 +305,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "character (1024, 0) at pixels 8192,0: 1025 different characters; Gameboy Advance cells "
                     "address 1024"},
         RefusalCase{"ColoursBeyondTheSetFile", {"in.bmp", "out.chr", "out.map"}, 1,
-                    "colours up to 3 do not fit the 1 bit per pixel of \".chr\" files"}),
+                    "colours up to 3 do not fit the 1 bit per pixel of \".chr\" files"},
+        RefusalCase{"SetAndMapOneFile", {"in.bmp", "out.xml", "./out.xml"}, 2,
+                    "the character set and the map would be the same file"},
+        RefusalCase{"PictureWrittenOver", {"in.xml", "in.xml", "out.map"}, 2, "the picture would be written over"},
+        RefusalCase{"LineBreakInTheSetsName", {"in.bmp", "a\nb.xml", "out.map"}, 2,
+                    "the character set's name holds a line break, which the map's list of files cannot hold"},
+        RefusalCase{"CarriageReturnInTheSetsName", {"in.bmp", "a\rb.xml", "out.xml"}, 2,
+                    "the character set's name holds a line break"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 }  // namespace
