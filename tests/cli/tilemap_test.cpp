@@ -225,12 +225,23 @@ struct RefusalCase {
 
 class Refusal : public testing::TestWithParam<RefusalCase> {};
 
+// Two characters, one the other mirrored, in the first sub-palette: a picture any system takes.
+CBitmapData PlainPicture()
+{
+    CBitmapData picture = Picture({false, true}, 2);
+    std::vector<int32_t> values = picture.image.Values();
+    for (int32_t& v : values)
+        v %= 4;
+    picture.image.SetValues(values);
+    return picture;
+}
+
 // A map written into a folder names its set from that folder, as its reader takes the name: the
 // map reopens with its characters, wherever the set lies.
 TEST(TileMap, MapInAFolderNamesItsSetFromThatFolder)
 {
     ScratchDir dir;
-    ASSERT_EQ(Picture({false, true}, 2).SaveFile(dir.Path("in.bmp")), S_OK);
+    ASSERT_EQ(PlainPicture().SaveFile(dir.Path("in.bmp")), S_OK);
     std::filesystem::create_directories(dir / "a");
     std::filesystem::create_directories(dir / "b");
     for (const char* set : {"a/s.xml", "b/s.xml", "a/s.set"})
@@ -252,7 +263,7 @@ TEST(TileMap, MapInAFolderNamesItsSetFromThatFolder)
 TEST(TileMap, MapThatCannotBeWrittenLeavesTheOldSet)
 {
     ScratchDir dir;
-    ASSERT_EQ(Picture({false, true}, 2).SaveFile(dir.Path("in.bmp")), S_OK);
+    ASSERT_EQ(PlainPicture().SaveFile(dir.Path("in.bmp")), S_OK);
     dir.Write("s.xml", "the set that was there");
     std::filesystem::create_directories(dir / "m.map");  // a folder where the map would go
     CliResult run = CliIn(dir, {"tilemap", "in.bmp", "s.xml", "m.map", "--system", "NES"});
