@@ -54,7 +54,7 @@ void Pictures()
         {5, 3, 8, "indexed"}, {7, 2, 1, "mono"}, {3, 4, 4, "sixteen"}, {4, 3, 24, "truecolour"}};
     const struct { const char* target; const char* ext; } formats[] = {
         {"bmp", ".bmp"}, {"pcx", ".pcx"}, {"tga", ".tga"}, {"iff", ".lbm"}, {"iff", ".pbm"},
-        {"png", ".png"}, {"xml_bitmap", ".xml"}};
+        {"png", ".png"}, {"xml_bitmap", ".xml"}, {"json", ".json"}};
     for (const auto& k : kinds)
         for (const auto& f : formats) {
             if (k.planes > 8 && std::string_view(f.ext) == ".pbm")
@@ -107,6 +107,7 @@ void Maps()
     map.palette.MakeDefault();
     Save(map, "map", "two-frames.map");
     Save(map, "xml_map", "two-frames.xml");
+    Save(map, "json", "two-frames-map.json");
 }
 
 void Palettes()
@@ -116,6 +117,7 @@ void Palettes()
     palette.ranges.push_back({2, 9, 4000, 1});
     Save(palette, "cop", "default.cop");
     Save(palette, "xml_palette", "default.xml");
+    Save(palette, "json", "default-palette.json");
 }
 
 void ObjectMaps()
@@ -139,6 +141,7 @@ void ObjectMaps()
     Save(a, "box", "two-frames.box");
     Save(a, "frk", "two-frames.frk");
     Save(a, "xml_animation", "two-frames.xml");
+    Save(a, "json", "two-frames-objects.json");
 }
 
 // Files that name the companions beside them, written in a scratch folder with the companions and

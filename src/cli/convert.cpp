@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/open.h"
+#include "formats/jsonform.h"
 #include "model/loaderror.h"
 #include "model/maplayers.h"
 #include "model/savewarnings.h"
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr COptionSpec kConvertOptions[] = {{"--charset", false}, {"--grid", true}, {"--partial", false},
-                                           {"--strict", false}, {"--layer", true}};
+                                           {"--strict", false}, {"--layer", true}, {"--compact-cells", false}};
 
 // Says what the output format loses; with --strict that refuses the conversion.
 bool Proceeds(const CDataObject& model, const CFilePath& out, bool strict)
@@ -46,6 +47,8 @@ int RunConvert(std::span<char* const> args)
     CFilePath in, out;
     in.SetNarrow(a.files[0]);
     out.SetNarrow(a.files[1]);
+    if (a.Has("--compact-cells"))
+        SetJsonCellForm(JsonCellForm::Arrays);
 
     CFileErrorScope opening;
     CLoadContext context;

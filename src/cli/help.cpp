@@ -109,6 +109,8 @@ std::string HelpText()
             "         extension names. With --charset IN is read as a character set; --grid W,H cuts\n"
             "         a picture into characters of W x H pixels instead of on its own grid. What OUT's\n"
             "         format cannot keep is said as a warning, and OUT is written; --strict refuses.\n"
+            "         A map's cells go into a .json file as objects, or with --compact-cells as arrays\n"
+            "         [block, palette, flags, attribute].\n"
             "info     prints one JSON object that describes IN.\n"
             "render   draws IN as the editor's window shows it and writes the picture as OUT (.png or\n"
             "         .bmp): --zoom N/D (as 4/1 or 1/8), --size of the picture (default the zoomed document,\n"

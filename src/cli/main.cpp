@@ -17,7 +17,7 @@ struct CCommand {
 
 // One row per command; a new command (render) is one more row.
 constexpr CCommand kCommands[] = {
-    {"convert", "convert [--charset] [--grid W,H] [--partial] [--strict] IN OUT", RunConvert},
+    {"convert", "convert [--charset] [--grid W,H] [--partial] [--strict] [--compact-cells] IN OUT", RunConvert},
     {"info", "info [--charset] [--grid W,H] [--partial] IN", RunInfo},
     {"render", "render [--zoom N/D] [--size W,H] [--scroll X,Y] [--frame K] [--grid] [--text] [--attributes] [--select] [--partial] IN OUT",
      RunRender},

@@ -16,7 +16,7 @@ HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened, const std::
     opened->kind = ChooseDocumentKind(path);
     opened->model = MakeDocumentModel(opened->kind);
     if (!opened->model)
-        return path.ExtensionIs(std::string_view(".xml")) ? E_FAIL : E_NOTIMPL;
+        return NoDocumentKindResult(path);
     if (auto* map = dynamic_cast<CMapAnimation*>(opened->model.get()))
         map->layerName = layer;
     return opened->model->LoadFile(path);

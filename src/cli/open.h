@@ -22,7 +22,7 @@ struct COpenedDocument {
 };
 
 // The kind the editor would choose, and its model loaded with LoadFile. A file that opens as no
-// kind fails: E_NOTIMPL for an extension that names none, E_FAIL for an XML file whose root names none.
+// kind fails as NoDocumentKindResult says.
 // A map of the map editors gives its tile layer `layer` (empty: the first).
 HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened, const std::string& layer = {});
 

@@ -377,7 +377,7 @@ HRESULT CGessoDoc::OpenByType(const CFilePath& path)
     }
     const DocumentKind kind = ChooseDocumentKind(path);
     if (kind == DocumentKind::None)
-        return path.ExtensionIs(std::string_view(".xml")) ? E_FAIL : E_NOTIMPL;
+        return NoDocumentKindResult(path);
     if (kind == DocumentKind::Map && IsMapLayersFile(path))
         return AddMapLayers(*this, path, g_layerMaker ? g_layerMaker : &NewLayerOfKind);
     // Every kind has its layer, and every layer makes its model.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "formats/bmp.h"
+#include "formats/jsonform.h"
 #include "formats/iffpicture.h"
 #include "formats/pcx.h"
 #include "formats/png.h"
@@ -21,6 +22,7 @@ constexpr int kSheetColumns = 16;  // characters across a character-set sheet
 HRESULT LoadXmlRow(CBitmapData& b, const CFilePath& path) { return b.LoadXml(path); }
 HRESULT SaveXmlRow(CBitmapData& b, const CFilePath& path) { return b.SaveXml(path); }
 HRESULT LoadCharSetRow(CBitmapData& b, const CFilePath& path) { return b.LoadCharSetAsBitmap(path); }
+HRESULT SaveJsonRow(CBitmapData& b, const CFilePath& path) { return SaveJsonBitmap(b, path); }
 
 // The format units take the bitmap they write as const; the table's rows take it as it comes.
 template <HRESULT (*Save)(const CBitmapData&, const CFilePath&)>
@@ -31,6 +33,7 @@ HRESULT SaveRow(CBitmapData& b, const CFilePath& path)
 
 constexpr CFileFormat<CBitmapData> kBitmapFormats[] = {
     {".xml", nullptr, LoadXmlRow, SaveXmlRow},
+    {".json", nullptr, LoadJsonBitmap, SaveJsonRow},
     {".lbm", nullptr, LoadIffPicture, SaveRow<SaveIlbm>},
     {".pbm", nullptr, LoadIffPicture, SaveRow<SavePbm>},
     {".bbm", nullptr, LoadIffPicture, SaveRow<SavePbm>},
@@ -120,7 +123,7 @@ HRESULT CBitmapData::LayOutCharSet(const CCharSet& set)
 bool IsBitmapExtension(const CFilePath& path)
 {
     for (const CFileFormat<CBitmapData>& row : kBitmapFormats)
-        if (row.extension && row.load != LoadXmlRow && row.Matches(path))
+        if (row.extension && row.load != LoadXmlRow && row.load != LoadJsonBitmap && row.Matches(path))
             return true;
     return false;
 }

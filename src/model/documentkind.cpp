@@ -1,10 +1,12 @@
 // The document kind of a file, by its extension or, for XML, by its root element.
 #include "model/documentkind.h"
 
+#include "formats/jsonform.h"
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/map.h"
+#include "model/maplayers.h"
 #include "model/objectmap.h"
 #include "model/palette.h"
 
@@ -38,6 +40,12 @@ WString ReadRootElementName(const CFilePath& path)
     return last == '>' ? tag : WString();
 }
 
+HRESULT NoDocumentKindResult(const CFilePath& path)
+{
+    return path.ExtensionIs(std::string_view(".xml")) || path.ExtensionIs(std::string_view(".json")) ? E_FAIL
+                                                                                                      : E_NOTIMPL;
+}
+
 DocumentKind ChooseDocumentKind(const CFilePath& path)
 {
     if (path.ExtensionIs(std::string_view(".xml"))) {
@@ -47,6 +55,9 @@ DocumentKind ChooseDocumentKind(const CFilePath& path)
                 return row.kind;
         return DocumentKind::None;
     }
+    // A ".json" file is a Tiled map or a document in the program's JSON form, told by its root.
+    if (path.ExtensionIs(std::string_view(".json")))
+        return IsMapLayersFile(path) ? DocumentKind::Map : JsonDocumentKind(path);
     if (IsPaletteFileExtension(path))
         return DocumentKind::Palette;
     if (IsObjectMapExtension(path))

@@ -11,10 +11,16 @@
 enum class DocumentKind { None, Palette, Bitmap, Map, ObjectMap };
 
 // ".xml" by its root element ("Palette", "Animation", "MapAnimation", "Bitmap", any case of letters);
+// ".json" by its "kind" (JsonDocumentKind);
 // otherwise by extension: palette files, then object maps, then tiled maps, then pictures and
 // character sets (a character set opens as a picture of its characters). Anything else is None, and
 // so is an XML file that cannot be read or whose root is another element.
 DocumentKind ChooseDocumentKind(const CFilePath& path);
+
+// What opening a file of kind None answers: E_FAIL for the program's own forms (".xml", ".json"),
+// whose content names no kind, with the reason the JSON form's recognition left; E_NOTIMPL for an
+// extension that names none.
+HRESULT NoDocumentKindResult(const CFilePath& path);
 
 // The text of the root start tag of an XML file: what lies between the first "<" after the
 // declaration and the next ">". Empty when the file cannot be opened or ends before that ">".

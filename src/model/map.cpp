@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "formats/jsonform.h"
 #include "formats/mapfile.h"
 #include "model/maplayers.h"
 #include "model/bitmap.h"
@@ -49,6 +50,7 @@ const CFileFormat<CMapAnimation> kMapFormats[] = {
     {".blk", nullptr, [](CMapAnimation& m, const CFilePath& f) { return LoadMapFile(m, f); },
      [](CMapAnimation& m, const CFilePath& f) { return SaveMapFile(m, f); }},
     {nullptr, IsMapLayersFile, LoadLayersFile, SaveLayersFile},
+    {".json", nullptr, LoadJsonMap, [](CMapAnimation& m, const CFilePath& f) { return SaveJsonMap(m, f); }},
 };
 
 int32_t LittleEndian32(const uint8_t* p)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "formats/jsonform.h"
 #include "formats/objectmapfile.h"
 #include "model/bitmap.h"
 #include "model/loadcontext.h"
@@ -18,9 +19,11 @@
 
 namespace {
 
-HRESULT LoadAnimationXml(CAnimation& a, const CFilePath& path)
+// The program's own forms hold the objects; the sprite files give the definitions.
+template <HRESULT (*read)(CAnimation&, const CFilePath&)>
+HRESULT LoadAnimationOwnForm(CAnimation& a, const CFilePath& path)
 {
-    HRESULT hr = a.LoadXml(path);
+    HRESULT hr = read(a, path);
     if (hr != S_OK)
         return hr;
     // Colours saved with the map were edited after the sprite files gave theirs.
@@ -33,9 +36,12 @@ HRESULT LoadAnimationXml(CAnimation& a, const CFilePath& path)
 }
 
 const CFileFormat<CAnimation> kAnimationFormats[] = {
-    {".xml", nullptr, LoadAnimationXml, [](CAnimation& a, const CFilePath& f) { return a.SaveXml(f); }},
+    {".xml", nullptr, LoadAnimationOwnForm<[](CAnimation& a, const CFilePath& f) { return a.LoadXml(f); }>,
+     [](CAnimation& a, const CFilePath& f) { return a.SaveXml(f); }},
     {".box", nullptr, LoadBoxFile, [](CAnimation& a, const CFilePath& f) { return SaveBoxFile(a, f); }},
     {".frk", nullptr, LoadFrkFile, [](CAnimation& a, const CFilePath& f) { return SaveFrkFile(a, f); }},
+    {".json", nullptr, LoadAnimationOwnForm<LoadJsonObjectMap>,
+     [](CAnimation& a, const CFilePath& f) { return SaveJsonObjectMap(a, f); }},
 };
 
 // Reads a list of child objects. The count is the list's number of child elements, which the file
@@ -197,9 +203,11 @@ std::span<const CFileFormat<CAnimation>> AnimationFormats()
 
 bool IsObjectMapExtension(const CFilePath& path)
 {
-    // Every format of the table but the program's own XML, which the document tells by its root.
+    // Every format of the table but the program's own XML and JSON, which the document tells by
+    // their content.
     for (const CFileFormat<CAnimation>& row : kAnimationFormats)
-        if (row.extension != std::string_view(".xml") && row.Matches(path))
+        if (row.extension != std::string_view(".xml") && row.extension != std::string_view(".json") &&
+            row.Matches(path))
             return true;
     return false;
 }

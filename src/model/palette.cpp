@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "formats/jsonform.h"
 #include "formats/palettefile.h"
 #include "model/limits.h"
 #include "model/typeregistry.h"
@@ -19,6 +20,7 @@ const CFileFormat<CPaletteData> kPaletteFormats[] = {
      [](CPaletteData& p, const CFilePath& f) { return p.SaveXml(f); }},
     {".cop", nullptr, [](CPaletteData& p, const CFilePath& f) { return LoadPaletteFile(p, f); },
      [](CPaletteData& p, const CFilePath& f) { return SavePaletteFile(p, f); }},
+    {".json", nullptr, LoadJsonPalette, [](CPaletteData& p, const CFilePath& f) { return SaveJsonPalette(p, f); }},
 };
 
 }  // namespace
