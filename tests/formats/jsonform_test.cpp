@@ -172,8 +172,9 @@ TEST(JsonForm, OnlyTheFormIsRecognisedByContent)
     const std::pair<const char*, DocumentKind> cases[] = {
         {R"({"schema": 1, "kind": "palette", "colours": []})", DocumentKind::Palette},
         {R"({"kind": "objectmap", "frames": [], "schema": 1})", DocumentKind::ObjectMap},
-        // A Tiled map is JSON of another kind.
-        {R"({"type": "map", "tiledversion": "1.10.1", "layers": [], "width": 4})", DocumentKind::None},
+        // A Tiled map is JSON of another form, and a map all the same.
+        {R"({"type": "map", "tiledversion": "1.10.1", "layers": [], "width": 4})", DocumentKind::Map},
+        {R"({"type": "tileset", "name": "ground"})", DocumentKind::None},
         {R"({"schema": 1, "kind": "sprite"})", DocumentKind::None},
         {"not json", DocumentKind::None},
     };
