@@ -9,7 +9,7 @@
 
 #include "formats/iffreader.h"
 #include "formats/palettefile.h"
-#include "formats/pixelrows.h"
+#include "canvas/pixelrows.h"
 #include "formats/rasterrows.h"
 #include "model/bitmap.h"
 #include "model/limits.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/pixelrows.h"
+#include "canvas/pixelrows.h"
 #include "formats/rasterrows.h"
 #include "io/binaryfile.h"
 #include "model/bitmap.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "formats/pixelrows.h"
+#include "canvas/pixelrows.h"
 #include "model/character.h"
 
 // Sets row y from bytes, one value 0 to 255 each.

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formats/pixelrows.h"
+#include "canvas/pixelrows.h"
 #include "io/hostfile.h"
 #include "model/limits.h"
 #include "model/loadcontext.h"

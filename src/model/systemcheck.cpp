@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "formats/pixelrows.h"
+#include "canvas/pixelrows.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/map.h"

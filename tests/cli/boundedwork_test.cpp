@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "clirun.h"
+#include "support/clirun.h"
 #include "model/bitmap.h"
 #include "model/map.h"
 #include "support/scratchdir.h"

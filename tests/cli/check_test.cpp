@@ -15,29 +15,13 @@
 #include "model/tilemapconvert.h"
 #include "model/systemcolours.h"
 #include "model/typeregistry.h"
+#include "support/clirun.h"
 #include "support/scratchdir.h"
 #include "support/raster.h"
 
 namespace {
 
-struct CliResult {
-    int status = -1;
-    std::string out, err;
-};
-
-CliResult CliIn(const ScratchDir& dir, const std::vector<std::string>& args)
-{
-    std::string command = "cd '" + dir.Name("") + "' && '" + std::string(GESSO_BINARY_DIR) + "/gesso-cli'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    command += " >stdout 2>stderr";
-    CliResult run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadBytes(dir.Name("stdout"));
-    run.err = ReadBytes(dir.Name("stderr"));
-    return run;
-}
+CliRun CliIn(const ScratchDir& dir, const std::vector<std::string>& args) { return RunCliIn(dir, args); }
 
 const CSystemRecord& System(const GUID& guid) { return *TypeRegistry().FindSystem(guid); }
 
@@ -100,7 +84,7 @@ TEST_P(Check, PrintsTheFindingsAsJson)
         }
         ASSERT_EQ(picture.SaveFile(dir.Path("in.bmp")), S_OK);
     }
-    const CliResult run = CliIn(dir, args);
+    const CliRun run = CliIn(dir, args);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.back(), '\n');
@@ -178,7 +162,7 @@ TEST(Check, WrongCommandLines)
         {{"check"}, 2, "check takes one file"},
     };
     for (const auto& c : cases) {
-        const CliResult run = CliIn(dir, c.args);
+        const CliRun run = CliIn(dir, c.args);
         EXPECT_EQ(run.status, c.status) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
@@ -192,7 +176,7 @@ TEST(TileMapCheck, PictureThatCannotFitIsRefusedWithItsPlaces)
     picture.image.SetPixel(37, 11, 4);   // character (4, 1) over two sub-palettes
     picture.image.SetPixel(65, 9, 9);    // character (8, 1) too
     ASSERT_EQ(picture.SaveFile(dir.Path("level.bmp")), S_OK);
-    const CliResult run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map"});
+    const CliRun run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "gesso-cli: Cannot convert \"level.bmp\": it does not fit NES (2 problems):\n"
                        "  character (4, 1) at pixels 32,8: colours 0 to 4 lie in no one sub-palette of 4 (NES has 4)\n"
@@ -237,7 +221,7 @@ TEST(Check, AttributeAreaAndColourClashArePlaced)
                                        "\"limit\": 2, \"text\": \"3 colours in one 8 x 8 cell; ZX Spectrum shows two a cell\"}"}},
     };
     for (const auto& c : cases) {
-        const CliResult run = CliIn(dir, {"check", c.file, "--system", c.system});
+        const CliRun run = CliIn(dir, {"check", c.file, "--system", c.system});
         EXPECT_EQ(run.status, 1) << run.err;
         for (const std::string& part : c.expected)
             EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin " << run.out;
@@ -249,7 +233,7 @@ TEST(TileMapCheck, NesPictureOfMixedAttributeAreasIsRefusedWithTheAreas)
 {
     ScratchDir dir;
     ASSERT_EQ(AreaPicture().SaveFile(dir.Path("level.bmp")), S_OK);
-    const CliResult run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map", "--system", "NES"});
+    const CliRun run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map", "--system", "NES"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "gesso-cli: Cannot convert \"level.bmp\": it does not fit NES (1 problem):\n"
                        "  attribute area (2, 0) at pixels 32,0: characters of sub-palettes 0 and 1 in one area of "
@@ -310,7 +294,7 @@ TEST(ConvertWarnings, SaidBeforeWritingAndRefusedWhenStrict)
     };
     for (const auto& c : cases) {
         std::remove(dir.Name(c.args.back()).c_str());
-        const CliResult run = CliIn(dir, c.args);
+        const CliRun run = CliIn(dir, c.args);
         EXPECT_EQ(run.status, c.status) << c.args[c.args.size() - 2] << " " << run.err;
         if (c.err.empty())
             EXPECT_EQ(run.err, "");

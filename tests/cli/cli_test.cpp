@@ -14,7 +14,7 @@
 #include "model/objectmap.h"
 #include "model/palette.h"
 #include "model/typeregistry.h"
-#include "clirun.h"
+#include "support/clirun.h"
 #include "support/scratchdir.h"
 #include "support/raster.h"
 

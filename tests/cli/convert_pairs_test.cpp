@@ -11,28 +11,12 @@
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/map.h"
+#include "support/clirun.h"
 #include "support/scratchdir.h"
 
 namespace {
 
-struct CliResult {
-    int status = -1;
-    std::string out, err;
-};
-
-CliResult Cli(const ScratchDir& dir, const std::vector<std::string>& args)
-{
-    std::string command = "cd '" + dir.Name("") + "' && '" + std::string(GESSO_BINARY_DIR) + "/gesso-cli'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    command += " >stdout 2>stderr";
-    CliResult run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadBytes(dir.Name("stdout"));
-    run.err = ReadBytes(dir.Name("stderr"));
-    return run;
-}
+CliRun Cli(const ScratchDir& dir, const std::vector<std::string>& args) { return RunCliIn(dir, args); }
 
 // Shown colours 0xRRGGBB row by row: Targa keeps colours where the others keep indexes.
 std::vector<uint32_t> ShownColours(const CBitmapData& b)
@@ -95,7 +79,7 @@ TEST_P(ConvertPair, KeepsEveryShownColour)
     ScratchDir dir;
     CBitmapData picture = Picture(c.trueColour);
     ASSERT_EQ(picture.SaveFile(dir.Path("in" + c.from)), S_OK);
-    CliResult run = Cli(dir, {"convert", "in" + c.from, "out" + c.to});
+    CliRun run = Cli(dir, {"convert", "in" + c.from, "out" + c.to});
     ASSERT_EQ(run.status, 0) << run.err;
     CBitmapData back;
     ASSERT_EQ(back.LoadFile(dir.Path("out" + c.to)), S_OK);
@@ -131,7 +115,7 @@ TEST_P(ConvertToCharSet, CutsThePictureIntoCharactersOfTheFormat)
             picture.image.SetPixel(x, y, (x * 3 + y * 5) % values);
     ASSERT_EQ(picture.SaveFile(dir.Path("tiles.bmp")), S_OK);
     const std::string out = std::string("tiles") + c.extension;
-    CliResult run = Cli(dir, {"convert", "--charset", "--grid", "8,8", "tiles.bmp", out});
+    CliRun run = Cli(dir, {"convert", "--charset", "--grid", "8,8", "tiles.bmp", out});
     ASSERT_EQ(run.status, 0) << run.err;
 
     CCharSet set;
@@ -183,7 +167,7 @@ TEST(ConvertMap, UpperCasedRelativeBlockReferenceFindsTheLowerCaseFile)
     bytes.replace(at, 14, "GFX\\BLOCKS.CHR");
     dir.Write("level.map", bytes);
 
-    CliResult run = Cli(dir, {"info", "level.map"});
+    CliRun run = Cli(dir, {"info", "level.map"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\"characters\": 3"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"system\": \"Commodore 64\""), std::string::npos) << run.out;

@@ -11,6 +11,7 @@
 #include "model/charset.h"
 #include "model/map.h"
 #include "model/objectmap.h"
+#include "support/clirun.h"
 #include "support/scratchdir.h"
 
 namespace {
@@ -18,23 +19,10 @@ namespace {
 constexpr uint32_t kGrey = 0x505050;         // beyond the picture
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-struct CliResult {
-    int status = -1;
-    std::string err;
-};
-
-CliResult Render(const ScratchDir& dir, const std::vector<std::string>& args,
-                 const std::string& tool = std::string(GESSO_BINARY_DIR) + "/gesso-cli")
+CliRun Render(const ScratchDir& dir, std::vector<std::string> args, const std::string& tool = CliTool())
 {
-    std::string command = "cd '" + dir.Name("") + "' && '" + tool + "' render";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    command += " >stdout 2>stderr";
-    CliResult run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.err = ReadBytes(dir.Name("stderr"));
-    return run;
+    args.insert(args.begin(), "render");
+    return RunCliIn(dir, args, tool);
 }
 
 // The picture as shown colours 0xRRGGBB, row by row.
@@ -95,7 +83,7 @@ TEST_P(RenderBitmap, ShowsEachDocumentPixelUnderTheZoomAndGreyBeyond)
     for (const char* out : {"out.png", "out.bmp"}) {
         std::vector<std::string> args = c.options;
         args.insert(args.end(), {"in.bmp", out});
-        CliResult run = Render(dir, args);
+        CliRun run = Render(dir, args);
         ASSERT_EQ(run.status, 0) << run.err;
         const Shown shown = ReadShown(dir, out);
         ASSERT_EQ(shown.width, c.width) << out;
@@ -125,7 +113,7 @@ TEST(Render, PaletteAtFourHundredPercentShowsColourKInRowsFourK)
     CPaletteData palette;
     palette.SetColours(6, kColours);
     ASSERT_EQ(palette.SaveXml(dir.Path("palette.xml")), S_OK);
-    CliResult run = Render(dir, {"--zoom", "4/1", "--size", "10,30", "palette.xml", "bars.png"});
+    CliRun run = Render(dir, {"--zoom", "4/1", "--size", "10,30", "palette.xml", "bars.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Shown shown = ReadShown(dir, "bars.png");
     ASSERT_EQ(shown.height, 30);
@@ -177,7 +165,7 @@ TEST_P(RenderMap, DrawsBlocksThroughTheMapPaletteAndAttributesOnRequest)
     std::vector<std::string> args = {"--zoom", "2/1", "--size", "36,18", "level.map", "out.png"};
     if (attributes)
         args.push_back("--attributes");
-    CliResult run = Render(dir, args);
+    CliRun run = Render(dir, args);
     ASSERT_EQ(run.status, 0) << run.err;
     const Shown shown = ReadShown(dir, "out.png");
     for (int y = 0; y < 18; ++y)
@@ -250,7 +238,7 @@ int LabelPixels(const Shown& shown, int left, int baseline)
 TEST(Render, ObjectMapOverItsBackgroundShowsSelectionAndLabels)
 {
     ObjectMapScene scene;
-    CliResult run = Render(scene.dir, {"--text", "--select", "scene.xml", "out.png"});
+    CliRun run = Render(scene.dir, {"--text", "--select", "scene.xml", "out.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const Shown shown = ReadShown(scene.dir, "out.png");
@@ -269,7 +257,7 @@ TEST(Render, ObjectMapOverItsBackgroundShowsSelectionAndLabels)
 TEST(Render, FrameOptionDrawsThatFrame)
 {
     ObjectMapScene scene;
-    CliResult run = Render(scene.dir, {"--frame", "1", "scene.xml", "out.bmp"});
+    CliRun run = Render(scene.dir, {"--frame", "1", "scene.xml", "out.bmp"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Shown shown = ReadShown(scene.dir, "out.bmp");
     EXPECT_EQ(shown.At(41, 25), 0xFF0000u);
@@ -284,7 +272,7 @@ TEST(Render, WithoutTheTextModuleLabelsAreLeftOutWithOneWarning)
     ObjectMapScene scene;
     const std::string tool = scene.dir.Name("gesso-cli");
     std::filesystem::copy_file(std::string(GESSO_BINARY_DIR) + "/gesso-cli", tool);
-    CliResult run = Render(scene.dir, {"--text", "scene.xml", "out.png"}, tool);
+    CliRun run = Render(scene.dir, {"--text", "scene.xml", "out.png"}, tool);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("warning: labels are not drawn"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
@@ -297,7 +285,7 @@ TEST(Render, FileThatCannotBeReadExitsOneAndWritesNothing)
 {
     ScratchDir dir;
     dir.Write("broken.bmp", "BM not really a picture");
-    CliResult run = Render(dir, {"broken.bmp", "out.png"});
+    CliRun run = Render(dir, {"broken.bmp", "out.png"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("broken.bmp"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir.Name("out.png")));

@@ -12,29 +12,13 @@
 #include "model/charset.h"
 #include "model/map.h"
 #include "model/typeregistry.h"
+#include "support/clirun.h"
 #include "support/scratchdir.h"
 
 namespace {
 
-struct CliResult {
-    int status = -1;
-    std::string out, err;
-};
-
 // Runs in the scratch folder, so that the files are named as a build script names them.
-CliResult CliIn(const ScratchDir& dir, std::vector<std::string> args)
-{
-    std::string command = "cd '" + dir.Name("") + "' && '" + std::string(GESSO_BINARY_DIR) + "/gesso-cli'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    command += " >stdout 2>stderr";
-    CliResult run;
-    int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadBytes(dir.Name("stdout"));
-    run.err = ReadBytes(dir.Name("stderr"));
-    return run;
-}
+CliRun CliIn(const ScratchDir& dir, const std::vector<std::string>& args) { return RunCliIn(dir, args); }
 
 // An 8 x 8 motif that differs mirrored either way, values 0 to 3.
 int32_t Motif(int x, int y) { return std::min(x + 2 * y, 3); }
@@ -66,7 +50,7 @@ TEST(TileMap, NesMapBesideItsSetReopensAndRendersAsThePicture)
     CBitmapData picture = Picture({false, true, false, true, true, false, false, true}, 4, true);
     ASSERT_EQ(picture.SaveFile(dir.Path("level.bmp")), S_OK);
 
-    CliResult run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map"});
+    CliRun run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map"});
     ASSERT_EQ(run.status, 0) << run.err;
     // The NES has no flip bits: the motif and its mirror are two characters in two sub-palettes.
     EXPECT_EQ(run.out, "characters: 2, cells: 8, mirrored: 0\n");
@@ -123,7 +107,7 @@ TEST_P(Machine, ConvertsAndItsFilesReadBackByteForByte)
     ScratchDir dir;
     ASSERT_EQ(Picture({false, true, false, true, true, false, false, true}, 4).SaveFile(dir.Path("in.bmp")), S_OK);
     const std::string set = std::string("out") + c.set;
-    CliResult run = CliIn(dir, {"tilemap", "in.bmp", set, "out.map"});
+    CliRun run = CliIn(dir, {"tilemap", "in.bmp", set, "out.map"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.printed);
 
@@ -165,7 +149,7 @@ TEST(TileMap, GameboyColorPutsThe257thCharacterInBankOne)
 {
     ScratchDir dir;
     ASSERT_EQ(ManyCharacters(257).SaveFile(dir.Path("many.bmp")), S_OK);
-    CliResult run = CliIn(dir, {"tilemap", "many.bmp", "out.cgb", "out.map", "--no-flip"});
+    CliRun run = CliIn(dir, {"tilemap", "many.bmp", "out.cgb", "out.map", "--no-flip"});
     ASSERT_EQ(run.status, 0) << run.err;
     CMapAnimation map;
     ASSERT_EQ(map.LoadFile(dir.Path("out.map")), S_OK);
@@ -197,7 +181,7 @@ TEST_P(Options, PrintCharactersCellsAndMirrored)
     std::vector<std::string> args = {"tilemap", "in.bmp", "out.sch", "out.map"};
     args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
 
-    CliResult run = CliIn(dir, args);
+    CliRun run = CliIn(dir, args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, GetParam().printed);
     CMapAnimation map;
@@ -289,7 +273,7 @@ TEST_P(Refusal, WritesNothingAndSaysWhy)
     std::vector<std::string> args = {"tilemap"};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
 
-    CliResult run = CliIn(dir, args);
+    CliRun run = CliIn(dir, args);
     EXPECT_EQ(run.status, GetParam().status);
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_EQ(ReadBytes(dir.Name("out.map")), "") << "no map written";

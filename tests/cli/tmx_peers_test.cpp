@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/clirun.h"
+#include "support/clirun.h"
 #include "model/charset.h"
 #include "model/map.h"
 #include "model/typeregistry.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "clirun.h"
+#include "support/clirun.h"
 #include "model/bitmap.h"
 #include "support/scratchdir.h"
 #include "support/raster.h"

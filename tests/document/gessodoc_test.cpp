@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "document/standin.h"
+#include "support/standin.h"
 #include "host/hostservices.h"
 #include "model/loadcontext.h"
 #include "model/map.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "document/standin.h"
+#include "support/standin.h"
 #include "host/dialog.h"
 #include "host/hostservices.h"
 #include "layers/bitmaplayer.h"

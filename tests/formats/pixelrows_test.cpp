@@ -1,7 +1,7 @@
 // The row helpers the picture formats share: the highest index of a raster, whatever its storage.
 #include "formats/rasterrows.h"
 
-#include "formats/pixelrows.h"
+#include "canvas/pixelrows.h"
 
 #include <gtest/gtest.h>
 

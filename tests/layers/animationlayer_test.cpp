@@ -9,7 +9,7 @@
 
 #include "canvas/canvas.h"
 #include "support/scratchdir.h"
-#include "document/standin.h"
+#include "support/standin.h"
 #include "host/hostservices.h"
 #include "host/qt/canvastext_qt.h"
 #include "layers/animationlayer.h"

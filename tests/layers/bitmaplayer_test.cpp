@@ -7,7 +7,7 @@
 
 #include "canvas/canvas.h"
 #include "support/scratchdir.h"
-#include "document/standin.h"
+#include "support/standin.h"
 #include "host/hostservices.h"
 #include "host/propsheet.h"
 #include "layers/bitmaplayer.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/canvas.h"
-#include "document/standin.h"
+#include "support/standin.h"
 #include "layers/layer.h"
 #include "support/casename.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document/standin.h"
+#include "support/standin.h"
 #include "host/hostservices.h"
 #include "host/propsheet.h"
 #include "layers/animationlayer.h"

@@ -6,7 +6,7 @@
 
 #include "canvas/canvas.h"
 #include "support/scratchdir.h"
-#include "document/standin.h"
+#include "support/standin.h"
 #include "layers/layersheets.h"
 #include "layers/maplayer.h"
 #include "host/propsheet.h"

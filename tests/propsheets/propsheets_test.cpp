@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document/standin.h"
+#include "support/standin.h"
 #include "host/dialogdata.h"
 #include "host/hostservices.h"
 #include "layers/animationlayer.h"

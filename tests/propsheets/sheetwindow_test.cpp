@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "document/standin.h"
+#include "support/standin.h"
 #include "host/qt/qttestdrive.h"
 #include "layers/bitmaplayer.h"
 #include "propsheets/sheets.h"

@@ -1,7 +1,7 @@
 // The view without a display: zoom texts, coordinates, the scroll area, the canvas size and the tiled repaint.
 #include <gtest/gtest.h>
 
-#include "document/standin.h"
+#include "support/standin.h"
 #include "view/gessoview.h"
 #include "support/casename.h"
 

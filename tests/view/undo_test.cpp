@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/standin.h"
+#include "support/standin.h"
 #include "host/propsheet.h"
 #include "layers/animationlayer.h"
 #include "layers/bitmaplayer.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "document/standin.h"
+#include "support/standin.h"
 #include "layers/bitmaplayer.h"
 #include "layers/layersheets.h"
 #include "model/objectmap.h"

@@ -1,4 +1,5 @@
-// Runs the built gesso-cli in a folder of its own and gives its exit, output, time and peak memory.
+// Runs the built gesso-cli and gives its exit, output, time and peak memory; RunCliIn runs it
+// inside the scratch folder, so that its files are named as a build script names them.
 #pragma once
 
 #include <fcntl.h>
@@ -27,9 +28,12 @@ struct CliLimits {
     rlim_t addressSpace = RLIM_INFINITY;  // most memory it may map, in bytes
 };
 
-inline CliRun RunCli(const ScratchDir& dir, const std::vector<std::string>& args, CliLimits limits = {})
+inline std::string CliTool() { return std::string(GESSO_BINARY_DIR) + "/gesso-cli"; }
+
+// Runs tool with args, its output in the scratch folder; inFolder: inside the folder.
+inline CliRun RunTool(const std::string& tool, const ScratchDir& dir, const std::vector<std::string>& args,
+                      CliLimits limits, bool inFolder)
 {
-    const std::string tool = std::string(GESSO_BINARY_DIR) + "/gesso-cli";
     std::vector<std::string> argv = {tool};
     argv.insert(argv.end(), args.begin(), args.end());
     const std::string out = dir.Name("stdout"), err = dir.Name("stderr");
@@ -38,7 +42,7 @@ inline CliRun RunCli(const ScratchDir& dir, const std::vector<std::string>& args
     if (pid == 0) {
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
+        if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || (inFolder && chdir(dir.Name("").c_str()) != 0))
             _exit(126);
         // As a shell starts a program: default signal actions, and the limits asked for.
         for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ})
@@ -70,4 +74,14 @@ inline CliRun RunCli(const ScratchDir& dir, const std::vector<std::string>& args
     run.out = ReadBytes(out);
     run.err = ReadBytes(err);
     return run;
+}
+
+inline CliRun RunCli(const ScratchDir& dir, const std::vector<std::string>& args, CliLimits limits = {})
+{
+    return RunTool(CliTool(), dir, args, limits, false);
+}
+
+inline CliRun RunCliIn(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& tool = CliTool())
+{
+    return RunTool(tool, dir, args, {}, true);
 }
