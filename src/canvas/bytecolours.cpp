@@ -218,17 +218,30 @@ void CByteColours::DrawRow(Way way, uint32_t* out, const uint8_t* in, size_t n) 
     DrawPlain(out, in, n, m_colours);
 }
 
-void CByteColours::DrawTiles(const CTile* tiles, size_t n, size_t stride, const CByteColours* over) const
+void CByteColours::DrawTiles(Way way, const CTile* tiles, size_t n, size_t stride, const CByteColours* over) const
 {
 #if GESSO_WIDE_BYTE_COLOURS
-    if (n == 0 || !WideAvailable())
+    if (way == Way::Wide && WideAvailable()) {
+        if (n == 0)
+            return;
+        const uint8_t (*overPlanes)[256] = over ? over->m_planes : nullptr;
+        if (m_topAlike)
+            DrawTilesWide<true>(tiles, n, stride, m_planes, overPlanes);
+        else
+            DrawTilesWide<false>(tiles, n, stride, m_planes, overPlanes);
         return;
-    const uint8_t (*overPlanes)[256] = over ? over->m_planes : nullptr;
-    if (m_topAlike)
-        DrawTilesWide<true>(tiles, n, stride, m_planes, overPlanes);
-    else
-        DrawTilesWide<false>(tiles, n, stride, m_planes, overPlanes);
+    }
 #else
-    (void)tiles, (void)n, (void)stride, (void)over;
+    (void)way;
 #endif
+    for (size_t k = 0; k < n; ++k) {
+        const CTile& tile = tiles[k];
+        for (size_t i = 0; i < 64; ++i) {
+            uint32_t* out = tile.out + (i / 8) * stride + i % 8;
+            if (!tile.clearZero || tile.values[i] != 0)
+                *out = m_colours[uint8_t(tile.values[i] + tile.offset)];
+            if (tile.overValues && tile.overValues[i] != 0)
+                *out = over->m_colours[tile.overValues[i]];
+        }
+    }
 }

@@ -32,9 +32,13 @@ public:
         uint8_t offset;
         bool clearZero;
     };
-    // Draws tiles in order; only the wide way draws them (WideAvailable()), and over must be
-    // given when a tile has overValues.
-    void DrawTiles(const CTile* tiles, size_t n, size_t stride, const CByteColours* over) const;
+    // Draws tiles in order, over given when a tile has overValues; the wide way where the
+    // processor has it (WideAvailable()), else the plain one, pixel for pixel the same.
+    void DrawTiles(const CTile* tiles, size_t n, size_t stride, const CByteColours* over) const
+    {
+        DrawTiles(m_way, tiles, n, stride, over);
+    }
+    void DrawTiles(Way way, const CTile* tiles, size_t n, size_t stride, const CByteColours* over) const;
 
 private:
     uint32_t m_colours[256];

@@ -74,14 +74,16 @@ TEST(ByteColours, EveryWayGivesEachByteItsColourAtAnyLengthAndPlace)
 // clear, then the overlay's nonzero values through its own colours; nothing outside the cell.
 TEST(ByteColours, TilesGiveEachCellPixelItsColourAndLeaveTheRestAlone)
 {
-    if (!CByteColours::WideAvailable())
-        GTEST_SKIP() << "cells are drawn whole only where the processor has the wide way";
     const CTableCase tables[] = {{"top byte alike", 0, 0xFF000000}, {"top byte mixed", 0xFF000000, 0}};
+    std::vector<CByteColours::Way> ways{CByteColours::Way::Plain};
+    if (CByteColours::WideAvailable())
+        ways.push_back(CByteColours::Way::Wide);
     uint32_t noise = 7;
     auto next = [&noise](uint32_t range) {
         noise = noise * 1103515245u + 12345u;
         return (noise >> 8) % range;
     };
+    for (const CByteColours::Way way : ways)
     for (const CTableCase& t : tables) {
         uint32_t colours[256], overColours[256];
         MakeColours(colours, t);
@@ -113,7 +115,7 @@ TEST(ByteColours, TilesGiveEachCellPixelItsColourAndLeaveTheRestAlone)
             tiles.push_back({canvas.data() + c.y * kStride + c.x, c.values, c.overlaid ? c.over : nullptr, c.offset,
                              c.clearZero});
         }
-        lookup.DrawTiles(tiles.data(), tiles.size(), kStride, &over);
+        lookup.DrawTiles(way, tiles.data(), tiles.size(), kStride, &over);
 
         std::vector<uint32_t> expected(kStride * kRows, kCanvas);
         for (const CCell& c : cells)
@@ -125,6 +127,7 @@ TEST(ByteColours, TilesGiveEachCellPixelItsColourAndLeaveTheRestAlone)
                     pixel = overColours[c.over[i]];
             }
         for (size_t i = 0; i < canvas.size(); ++i)
-            ASSERT_EQ(canvas[i], expected[i]) << t.name << ", pixel " << i % kStride << "," << i / kStride;
+            ASSERT_EQ(canvas[i], expected[i]) << t.name << (way == CByteColours::Way::Wide ? ", wide" : ", plain")
+                                              << ", pixel " << i % kStride << "," << i / kStride;
     }
 }
