@@ -231,7 +231,7 @@ TEST(TileMap, MapInAFolderNamesItsSetFromThatFolder)
     for (const char* set : {"a/s.xml", "b/s.xml", "a/s.set"})
         for (const char* map : {"a/m.xml", "a/m.map"}) {
             const std::string what = std::string(set) + " " + map;
-            CliResult run = CliIn(dir, {"tilemap", "in.bmp", set, map, "--system", "NES"});
+            CliRun run = CliIn(dir, {"tilemap", "in.bmp", set, map, "--system", "NES"});
             ASSERT_EQ(run.status, 0) << what << run.err;
             CMapAnimation back;
             ASSERT_EQ(back.LoadFile(dir.Path(map)), S_OK) << what;
@@ -250,7 +250,7 @@ TEST(TileMap, MapThatCannotBeWrittenLeavesTheOldSet)
     ASSERT_EQ(PlainPicture().SaveFile(dir.Path("in.bmp")), S_OK);
     dir.Write("s.xml", "the set that was there");
     std::filesystem::create_directories(dir / "m.map");  // a folder where the map would go
-    CliResult run = CliIn(dir, {"tilemap", "in.bmp", "s.xml", "m.map", "--system", "NES"});
+    CliRun run = CliIn(dir, {"tilemap", "in.bmp", "s.xml", "m.map", "--system", "NES"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("m.map"), std::string::npos) << run.err;
     EXPECT_EQ(dir.Read("s.xml"), "the set that was there");
