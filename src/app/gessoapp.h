@@ -40,6 +40,8 @@ protected:
     void OnEditCheckSystem();
     void OnUpdateEditCheckSystem(CCmdUI* cmdUI);
     // Reduce to System Colours (reducecolours.cpp).
+    void OnFileExport();
+    void OnUpdateFileExport(CCmdUI* cmdUI);
     void OnEditReduceColours();
     void OnUpdateEditReduceColours(CCmdUI* cmdUI);
     // The palette of the active view's current layer, or null.

@@ -403,6 +403,17 @@ constexpr DialogControl kReduceColours[] = {
     Button(IDCANCEL, "Cancel", 203, 42),
 };
 
+constexpr DialogControl kExport[] = {
+    Label("Format:", 7, 7, 55),
+    DropList(IDC_EXPORT_FORMAT, 65, 7, 150, {}),
+    Label("Target system:", 7, 23, 55),
+    DropList(IDC_EXPORT_SYSTEM, 65, 23, 150, {}),
+    Label("Symbol:", 7, 39, 55),
+    Edit(IDC_EXPORT_SYMBOL, 65, 39, 150),
+    DefaultButton(IDOK, "OK", 111, 58),
+    Button(IDCANCEL, "Cancel", 165, 58),
+};
+
 constexpr DialogControl kConvertToMap[] = {
     Label("Target system:", 7, 7, 55),
     DropList(IDC_CONV_SYSTEM, 65, 7, 120, {}),
@@ -462,6 +473,7 @@ constexpr DialogResource kDialogs[] = {
     Modal(IDD_ANIMATION_SPEED, "Set Animation Speed", 203, 45, kAnimationSpeed),
     Modal(IDD_CHECK_SYSTEM, "Check for System", 300, 189, kCheckSystem),
     Modal(IDD_REDUCE_COLOURS, "Reduce to System Colours", 260, 61, kReduceColours),
+    Modal(IDD_EXPORT, "Export", 222, 79, kExport),
 };
 
 }  // namespace

@@ -65,6 +65,7 @@ constexpr MenuItem kFileFull[] = {
     Item(ID_FILE_CLOSE, "&Close"),
     Item(ID_FILE_SAVE, "&Save\tCtrl+S"),
     Item(ID_FILE_SAVE_AS, "Save &As..."),
+    Item(ID_FILE_EXPORT, "&Export..."),
     Separator(),
     Item(ID_FILE_PRINT, "&Print...\tCtrl+P"),
     Item(ID_FILE_PRINT_PREVIEW, "Print Pre&view"),

@@ -49,6 +49,7 @@
 #define IDD_ANIMATION_SPEED         146
 #define IDD_CHECK_SYSTEM            150
 #define IDD_REDUCE_COLOURS          151
+#define IDD_EXPORT                  158
 
 // ---- Commands of the framework -------------------------------------------------------------------
 #define ID_SEPARATOR                0
@@ -157,6 +158,7 @@
 #define ID_FILE_CREATE_INDEXMAP     1140
 #define ID_EDIT_CHECK_SYSTEM        1170
 #define ID_EDIT_REDUCE_COLOURS      1171
+#define ID_FILE_EXPORT              1199
 
 // ---- Controls ------------------------------------------------------------------------------------
 // Pages reuse numbers for different fields, so several names share a value.
@@ -282,3 +284,7 @@
 // Reduce to System Colours
 #define IDC_REDUCE_SYSTEM           1184
 #define IDC_REDUCE_RULE             1185
+// Export
+#define IDC_EXPORT_FORMAT           1196
+#define IDC_EXPORT_SYSTEM           1197
+#define IDC_EXPORT_SYMBOL           1198

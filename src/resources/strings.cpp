@@ -43,6 +43,7 @@ constexpr StringEntry kStrings[] = {
     {ID_FILE_NEW_BITMAP, "Create a new bitmap.\nNew Bitmap"},
     {ID_FILE_NEW_MAP, "Create a new tiled map\nNew Tiled Map"},
     {ID_FILE_NEW_OBJECTMAP, "Create a new object map\nNew Object Map"},
+    {ID_FILE_EXPORT, "Writes the current document's bytes for a tool chain as C, assembler source or a binary file\nExport"},
     {ID_FILE_CONVERT_PALETTE, "Converts the palette of the current document to palette bars.\nConvert to palette"},
     {ID_FILE_CONVERT_BITMAP, "Convert the current document to a bitmap.\nConvert to bitmap"},
     {ID_FILE_CONVERT_MAP, "Converts the current document to a tiled map.\nConvert to tiled map"},

@@ -1,0 +1,80 @@
+// File > Export in the editor under the offscreen platform: the dialog's choices write the same
+// bytes as gesso-cli export, its last format and system are offered again, and a symbol that no
+// tool would take keeps the dialog open.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editorwindow.h"
+#include "app/exportdialog.h"
+#include "formats/sourceexport.h"
+#include "model/map.h"
+#include "model/typeregistry.h"
+
+namespace {
+
+class ExportCommand : public EditorWindowTest {
+protected:
+    int FormatPlace(const char* name) { return int(FindExportFormat(name) - ExportFormats().data()); }
+};
+
+TEST_F(ExportCommand, WritesTheDocumentsBytesAndOffersTheLastChoicesAgain)
+{
+    CMapAnimation map;
+    map.systemtype = kSystemMegadrive;
+    map.maps.resize(1);
+    map.maps[0].SetSize(3, 2);
+    for (size_t i = 0; i < map.maps[0].cells.size(); ++i)
+        map.maps[0].cells[i] = {int32_t(i + 1), 16, CMapCell::kHFlip, 0};
+    const CFilePath in = dir.Path("1-level.xml");
+    ASSERT_EQ(map.SaveFile(in), S_OK);
+    AfxIdleUpdate();
+    EXPECT_FALSE(main->GetMenuItemState(ID_FILE_EXPORT).enabled);  // no document
+    ASSERT_NE(app.OpenDocumentFile(dir.Name("1-level.xml").c_str()), nullptr);
+    AfxIdleUpdate();
+    EXPECT_TRUE(main->GetMenuItemState(ID_FILE_EXPORT).enabled);
+
+    // The document's system and its file's symbol come first; a symbol no tool takes is refused.
+    std::string symbol;
+    int system = -1, messages = 0;
+    services.m_strFileAnswer = dir.Name("level.bin");
+    Run(ID_FILE_EXPORT, [&](CDialog& dlg) {
+        symbol = dlg.GetItemText(IDC_EXPORT_SYMBOL);
+        system = dlg.GetItemSel(IDC_EXPORT_SYSTEM);
+        dlg.SetItemText(IDC_EXPORT_SYMBOL, "2nd");
+        dlg.OnOK();
+        messages = services.m_nMessageCount;
+        dlg.SetItemSel(IDC_EXPORT_FORMAT, FormatPlace("bin"));
+        dlg.SetItemSel(IDC_EXPORT_SYSTEM, RegistryPlace(kSystemSuperNES));
+        dlg.SetItemText(IDC_EXPORT_SYMBOL, "level");
+        dlg.OnOK();
+        return IDOK;
+    });
+    EXPECT_EQ(symbol, "_1_level_xml");
+    EXPECT_EQ(system, RegistryPlace(kSystemMegadrive));
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(services.m_nMessageCount, 1) << services.m_strLastMessage;
+
+    CExportData expected;
+    ASSERT_EQ(MakeExportData(map, TypeRegistry().FindSystem(kSystemSuperNES), &expected), S_OK);
+    EXPECT_EQ(ReadBytes<std::vector<uint8_t>>(dir / "level.bin"), expected.bytes);
+
+    // Again: the last format and system are chosen; C writes the header beside its file.
+    int format = -1;
+    services.m_strFileAnswer = dir.Name("level.c");
+    Run(ID_FILE_EXPORT, [&](CDialog& dlg) {
+        format = dlg.GetItemSel(IDC_EXPORT_FORMAT);
+        system = dlg.GetItemSel(IDC_EXPORT_SYSTEM);
+        dlg.SetItemSel(IDC_EXPORT_FORMAT, FormatPlace("c"));
+        dlg.SetItemText(IDC_EXPORT_SYMBOL, "level");
+        dlg.OnOK();
+        return IDOK;
+    });
+    EXPECT_EQ(format, FormatPlace("bin"));
+    EXPECT_EQ(system, RegistryPlace(kSystemSuperNES));
+    expected.symbol = "level";
+    EXPECT_EQ(dir.Read("level.h"), ExportCHeader(expected));
+    EXPECT_EQ(dir.Read("level.c"), ExportSource(expected, ExportFormat::C, "level.h"));
+}
+
+}  // namespace
