@@ -32,9 +32,11 @@ std::string BlankRleBmp(int w, int h, uint32_t colour0 = 0)
 // The address sanitizer's shadow and quarantine add an eighth and more to every allocation.
 constexpr long kPictureKb = 8192L * 8192 * 4 / 1024 * 3 / 2;
 constexpr long kToolKb = 160 * 1024;
+constexpr double kSlower = 4;  // the sanitizers' checks make the same work several times slower
 #else
 constexpr long kPictureKb = 8192L * 8192 * 4 / 1024;  // the 8192 x 8192 picture in memory
 constexpr long kToolKb = 48 * 1024;                   // the tool itself, beside what it opens
+constexpr double kSlower = 1;
 #endif
 
 // The grid and the labels are drawn into the picture that is written: the picture opened and the
@@ -62,7 +64,7 @@ TEST(CliBoundedWork, GridThatCutsTooManyCharactersSaysSo)
     EXPECT_NE(run.err.find("a grid of 1 x 1 pixels cuts it into 67108864 characters; a character set holds at most 65536"),
               std::string::npos) << run.err;
     EXPECT_LT(run.peakKb, kPictureKb + kToolKb);
-    EXPECT_LT(run.seconds, 10.0);
+    EXPECT_LT(run.seconds, 10.0 * kSlower);
 }
 
 // A picture in XML without its pixel data gets no pixels, however large it says it is.
@@ -74,7 +76,7 @@ TEST(CliBoundedWork, XmlPictureWithoutDataConvertsToAnEmptyOne)
     CliRun run = RunCli(dir, {"convert", dir.Name("nodata.xml"), dir.Name("out.xml")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_LT(run.peakKb, kToolKb);
-    EXPECT_LT(run.seconds, 2.0);
+    EXPECT_LT(run.seconds, 2.0 * kSlower);
 }
 
 // One pixel whose snapping grid is as wide and high as the file says: nothing bounds a grid.
@@ -99,7 +101,7 @@ TEST(CliBoundedWork, PictureGridLargerThanThePictureChecksAsThePicture)
             EXPECT_EQ(check.status, 0) << what << check.err;
             EXPECT_NE(check.out.find("\"fits\": true"), std::string::npos) << what << check.out;
             EXPECT_LT(check.peakKb, kToolKb) << what;
-            EXPECT_LT(check.seconds, 10.0) << what;
+            EXPECT_LT(check.seconds, 10.0 * kSlower) << what;
             CliRun tilemap = RunCli(dir, {"tilemap", "--system", system, dir.Name("grid.xml"), dir.Name("s.xml"),
                                           dir.Name("m.xml")});
             EXPECT_EQ(tilemap.status, 0) << what << tilemap.err;
@@ -139,14 +141,14 @@ TEST(CliBoundedWork, MillionsOfProblemsAreCountedNotHeld)
     EXPECT_EQ(check.out.substr(check.out.size() - 33), "], \"problemsNotListed\": 4184304}\n");
     EXPECT_LT(check.out.size(), size_t(4) << 20);
     EXPECT_LT(check.peakKb, kPictureKb + kPositionsKb + kToolKb);
-    EXPECT_LT(check.seconds, 10.0);
+    EXPECT_LT(check.seconds, 10.0 * kSlower);
 
     CliRun tilemap = RunCli(dir, {"tilemap", "--system", "NES", dir.Name("off.bmp"), dir.Name("s.xml"), dir.Name("m.map")});
     EXPECT_EQ(tilemap.status, 0) << tilemap.err;
     EXPECT_NE(tilemap.err.find("gesso-cli: warning: and 4194299 more; gesso-cli check --all lists them all\n"),
               std::string::npos) << tilemap.err;
     EXPECT_LT(tilemap.peakKb, kPictureKb + kPositionsKb + kToolKb);
-    EXPECT_LT(tilemap.seconds, 10.0);
+    EXPECT_LT(tilemap.seconds, 10.0 * kSlower);
 
     // --all lists every one, and the list is then whole.
     dir.Write("small.bmp", BlankRleBmp(1024, 1024, 0x123457));
@@ -201,7 +203,7 @@ TEST(CliBoundedWork, MapFileTheReaderWouldRefuseIsNotWritten)
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << c.name;
         EXPECT_LT(run.peakKb, 2 * kToolKb) << c.name;
-        EXPECT_LT(run.seconds, 10.0) << c.name;
+        EXPECT_LT(run.seconds, 10.0 * kSlower) << c.name;
     }
 
     dir.Write("padded.xml", XmlMapOfFrames({{2, 1}, {1, 2}}));
