@@ -6,10 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
+#include "canvas/characterrows.h"
 #include "formats/charsetfile.h"
 #include "formats/objectmapfile.h"
 #include "model/bitmap.h"
@@ -74,137 +71,7 @@ void VisibleRuns(int64_t origin, int64_t span, int64_t limit, int64_t count, int
     last = limit - 1 - origin < 0 ? -1 : std::min(count - 1, Quotient(limit - 1 - origin, span));
 }
 
-// One row of a character's bytes drawn at 100 % through a table that every byte lands in: out[i]
-// takes table[bytes[i * step]] for step 1 or -1, and keeps what it held where the byte is 0 and
-// zero is clear.
-using RowOfBytes = void (*)(uint32_t* out, const uint8_t* bytes, int64_t step, size_t runs, const uint32_t* table,
-                            bool zeroIsClear);
-// The same row from the colours the bytes give, kept beside them: out[i] takes colours[i * step].
-using RowOfColours = void (*)(uint32_t* out, const uint32_t* colours, const uint8_t* bytes, int64_t step, size_t runs,
-                              bool zeroIsClear);
-
-void RowOfBytesPlain(uint32_t* out, const uint8_t* bytes, int64_t step, size_t runs, const uint32_t* table,
-                     bool zeroIsClear)
-{
-    if (zeroIsClear) {
-        // Clear and set pixels alternate too often for a branch: each pixel is written, with what
-        // it held where the byte is 0.
-        for (size_t i = 0; i < runs; ++i) {
-            const uint8_t v = bytes[int64_t(i) * step];
-            const uint32_t colour = table[v], held = out[i];
-            out[i] = v != 0 ? colour : held;
-        }
-    } else {
-        for (size_t i = 0; i < runs; ++i)
-            out[i] = table[bytes[int64_t(i) * step]];
-    }
-}
-
-void RowOfColoursPlain(uint32_t* out, const uint32_t* colours, const uint8_t* bytes, int64_t step, size_t runs,
-                       bool zeroIsClear)
-{
-    for (size_t i = 0; i < runs; ++i) {
-        const int64_t at = int64_t(i) * step;
-        const uint32_t colour = colours[at], held = out[i];
-        out[i] = zeroIsClear && bytes[at] == 0 ? held : colour;
-    }
-}
-
-#if defined(__x86_64__)
-// Sixteen pixels a step, each step's k pixels read into the low lanes: forwards, or for a
-// flipped row from the step's last pixel on and turned about so that lane j holds pixel i + j.
-__attribute__((target("avx512bw,avx512vl"))) inline __m128i StepOfBytes(const uint8_t* bytes, int64_t step, size_t i,
-                                                                       size_t k)
-{
-    const __mmask16 m = __mmask16((1u << k) - 1);
-    if (step > 0)
-        return _mm_maskz_loadu_epi8(m, bytes + i);
-    const __m128i back =
-        _mm_sub_epi8(_mm_set1_epi8(char(k - 1)), _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-    return _mm_shuffle_epi8(_mm_maskz_loadu_epi8(m, bytes - int64_t(i + k - 1)), back);   // lanes past k give 0
-}
-
-__attribute__((target("avx512bw,avx512vl"))) void RowOfBytesAvx512(uint32_t* out, const uint8_t* bytes, int64_t step,
-                                                                  size_t runs, const uint32_t* table, bool zeroIsClear)
-{
-    for (size_t i = 0; i < runs; i += 16) {
-        const size_t k = std::min<size_t>(16, runs - i);
-        const __mmask16 m = __mmask16((1u << k) - 1);
-        const __m128i v = StepOfBytes(bytes, step, i, k);
-        // The colours gathered from the table and stored only where they show.
-        const __mmask16 shown = zeroIsClear ? __mmask16(_mm_test_epi8_mask(v, v) & m) : m;
-        const __m512i colours =
-            _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), shown, _mm512_maskz_cvtepu8_epi32(0xFFFF, v), table, 4);
-        _mm512_mask_storeu_epi32(out + i, shown, colours);
-    }
-}
-
-__attribute__((target("avx512bw,avx512vl"))) void RowOfColoursAvx512(uint32_t* out, const uint32_t* colours,
-                                                                    const uint8_t* bytes, int64_t step, size_t runs,
-                                                                    bool zeroIsClear)
-{
-    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    for (size_t i = 0; i < runs; i += 16) {
-        const size_t k = std::min<size_t>(16, runs - i);
-        const __mmask16 m = __mmask16((1u << k) - 1);
-        __mmask16 shown = m;
-        if (zeroIsClear) {
-            const __m128i v = StepOfBytes(bytes, step, i, k);
-            shown = __mmask16(_mm_test_epi8_mask(v, v) & m);
-        }
-        __m512i c;
-        if (step > 0) {
-            c = _mm512_maskz_loadu_epi32(m, colours + i);
-        } else {
-            // Lanes past k are not stored.
-            const __m512i back = _mm512_sub_epi32(_mm512_set1_epi32(int(k - 1)), lanes);
-            c = _mm512_maskz_permutexvar_epi32(m, back, _mm512_maskz_loadu_epi32(m, colours - int64_t(i + k - 1)));
-        }
-        _mm512_mask_storeu_epi32(out + i, shown, c);
-    }
-}
-#endif
-
-struct CRowWay {
-    const char* name;
-    RowOfBytes bytes;
-    RowOfColours colours;
-};
-
-std::vector<CRowWay> RowWays()
-{
-    std::vector<CRowWay> ways{{"plain", RowOfBytesPlain, RowOfColoursPlain}};
-#if defined(__x86_64__)
-    __builtin_cpu_init();   // a static initialiser may ask before libgcc has looked at the processor
-    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
-        ways.push_back({"avx512bw", RowOfBytesAvx512, RowOfColoursAvx512});
-#endif
-    return ways;
-}
-
-const std::vector<CRowWay>& AllRowWays()
-{
-    static const std::vector<CRowWay> ways = RowWays();
-    return ways;
-}
-
-const CRowWay* g_rowWay = &AllRowWays().back();
-
 }  // namespace
-
-std::vector<const char*> CharacterRowWays()
-{
-    std::vector<const char*> names;
-    for (const CRowWay& way : AllRowWays())
-        names.push_back(way.name);
-    return names;
-}
-
-void UseCharacterRowWay(size_t way)
-{
-    const std::vector<CRowWay>& ways = AllRowWays();
-    g_rowWay = &ways[std::min(way, ways.size() - 1)];
-}
 
 CCharSet::CCharSet() : CBlockSource(GUID{}, kTypeFont)
 {
@@ -328,7 +195,7 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
     const bool bytesInTable = offset >= 0 && uint64_t(offset) + 255 < capacity;
     // Rows of bytes through the table, one source pixel a canvas pixel, go the widest way.
     const bool rowsOfBytes = num == 1 && c.IsCompact() && !valuesAreColours && bytesInTable && den == 1;
-    if (num == 1 && lastRow - firstRow < 64 && !(rowsOfBytes && g_rowWay->bytes != RowOfBytesPlain)) {
+    if (num == 1 && lastRow - firstRow < 64 && !(rowsOfBytes && CurrentCharacterRowWay().bytes != RowOfBytesPlain)) {
         // A small block's canvas rows lie a row of the canvas apart, each a new miss: ask for them
         // all first so that the misses overlap instead of coming one a row. A wide way's rows
         // come fast enough for the misses to overlap without (the asking slowed it).
@@ -349,7 +216,7 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
                 for (size_t i = 0; i < runs; ++i)
                     out[i] = bytes[start + int64_t(i) * step];
             } else if (rowsOfBytes) {
-                g_rowWay->bytes(out, bytes + start, step, runs, colours + offset, zeroIsClear);
+                CurrentCharacterRowWay().bytes(out, bytes + start, step, runs, colours + offset, zeroIsClear);
             } else {
                 RowOfBytesPlain(out, bytes + start, step, runs, colours + offset, zeroIsClear);
             }
@@ -458,7 +325,7 @@ void CCharSetSpritePainter::DrawBlock(CCanvas& canvas, int left, int top, int ri
     for (int64_t k = firstRow; k <= lastRow; ++k) {
         const int64_t sourceRow = vflip ? h - 1 - k : k;
         const int64_t at = sourceRow * w + start;
-        g_rowWay->colours(bits + (originY + k) * stride + originX + firstColumn, kept.colours.data() + at,
+        CurrentCharacterRowWay().colours(bits + (originY + k) * stride + originX + firstColumn, kept.colours.data() + at,
                           c.Row8(0) + at, step, runs, zeroIsClear);
     }
 }

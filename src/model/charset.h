@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "canvas/bytecolours.h"
+#include "canvas/characterrows.h"
 #include "model/blocksource.h"
 #include "model/character.h"
 #include "model/fileformat.h"
@@ -42,10 +43,8 @@ public:
     std::vector<CCharacter> characters;
 };
 
-// The ways DrawBlock can draw a row of a character's bytes at 100 %, the plainest first: it takes
-// the widest this processor runs unless told another, as the tests tell it each in turn.
-std::vector<const char*> CharacterRowWays();
-void UseCharacterRowWay(size_t way);
+// DrawBlock draws a row of a character's bytes at 100 % the way canvas/characterrows.h chooses
+// (CharacterRowWays, UseCharacterRowWay).
 
 // Draws sprites from a character set in palette, each the same pixels as the set's DrawBlock. A
 // small character of bytes drawn again at 100 % through a table that holds every byte keeps its
