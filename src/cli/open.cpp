@@ -41,6 +41,8 @@ HRESULT OpenCharSet(const CFilePath& path, std::optional<CGridSize> grid, CCharS
 
 int ReportOpened(const CLoadContext& context, const CFilePath& in, bool partial, bool strict)
 {
+    for (const CLoadContext::CWarning& r : context.readAs)
+        std::fprintf(stderr, "gesso-cli: %s\n", CLoadContext::ReadAsLine(r).c_str());
     for (const CLoadContext::CWarning& w : context.warnings)
         std::fprintf(stderr, "gesso-cli: %s\"%s\": %s%s\n", strict ? "Cannot open " : "warning: ",
                      DisplayName(w.file).c_str(), w.text.c_str(), strict ? " (--strict)" : "");

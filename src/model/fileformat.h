@@ -6,6 +6,7 @@
 
 #include "io/filepath.h"
 #include "io/result.h"
+#include "model/contentformat.h"
 #include "model/loadcontext.h"
 
 // The rows are tested in order. A row matches by its extension, or, when it has none, by its test
@@ -24,7 +25,8 @@ struct CFileFormat {
 };
 
 // Records the path, then calls the loader of the first matching row that reads; with none, the path
-// is emptied again and the answer is E_NOTIMPL. The load is one of the open in force (RunLoad): a
+// is emptied again and the answer is E_NOTIMPL. A file that reader refuses whose bytes plainly are
+// another format of the table is read as that, and the open says so. The load is one of the open in force (RunLoad): a
 // file too large for the open's allowance, or for the memory there is, is refused, never thrown out.
 template <class T>
 HRESULT LoadByExtension(T& object, std::span<const CFileFormat<T>> formats, const CFilePath& path)
@@ -32,7 +34,10 @@ HRESULT LoadByExtension(T& object, std::span<const CFileFormat<T>> formats, cons
     object.filePath = path;
     for (const CFileFormat<T>& row : formats)
         if (row.load && row.Matches(path))
-            return RunLoad(path, [&] { return row.load(object, path); });
+            return RunLoad(path, [&] {
+                const HRESULT hr = row.load(object, path);
+                return FAILED(hr) && hr != E_NOTIMPL ? LoadAsContent(object, formats, row, path, hr) : hr;
+            });
     object.filePath.Clear();
     return E_NOTIMPL;
 }

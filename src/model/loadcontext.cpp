@@ -36,6 +36,8 @@ std::string CLoadContext::EndsEarlyReason(const CFilePath& file) const
 std::string CLoadContext::Message(const CFilePath& opened) const
 {
     std::string message;
+    for (const CWarning& r : readAs)
+        message += (message.empty() ? "" : "\n") + ReadAsLine(r);
     for (const CEndsEarly& e : endsEarly)
         message += (message.empty() ? "" : "\n") + Quoted(e.file) + " opens with what it holds: " + e.reason + ".";
     for (const CWarning& w : warnings)
@@ -51,6 +53,11 @@ std::string CLoadContext::Message(const CFilePath& opened) const
             message += "\nand " + std::to_string(missing.size() - kMissingNamed) + " more";
     }
     return message;
+}
+
+std::string CLoadContext::ReadAsLine(const CWarning& r)
+{
+    return Quoted(r.file) + " is a " + r.text + " file; opened as " + r.text + ".";
 }
 
 void NoteEndsEarly(const CFilePath& file, const std::string& reason)

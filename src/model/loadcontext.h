@@ -51,6 +51,11 @@ public:
         std::string text;
     };
     std::vector<CWarning> warnings;
+    // Files whose content is another format than their name says, read as that: the format's name
+    // ("PNG") as the text.
+    std::vector<CWarning> readAs;
+    // "x.bmp is a PNG file; opened as PNG" for one of readAs.
+    static std::string ReadAsLine(const CWarning& readAs);
 
     // The reason `file` ends early, or empty when it does not.
     std::string EndsEarlyReason(const CFilePath& file) const;

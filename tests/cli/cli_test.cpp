@@ -198,6 +198,27 @@ TEST(Cli, InfoEscapesTheFileName)
 }
 
 // A map whose block file is gone converts and is described as before, with one warning line.
+// A BMP named .pcx opens as the BMP it is, in every command, with one line on the error stream.
+TEST(Cli, PictureOfAnotherFormatThanItsNameOpensAsItsContentWithOneLine)
+{
+    ScratchDir dir;
+    CBitmapData b;
+    b.palette.MakeDefault();
+    b.image.Resize(5, 3, 8);
+    ASSERT_EQ(b.SaveFile(dir.Path("real.bmp")), S_OK);
+    dir.Write("named.pcx", dir.Read("real.bmp"));
+    const std::string line = "gesso-cli: \"" + dir.Name("named.pcx") + "\" is a BMP file; opened as BMP.\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"info", dir.Name("named.pcx")}, {"convert", dir.Name("named.pcx"), dir.Name("out.png")},
+          {"render", dir.Name("named.pcx"), dir.Name("shown.png")}}) {
+        SCOPED_TRACE(args[0]);
+        CliRun run = RunCli(dir, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, line);
+    }
+    EXPECT_EQ(dir.Read("out.png").substr(1, 3), "PNG");
+}
+
 TEST(Cli, MissingReferencesAreAWarningLineAndExitZero)
 {
     ScratchDir dir;

@@ -159,6 +159,24 @@ TEST_F(Document, PictureThatEndsEarlyOpensWithOneMessage)
     }
 }
 
+// A PNG named .bmp opens as the PNG it is, with one line saying so; saved, it is a BMP.
+TEST_F(Document, PictureOfAnotherFormatThanItsNameOpensAndSaysSo)
+{
+    const fs::path png = Bitmap("picture.png", 6, 4);
+    const fs::path named = dir / "picture.bmp";
+    fs::rename(png, named);
+    const int before = services.m_nMessageCount;
+    ASSERT_TRUE(doc.OnOpenDocument(named.c_str()));
+    EXPECT_EQ(Stack(doc), (Names{"Default/0", "Bitmap/3"}));
+    EXPECT_EQ(services.m_nMessageCount, before + 1);
+    EXPECT_EQ(services.m_strLastMessage, "\"" + named.string() + "\" is a PNG file; opened as PNG.");
+    ASSERT_TRUE(doc.OnSaveDocument(named.c_str()));
+    std::ifstream in(named, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "BM");
+}
+
 TEST_F(Document, MapWithoutItsBlockFileOpensAndSaysSo)
 {
     const fs::path tiles = Bitmap("tiles.bmp", 16, 16);
