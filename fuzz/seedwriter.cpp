@@ -65,6 +65,18 @@ void Pictures()
         }
 }
 
+void Screens()
+{
+    // A screen of every colour in turn, two to a cell.
+    CBitmapData b;
+    b.palette.MakeDefault();
+    b.image.Resize(256, 192, 4);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x)
+            b.image.SetPixel(x, y, (x / 8 + y / 8 * 3) % 16 * ((x ^ y) & 1));
+    Save(b, "scr", "cells.scr");
+}
+
 void CharSets()
 {
     static const char* const kExtensions[] = {".chr", ".set", ".gbc", ".sf2", ".sf4", ".mch", ".gch",
@@ -260,6 +272,7 @@ int main(int argc, char** argv)
     }
     g_root = argv[1];
     Pictures();
+    Screens();
     CharSets();
     Maps();
     Palettes();

@@ -13,6 +13,7 @@
 #include "layers/maplayer.h"
 #include "layers/palettebarlayer.h"
 #include "model/limits.h"
+#include "model/systemcolours.h"
 #include "resources/resource.h"
 
 namespace {
@@ -57,7 +58,20 @@ CLayer* FinishNewLayer(CGessoDoc& doc, CLayer* layer)
 
 // ---- Dialogs ----
 
+BEGIN_MESSAGE_MAP(CNewBitmapDlg, CDialog)
+    ON_CBN_SELCHANGE(IDC_NEW_SCREEN, OnScreenChange)
+END_MESSAGE_MAP()
+
 CNewBitmapDlg::CNewBitmapDlg() : CDialog(IDD_NEW_BITMAP) {}
+
+void CNewBitmapDlg::OnScreenChange()
+{
+    if (GetItemSel(IDC_NEW_SCREEN) != kScreenSpectrum)
+        return;
+    SetItemText(IDC_NEW_WIDTH, "256");
+    SetItemText(IDC_NEW_HEIGHT, "192");
+    SetItemSel(IDC_NEW_DEPTH, 2);  // 4 bits
+}
 
 void CNewBitmapDlg::DoDataExchange(CDataExchange* dx)
 {
@@ -69,6 +83,7 @@ void CNewBitmapDlg::DoDataExchange(CDataExchange* dx)
     DDX_CBIndex(dx, IDC_NEW_DEPTH, m_nDepthIndex);
     // A list without a selection has no depth to give.
     DDV_MinMaxInt(dx, m_nDepthIndex, 0, int(kDepths.size()) - 1);
+    DDX_CBIndex(dx, IDC_NEW_SCREEN, m_nScreen);
 }
 
 int CNewBitmapDlg::DepthForIndex(int index)
@@ -168,8 +183,15 @@ void CGessoApp::OnFileNewBitmap()
     if (dlg.DoModal() != IDOK)
         return;
     const int depth = CNewBitmapDlg::DepthForIndex(dlg.m_nDepthIndex);
-    if (CGessoDoc* doc = NewDocumentFromTemplate())
-        AddNewBitmapLayer(*doc, int(dlg.m_nWidth), int(dlg.m_nHeight), depth);
+    if (CGessoDoc* doc = NewDocumentFromTemplate()) {
+        CLayer* layer = AddNewBitmapLayer(*doc, int(dlg.m_nWidth), int(dlg.m_nHeight), depth);
+        if (dlg.m_nScreen == CNewBitmapDlg::kScreenSpectrum)
+            if (auto* bitmap = dynamic_cast<CBitmapLayer*>(layer)) {
+                // Its colours, and its attribute cells as the grid; the picture is paper 0, black.
+                bitmap->m_bitmap.palette.SetColours(16, ZxSpectrumColours().data());
+                bitmap->m_bitmap.gridx = bitmap->m_bitmap.gridy = 8;
+            }
+    }
 }
 
 void CGessoApp::OnFileNewMap()

@@ -19,9 +19,19 @@ public:
     // Bits per pixel of an entry of the "Colour Depth:" list; 0 for an index outside it.
     static int DepthForIndex(int index);
 
+    // The entries of the "Screen:" list after "Any size".
+    static constexpr int kScreenSpectrum = 1;  // 256 x 192 of 4 bits, the Spectrum's 16 colours
+
     unsigned m_nWidth = 256;
     unsigned m_nHeight = 256;
     int m_nDepthIndex = 3;   // 8 bits (256 colours)
+    int m_nScreen = 0;       // any size, the generated colours
+
+protected:
+    // A machine's screen fills in its size and depth.
+    void OnScreenChange();
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // "Create New Map using existing blocks.": a block file, a size in blocks and an attribute file.

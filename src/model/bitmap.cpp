@@ -9,6 +9,7 @@
 #include "formats/pcx.h"
 #include "formats/png.h"
 #include "formats/tga.h"
+#include "formats/zxscreen.h"
 #include "model/charset.h"
 #include "model/limits.h"
 #include "model/typeregistry.h"
@@ -44,6 +45,7 @@ constexpr CFileFormat<CBitmapData> kBitmapFormats[] = {
     {".tga", nullptr, LoadTga, SaveRow<SaveTga>},
     {".bmp", nullptr, LoadBmp, SaveRow<SaveBmp>},
     {".png", nullptr, LoadPng, SaveRow<SavePng>},
+    {".scr", nullptr, LoadZxScreen, SaveRow<SaveZxScreen>},
     // Character sets open as a sheet of their characters and cannot be saved from a bitmap.
     {nullptr, IsCharSetExtension, LoadCharSetRow, nullptr},
 };
@@ -81,6 +83,7 @@ HRESULT CBitmapData::SaveFile(const CFilePath& path)
 
 HRESULT CBitmapData::LoadFile(const CFilePath& path)
 {
+    keptScreen.reset();  // a screen read before is no longer this picture's
     return LoadByExtension(*this, BitmapFormats(), path);
 }
 

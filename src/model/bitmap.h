@@ -1,6 +1,10 @@
 // A bitmap document's model: one picture with its palette and snapping grid.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "model/character.h"
 #include "model/fileformat.h"
 #include "model/palette.h"
@@ -26,6 +30,9 @@ public:
     CCharacter image;
     int32_t gridx = 16;
     int32_t gridy = 16;
+    // A ZX Spectrum screen as read: saving as one keeps each cell's attribute (and, where ink and
+    // paper are one colour, its bits) while the cell still shows those colours. Not in the XML.
+    std::shared_ptr<const std::vector<uint8_t>> keptScreen;
 };
 
 // The picture formats, not ".xml".

@@ -307,6 +307,9 @@ constexpr const char* kDepths[] = {
     "1 bit", "2 bits", "4 bits (16 colours)", "8 bits (256 colours)", "16 bits", "32 bits (true colour)",
 };
 
+// The machines whose screen is one picture of a fixed size, after "Any size".
+constexpr const char* kScreens[] = {"Any size", "ZX Spectrum: 256 x 192, 15 colours"};
+
 constexpr DialogControl kNewBitmap[] = {
     Label("Width:", 7, 7, 50),
     Unsigned(IDC_NEW_WIDTH, 60, 7, 40),
@@ -316,6 +319,8 @@ constexpr DialogControl kNewBitmap[] = {
     Label("pixels.", 104, 23, 30),
     Label("Colour Depth:", 7, 39, 50),
     DropList(IDC_NEW_DEPTH, 60, 39, 84, kDepths),
+    Label("Screen:", 7, 55, 50),
+    DropList(IDC_NEW_SCREEN, 60, 55, 140, kScreens),
     DefaultButton(IDOK, "OK", 150, 7),
     Button(IDCANCEL, "Cancel", 150, 24),
 };
@@ -464,7 +469,7 @@ constexpr DialogResource kDialogs[] = {
     Page(IDD_PROP_MAP, "Map", kMap),
     Page(IDD_PROP_PALETTE, "Palette", kPalette),
     Modal(IDD_MOVE_OBJECTS, "Move selected objects", 167, 44, kMoveObjects),
-    Modal(IDD_NEW_BITMAP, "Create New Bitmap", 207, 58, kNewBitmap),
+    Modal(IDD_NEW_BITMAP, "Create New Bitmap", 207, 74, kNewBitmap),
     Modal(IDD_NEW_MAP, "Create New Map using existing blocks.", 257, 100, kNewMap),
     Modal(IDD_NEW_FILE, "Create New File", 64, 106, kNewFile),
     Modal(IDD_NEW_OBJECTMAP, "Create New Object Map.", 257, 66, kNewObjectMap),

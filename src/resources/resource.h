@@ -245,6 +245,7 @@
 #define IDC_NEW_WIDTH               1132
 #define IDC_NEW_HEIGHT              1133
 #define IDC_NEW_DEPTH               1134
+#define IDC_NEW_SCREEN              1198
 #define IDC_NEW_SPRITES             1136
 #define IDC_NEW_BACKDROP            1138
 #define IDC_NEW_BLOCKS              1145

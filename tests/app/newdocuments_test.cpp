@@ -20,6 +20,7 @@
 #include "layers/bitmaplayer.h"
 #include "layers/maplayer.h"
 #include "layers/palettebarlayer.h"
+#include "model/systemcolours.h"
 #include "support/casename.h"
 
 namespace {
@@ -79,6 +80,39 @@ TEST_F(NewDocuments, NewBitmapWithTheDefaultsIsA256By256BitmapOfDepth8)
     EXPECT_TRUE(doc->GetPathName().empty());
     EXPECT_TRUE(layer->m_bitmap.filePath.IsEmpty());
     EXPECT_EQ(main->GetMenuItemState(ID_FILE_CONVERT_PALETTE).enabled, true);
+}
+
+// The Spectrum's screen from the "Screen:" list: its size and depth in the fields, its 16 colours,
+// its attribute cells as the grid; saved as a screen of 6912 bytes.
+TEST_F(NewDocuments, NewBitmapOffersTheSpectrumScreenInItsColours)
+{
+    CString width, height, depthText;
+    Run(ID_FILE_NEW_BITMAP, [&](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetItemSel(IDC_NEW_SCREEN), 0);
+        dlg.SetItemSel(IDC_NEW_SCREEN, 1);
+        dlg.NotifyControl(IDC_NEW_SCREEN, CBN_SELCHANGE);
+        width = dlg.GetItemText(IDC_NEW_WIDTH);
+        height = dlg.GetItemText(IDC_NEW_HEIGHT);
+        depthText = dlg.GetItemString(IDC_NEW_DEPTH, dlg.GetItemSel(IDC_NEW_DEPTH));
+        dlg.OnOK();
+        return IDOK;
+    });
+    EXPECT_EQ(width, "256");
+    EXPECT_EQ(height, "192");
+    EXPECT_EQ(depthText, "4 bits (16 colours)");
+    auto* layer = TopLayer<CBitmapLayer>();
+    ASSERT_NE(layer, nullptr);
+    const CBitmapData& bitmap = layer->m_bitmap;
+    EXPECT_EQ(bitmap.image.sizex, 256);
+    EXPECT_EQ(bitmap.image.sizey, 192);
+    EXPECT_EQ(bitmap.image.numplanes, 4);
+    ASSERT_EQ(bitmap.palette.count, 16);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(bitmap.palette.ColourAt(i) & 0xFFFFFF, ZxSpectrumColours()[size_t(i)]) << i;
+    EXPECT_EQ(bitmap.gridx, 8);
+    const CFilePath path = PathOf(dir / "screen.scr");
+    EXPECT_EQ(layer->m_bitmap.SaveFile(path), S_OK);
+    EXPECT_EQ(fs::file_size(dir / "screen.scr"), 6912u);
 }
 
 // The dialog as the user sees it: typed values, the depth list, a refused width, then OK.

@@ -17,12 +17,14 @@
 #include "formats/pcx.h"
 #include "formats/png.h"
 #include "formats/tga.h"
+#include "formats/zxscreen.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/loaderror.h"
 #include "model/map.h"
 #include "model/objectmap.h"
 #include "model/palette.h"
+#include "model/systemcolours.h"
 #include "support/bytes.h"
 #include "support/casename.h"
 #include "support/raster.h"
@@ -78,6 +80,14 @@ const std::map<std::string, std::function<HRESULT(const CFilePath&)>>& Samples()
                                                                       Be16(0) + Be16(0) + B({1}))));
              return S_OK;
          }},
+        {"screen.scr", [](const CFilePath& p) {
+             CBitmapData b;
+             b.palette.SetColours(16, ZxSpectrumColours().data());
+             b.image.Resize(256, 192, 4);
+             for (int i = 0; i < 256; ++i)
+                 b.image.SetPixel(i, i % 192, 9);
+             return SaveZxScreen(b, p);
+         }},
         {"tiles.chr", [](const CFilePath& p) {
              CCharSet set;
              set.characters.resize(2);
@@ -118,7 +128,9 @@ const std::vector<Reader>& Readers()
              if (sample == "picture.pcx")
                  return "colour-mapped Targa of 0-bit indexes is not read";  // PCX's run-length mark 1 reads as type 1
              if (sample == "tiles.chr")
-                 return "the file is too short for a Targa header";  // its first byte gives an image id longer than the file
+                 return "the file is too short for a Targa header";
+             if (sample == "screen.scr")
+                 return "the Targa file holds no picture";  // type 0, no image data  // its first byte gives an image id longer than the file
              return "Targa image type " + std::to_string(uint8_t(bytes[2])) + " is not read";
          }},
         {"Png", "png", [](const CFilePath& p) { CBitmapData b; return LoadPng(b, p); }, {"picture.png"}, "it is not a PNG file"},
@@ -148,6 +160,11 @@ const std::vector<Reader>& Readers()
          "it is not a box file (an IFF FORM of type BOXS)"},
         {"PxpFile", "pxp", [](const CFilePath& p) { CCharSet s; return LoadPxpFile(s, p, nullptr, false); },
          {"sprites.pxp"}, "it is not a sprite file (an IFF FORM of type PXXP)"},
+        // A screen has no mark but its length.
+        {"ZxScreen", "scr", [](const CFilePath& p) { CBitmapData b; return LoadZxScreen(b, p); }, {"screen.scr"}, "",
+         [](const std::string&, const std::string& bytes) {
+             return "a ZX Spectrum screen is 6912 bytes, and this file is " + std::to_string(bytes.size());
+         }},
         // Character sets are raw bytes with no mark: any file of a character or more reads as one,
         // so that reader is no row here; its files are samples for the others.
     };

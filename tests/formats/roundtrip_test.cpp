@@ -60,6 +60,10 @@ TEST_P(FormatRoundTrip, KeepsWhatThePictureShows)
         EXPECT_LT(saved, 0);   // one byte a pixel cannot hold colours; refused, not cut
         return;
     }
+    if (std::string(c.extension) == ".scr") {
+        EXPECT_LT(saved, 0);   // a Spectrum screen is 256 x 192, no other size; its own tests hold the rest
+        return;
+    }
     ASSERT_EQ(saved, S_OK);
     CBitmapData back;
     ASSERT_EQ(back.LoadFile(path), S_OK);
