@@ -10,6 +10,7 @@
 
 #include "io/binaryfile.h"
 #include "model/bitmap.h"
+#include "model/colourwords.h"
 #include "model/loaderror.h"
 #include "model/systemcolours.h"
 
@@ -39,17 +40,8 @@ int AttributeOffset(int row, int column) { return kBitmapBytes + row * kColumns 
 int InkOf(uint8_t attribute) { return (attribute & kInk) | (attribute & kBright ? 8 : 0); }
 int PaperOf(uint8_t attribute) { return (attribute >> kPaperShift & kInk) | (attribute & kBright ? 8 : 0); }
 
-// A colour of the picture as a Spectrum colour number; bright black is black.
-int SpectrumColour(uint32_t colour)
-{
-    const std::span<const uint32_t> table = ZxSpectrumColours();
-    const CColourSpace space{{8, 8, 8}, table};
-    const uint32_t nearest = space.Nearest(colour);
-    for (int k = 0; k < int(table.size()); ++k)
-        if (table[size_t(k)] == nearest)
-            return k == 8 ? 0 : k;
-    return 0;
-}
+// A colour of the picture as a Spectrum colour number; bright black is black, the table's first.
+int SpectrumColour(uint32_t colour) { return int(EncodeZxSpectrum(colour & 0xFFFFFF)); }
 
 int Plain(int colour) { return colour == 8 ? 0 : colour; }
 
