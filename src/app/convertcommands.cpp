@@ -20,7 +20,10 @@
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/loaderror.h"
+#include "model/documentkind.h"
 #include "model/map.h"
+#include "model/palette.h"
+#include "model/systemcheck.h"
 #include "model/typeregistry.h"
 #include "resources/resource.h"
 #include "view/gessoview.h"
@@ -30,7 +33,9 @@ namespace {
 
 constexpr unsigned kMaxCharSide = 256;   // pixels of a character across or down
 constexpr unsigned kMaxBlockSide = 64;   // characters of a block across or down
-constexpr int kMaxIndexedColours = 256;  // an indexed picture holds 8 bits per pixel
+constexpr size_t kUnplacedShown = 3;     // characters named when a picture fits no sub-palette
+constexpr const char* kProfileSection = "Convert to Tiled Map";
+constexpr const char* kProfileSystem = "System";  // the name of the system converted to last
 
 // The extension a set of this system is suggested with: its own character-set file, or XML.
 std::string SetExtensionOf(const GUID& system)
@@ -66,6 +71,30 @@ void DDV_CharSetFile(CDataExchange* dx, const CConvertToMapDlg& dlg)
     dx->Fail();
 }
 
+void DDV_PaletteFile(CDataExchange* dx, const CConvertToMapDlg& dlg)
+{
+    if (!dx->m_bSaveAndValidate || dx->Failed() || !dlg.m_bUsePalette || !dlg.m_strPalette.empty())
+        return;
+    dx->PrepareEditCtrl(IDC_CONV_PALETTE);
+    AfxMessageBox("Name the file whose colours the map takes.", MB_ICONEXCLAMATION);
+    dx->Fail();
+}
+
+// The system converted to last, kept in the profile by name.
+const CSystemRecord* LastSystem()
+{
+    std::string name;
+    if (CWinApp* app = AfxGetApp(); app && app->GetProfileStore().Read(kProfileSection, kProfileSystem, name))
+        return TypeRegistry().FindSystemByName(name);
+    return nullptr;
+}
+
+void RememberSystem(const CSystemRecord& system)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->GetProfileStore().Write(kProfileSection, kProfileSystem, system.name);
+}
+
 CGessoDoc* NewDocument()
 {
     auto* app = dynamic_cast<CGessoApp*>(AfxGetApp());
@@ -96,13 +125,17 @@ void Report(const std::string& sentence) { AfxMessageBox(sentence.c_str(), MB_IC
 BEGIN_MESSAGE_MAP(CConvertToMapDlg, CDialog)
     ON_CBN_SELCHANGE(IDC_CONV_SYSTEM, OnSystemChange)
     ON_BN_CLICKED(IDC_CONV_BROWSE, OnBrowse)
+    ON_BN_CLICKED(IDC_CONV_USEPALETTE, OnUsePalette)
+    ON_BN_CLICKED(IDC_CONV_PALETTEBROWSE, OnPaletteBrowse)
 END_MESSAGE_MAP()
 
-CConvertToMapDlg::CConvertToMapDlg(const CFilePath& picture) : CDialog(IDD_CONVERT_TO_MAP)
+CConvertToMapDlg::CConvertToMapDlg(const CFilePath& picture, const CSystemRecord* system) : CDialog(IDD_CONVERT_TO_MAP)
 {
+    if (system)
+        m_nSystem = SystemIndex(system);
     if (!picture.name.empty()) {
         CFilePath set = picture;
-        set.extension = Widen(SetExtensionOf(kSystemUnknown));
+        set.extension = Widen(SetExtensionOf(system ? system->guid : kSystemUnknown));
         m_strCharSet = Narrow(set.Join());
     }
 }
@@ -134,6 +167,7 @@ bool CConvertToMapDlg::OnInitDialog()
     ListSystems(*this, IDC_CONV_SYSTEM);
     CDialog::OnInitDialog();
     OfferFlips(System(), false);
+    OnUsePalette();
     return true;
 }
 
@@ -154,6 +188,9 @@ void CConvertToMapDlg::DoDataExchange(CDataExchange* dx)
     DDX_Check(dx, IDC_CONV_DUPLICATES, m_bRemoveDuplicates);
     DDX_Text(dx, IDC_CONV_CHARSET, m_strCharSet);
     DDV_CharSetFile(dx, *this);
+    DDX_Check(dx, IDC_CONV_USEPALETTE, m_bUsePalette);
+    DDX_Text(dx, IDC_CONV_PALETTE, m_strPalette);
+    DDV_PaletteFile(dx, *this);
 }
 
 void CConvertToMapDlg::OfferFlips(const CSystemRecord* system, bool tickOffered)
@@ -192,33 +229,21 @@ void CConvertToMapDlg::OnBrowse()
         SetItemText(IDC_CONV_CHARSET, std::string(path).c_str());
 }
 
-// ---- Convert to Bitmap ----
-
-bool IndexWithPalette(CBitmapData& picture, const CPaletteData& palette)
+void CConvertToMapDlg::OnUsePalette()
 {
-    CCharacter& image = picture.image;
-    if (!image.HoldsColours() || palette.count < 1)
-        return false;
-    std::unordered_map<uint32_t, int32_t> indexOf;
-    for (int i = std::min(palette.count, kMaxIndexedColours) - 1; i >= 0; --i)
-        indexOf[palette.ColourAt(i) & 0xFFFFFF] = i;
-    std::vector<int32_t> indexes = image.Values();
-    for (int32_t& v : indexes) {
-        auto found = indexOf.find(uint32_t(v) & 0xFFFFFF);
-        if (found == indexOf.end())
-            return false;
-        v = found->second;
-    }
-    // Indexes of up to 256 colours: one byte a pixel.
-    CCharacter indexed;
-    indexed.Resize(image.sizex, image.sizey, 8);
-    indexed.offsetx = image.offsetx;
-    indexed.offsety = image.offsety;
-    indexed.SetValues(indexes);
-    image.TakeRaster(indexed);
-    picture.palette = palette;
-    return true;
+    const bool use = GetItemCheck(IDC_CONV_USEPALETTE) != 0;
+    EnableDlgItem(IDC_CONV_PALETTE, use);
+    EnableDlgItem(IDC_CONV_PALETTEBROWSE, use);
 }
+
+void CConvertToMapDlg::OnPaletteBrowse()
+{
+    CString path = GetItemText(IDC_CONV_PALETTE);
+    if (AfxGetHostServices()->PromptFileName(true, "Palette", path))
+        SetItemText(IDC_CONV_PALETTE, std::string(path).c_str());
+}
+
+// ---- Convert to Bitmap ----
 
 HRESULT RenderCurrentFrame(CGessoDoc& doc, int frame, const CPaletteData* palette, CBitmapData* picture)
 {
@@ -262,20 +287,76 @@ CLayer* ConvertLayerToBitmap(CGessoDoc& doc, CLayer& layer)
 
 // ---- Convert to Tiled Map ----
 
-CLayer* ConvertBitmapToMap(const CBitmapData& picture)
+CLayer* ConvertBitmapToMap(const CBitmapData& picture, CGessoDoc* from)
 {
-    CConvertToMapDlg dlg(picture.filePath);
+    const CSystemRecord* preselected = from && from->GetCheck() ? &from->GetCheck()->System() : LastSystem();
+    if (!preselected && from)
+        preselected = from->SuggestedCheckSystem();
+    CConvertToMapDlg dlg(picture.filePath, preselected);
     if (dlg.DoModal() != IDOK)
         return nullptr;
     const CTileMapOptions options = dlg.Options();
+    const CSystemRecord* system = dlg.System();
+    if (system)
+        RememberSystem(*system);
     CFilePath setPath;
     setPath.SetNarrow(dlg.m_strCharSet);
+
+    // The colours of the palette file, taken from whatever kind of document it is.
+    std::unique_ptr<CDataObject> colours;
+    const CPaletteData* fixed = nullptr;
+    CFilePath palettePath;
+    if (dlg.m_bUsePalette) {
+        palettePath.SetNarrow(dlg.m_strPalette);
+        const DocumentKind kind = ChooseDocumentKind(palettePath);
+        colours = MakeDocumentModel(kind);
+        CFileErrorScope opening;
+        const HRESULT hr = colours ? colours->LoadFile(palettePath) : E_NOTIMPL;
+        if (FAILED(hr)) {
+            Report(opening.Message(hr, FileOperation::Open, palettePath));
+            return nullptr;
+        }
+        fixed = DocumentPalette(kind, colours.get());
+        if (!fixed || fixed->count < 1) {
+            Report("\"" + DisplayName(palettePath) + "\" holds no colours.");
+            return nullptr;
+        }
+    }
+
+    CBitmapData packed;
+    CPackResult packing;
+    const bool pack = system && system->limits.charWidth > 0 && (fixed || NeedsPacking(picture, *system, options.hflip));
+    if (pack) {
+        CPackOptions po;
+        po.systemtype = options.systemtype;
+        po.charWidth = options.charWidth;
+        po.charHeight = options.charHeight;
+        po.hflip = options.hflip;
+        po.vflip = options.vflip;
+        po.fixed = fixed;
+        po.progress = [](double share) { return AfxGetHostServices()->Progress("Packing the picture's colours...", share); };
+        CWaitCursor wait;
+        const HRESULT hr = PackPicture(picture, po, &packed, &packing);
+        AfxGetHostServices()->Progress("", 1.0);
+        if (hr == E_ABORT)
+            return nullptr;
+        if (FAILED(hr)) {
+            std::string text = "Cannot convert the picture: " +
+                               (packing.unplaced.empty() ? packing.problem : UnplacedHeading(packing, *system)) + ".";
+            for (size_t i = 0; i < packing.unplaced.size() && i < kUnplacedShown; ++i)
+                text += "\n" + UnplacedText(packing.unplaced[i], *system, packing, fixed ? DisplayName(palettePath) : "");
+            if (packing.unplaced.size() > kUnplacedShown)
+                text += "\nand " + std::to_string(packing.unplaced.size() - kUnplacedShown) + " more.";
+            Report(text);
+            return nullptr;
+        }
+    }
 
     CMapAnimation converted;
     CTileMapResult result;
     {
         CWaitCursor wait;
-        ConvertToTileMap(picture, options, &converted, &result);
+        ConvertToTileMap(pack ? packed : picture, options, &converted, &result);
     }
     // The map is saved later; a ".map" is what packs its cells by the system.
     if (result.problem.empty())
@@ -297,15 +378,20 @@ CLayer* ConvertBitmapToMap(const CBitmapData& picture)
         return nullptr;
     auto* layer = new CMapLayer(doc);
     TakeMap(converted, layer->m_map);
-    return FinishNewLayer(*doc, layer);
+    CLayer* made = FinishNewLayer(*doc, layer);
+    // What does not fit the system shows at once.
+    if (made && system && doc->CanCheckForSystem())
+        doc->StartCheck(*system);
+    return made;
 }
 
 // ---- The application's commands ----
 
 void CGessoApp::OnFileConvertMap()
 {
+    CGessoView* view = ActiveGessoView();
     if (auto* layer = dynamic_cast<CBitmapLayer*>(ActiveLayer()))
-        ConvertBitmapToMap(layer->m_bitmap);
+        ConvertBitmapToMap(layer->m_bitmap, view ? view->GetDocument() : nullptr);
 }
 
 void CGessoApp::OnUpdateFileConvertMap(CCmdUI* cmdUI)

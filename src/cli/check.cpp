@@ -21,13 +21,6 @@ constexpr COptionSpec kCheckOptions[] = {
 // millions of faulty characters would otherwise print a gigabyte.
 constexpr int64_t kProblemsListed = 10000;
 
-std::string Hex(uint32_t colour)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "#%06X", colour & 0xFFFFFFu);
-    return text;
-}
-
 std::string ProblemJson(const CCheckProblem& p)
 {
     CJsonObject json;
@@ -47,8 +40,8 @@ std::string ProblemJson(const CCheckProblem& p)
     json.Add("value", p.value);
     json.Add("limit", p.limit);
     if (p.kind == CheckProblemKind::ColourOffSystem) {
-        json.Add("colour", Hex(p.colour));
-        json.Add("nearest", Hex(p.nearest));
+        json.Add("colour", ColourText(p.colour));
+        json.Add("nearest", ColourText(p.nearest));
         json.Add("distance", int64_t(p.distance));
     }
     json.Add("text", p.text);

@@ -5,10 +5,16 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/open.h"
+#include "document/gessodoc.h"
 #include "formats/jsonform.h"
+#include "model/bitmap.h"
 #include "model/loaderror.h"
 #include "model/maplayers.h"
+#include "model/map.h"
+#include "model/palette.h"
+#include "model/palettepacking.h"
 #include "model/savewarnings.h"
+#include "view/renderdocument.h"
 
 namespace {
 
@@ -23,6 +29,72 @@ bool Proceeds(const CDataObject& model, const CFilePath& out, bool strict)
         std::fprintf(stderr, "gesso-cli: %s \"%s\": %s%s\n", strict ? "Cannot write" : "warning:",
                      DisplayName(out).c_str(), w.c_str(), strict ? " (--strict)" : "");
     return warnings.empty() || !strict;
+}
+
+// The kind OUT's extension writes; an XML file keeps the kind it was opened as.
+DocumentKind KindWritten(const CFilePath& out, DocumentKind opened)
+{
+    return out.ExtensionIs(std::string_view(".xml")) ? opened : ChooseDocumentKind(out);
+}
+
+int Save(CDataObject& model, const CFilePath& out, bool strict)
+{
+    if (!Proceeds(model, out, strict))
+        return kExitFailure;
+    CFileErrorScope saving;
+    if (HRESULT hr = model.SaveFile(out); FAILED(hr))
+        return FileError(hr, FileOperation::Save, out);
+    return kExitSuccess;
+}
+
+const char* KindPhrase(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Palette: return "a palette";
+    case DocumentKind::Bitmap: return "a picture";
+    case DocumentKind::Map: return "a tiled map";
+    case DocumentKind::ObjectMap: return "an object map";
+    case DocumentKind::None: break;
+    }
+    return "nothing";
+}
+
+// A document written as another kind, as the editor's Convert commands make one: the colours of
+// any document as a palette, a map or object map drawn as a picture (indexed where its colours allow).
+int ConvertAcross(const COpenedDocument& doc, DocumentKind to, const CFilePath& in, const CFilePath& out, bool strict)
+{
+    if (to == DocumentKind::Palette) {
+        const CPaletteData* colours = PaletteOf(doc);
+        if (!colours)
+            return UsageError("convert", "IN has no colours to write as a palette");
+        CPaletteData palette = *colours;
+        return Save(palette, out, strict);
+    }
+    if (to == DocumentKind::Bitmap && (doc.kind == DocumentKind::Map || doc.kind == DocumentKind::ObjectMap)) {
+        CGessoDoc drawn;
+        {
+            CFileErrorScope opening;
+            if (HRESULT hr = drawn.BuildFromFile(in); FAILED(hr))
+                return FileError(hr, FileOperation::Open, in);
+        }
+        CBitmapData picture;
+        if (FAILED(RenderDocument(drawn, CRenderOptions(), &picture))) {
+            std::fprintf(stderr, "gesso-cli: Cannot convert \"%s\": the picture would be larger than a picture may be.\n",
+                         DisplayName(in).c_str());
+            return kExitFailure;
+        }
+        if (const CPaletteData* palette = PaletteOf(doc))
+            IndexWithPalette(picture, *palette);
+        if (doc.kind == DocumentKind::Map) {
+            const auto& map = static_cast<const CMapAnimation&>(*doc.model);
+            picture.gridx = map.grid1x;
+            picture.gridy = map.grid1y;
+        }
+        return Save(picture, out, strict);
+    }
+    if (to == DocumentKind::Map && doc.kind == DocumentKind::Bitmap)
+        return UsageError("convert", "a picture becomes a tiled map through gesso-cli tilemap");
+    return UsageError("convert", std::string(KindPhrase(doc.kind)) + " cannot be written as " + KindPhrase(to));
 }
 
 }  // namespace
@@ -58,12 +130,17 @@ int RunConvert(std::span<char* const> args)
             return FileError(hr, FileOperation::Open, in);
         if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
             return status;
-        if (!Proceeds(set, out, a.Has("--strict")))
-            return kExitFailure;
-        CFileErrorScope saving;
-        if (HRESULT hr = set.SaveFile(out); FAILED(hr))
-            return FileError(hr, FileOperation::Save, out);
-        return kExitSuccess;
+        if (KindWritten(out, DocumentKind::Bitmap) == DocumentKind::Bitmap && IsBitmapExtension(out)) {
+            // A set written as a picture is its sheet, as a character-set file opens.
+            CBitmapData sheet;
+            if (FAILED(sheet.LayOutCharSet(set))) {
+                std::fprintf(stderr, "gesso-cli: Cannot convert \"%s\": it has no characters to lay out.\n",
+                             DisplayName(in).c_str());
+                return kExitFailure;
+            }
+            return Save(sheet, out, a.Has("--strict"));
+        }
+        return Save(set, out, a.Has("--strict"));
     }
     const std::optional<std::string> layer = a.Value("--layer");
     if (layer && !IsMapLayersFile(in))
@@ -85,10 +162,7 @@ int RunConvert(std::span<char* const> args)
         return FileError(hr, FileOperation::Open, in);
     if (int status = ReportOpened(context, in, a.Has("--partial"), a.Has("--strict")); status != kExitSuccess)
         return status;
-    if (!Proceeds(*doc.model, out, a.Has("--strict")))
-        return kExitFailure;
-    CFileErrorScope saving;
-    if (HRESULT hr = doc.model->SaveFile(out); FAILED(hr))
-        return FileError(hr, FileOperation::Save, out);
-    return kExitSuccess;
+    if (const DocumentKind to = KindWritten(out, doc.kind); to != DocumentKind::None && to != doc.kind)
+        return ConvertAcross(doc, to, in, out, a.Has("--strict"));
+    return Save(*doc.model, out, a.Has("--strict"));
 }

@@ -21,7 +21,7 @@ constexpr CCommand kCommands[] = {
     {"info", "info [--charset] [--grid W,H] [--partial] IN", RunInfo},
     {"render", "render [--zoom N/D] [--size W,H] [--scroll X,Y] [--frame K] [--grid] [--text] [--attributes] [--select] [--partial] IN OUT",
      RunRender},
-    {"tilemap", "tilemap IN OUT-CHARSET OUT-MAP [--system NAME] [--no-flip] [--no-dedupe] [--block W,H] [--partial]", RunTileMap},
+    {"tilemap", "tilemap IN OUT-CHARSET OUT-MAP [--system NAME] [--no-flip] [--no-dedupe] [--block W,H] [--palette FILE] [--colour-zero #RRGGBB] [--partial]", RunTileMap},
     {"check", "check [--system NAME] [--charset] [--frame K] [--all] [--partial] IN", RunCheck},
     {"export", "export [--as FORMAT] [--name SYMBOL] [--system NAME] [--charset] [--grid W,H] [--partial] IN OUT",
      RunExport},

@@ -22,6 +22,11 @@ HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened, const std::
     return opened->model->LoadFile(path);
 }
 
+const CPaletteData* PaletteOf(const COpenedDocument& opened)
+{
+    return DocumentPalette(opened.kind, opened.model.get());
+}
+
 HRESULT OpenCharSet(const CFilePath& path, std::optional<CGridSize> grid, CCharSet* set)
 {
     if (!grid || !IsBitmapExtension(path))

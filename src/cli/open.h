@@ -11,6 +11,8 @@
 #include "model/documentkind.h"
 #include "model/loadcontext.h"
 
+class CPaletteData;
+
 struct CGridSize {
     int width;
     int height;
@@ -25,6 +27,9 @@ struct COpenedDocument {
 // kind fails as NoDocumentKindResult says.
 // A map of the map editors gives its tile layer `layer` (empty: the first).
 HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened, const std::string& layer = {});
+
+// The colours a document of any kind holds (a palette's, a picture's, a map's, an object map's), or null.
+const CPaletteData* PaletteOf(const COpenedDocument& opened);
 
 // CCharSet::LoadFile; a picture is cut on `grid` instead of its own grid when one is given.
 HRESULT OpenCharSet(const CFilePath& path, std::optional<CGridSize> grid, CCharSet* set);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "cli/arguments.h"
@@ -13,6 +14,8 @@
 #include "model/charset.h"
 #include "model/loaderror.h"
 #include "model/map.h"
+#include "model/palette.h"
+#include "model/palettepacking.h"
 #include "model/systemcheck.h"
 #include "model/tilemapconvert.h"
 #include "model/typeregistry.h"
@@ -43,7 +46,26 @@ std::string ProblemLine(const CCheckProblem& p)
 
 constexpr COptionSpec kTileMapOptions[] = {
     {"--system", true}, {"--no-flip", false}, {"--no-dedupe", false}, {"--block", true}, {"--partial", false},
+    {"--palette", true}, {"--colour-zero", true},
 };
+
+// "#RRGGBB" (or "RRGGBB").
+bool ParseColour(std::string_view text, uint32_t* colour)
+{
+    if (!text.empty() && text[0] == '#')
+        text.remove_prefix(1);
+    if (text.size() != 6)
+        return false;
+    uint32_t value = 0;
+    for (char c : text) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0)
+            return false;
+        value = value << 4 | uint32_t(digit);
+    }
+    *colour = value;
+    return true;
+}
 
 // A set written as a console's own file reopens as that console, so its extension names the system.
 GUID SystemOfSetFile(const CFilePath& path)
@@ -96,6 +118,15 @@ int RunTileMap(std::span<char* const> args)
     options.dedupe = !a.Has("--no-dedupe");
     if (auto text = a.Value("--block"); text && !ParseGrid(*text, &options.blockWidth, &options.blockHeight))
         return UsageError("tilemap", "--block takes a width and a height in characters, as 2,2");
+    std::optional<uint32_t> colourZero;
+    if (auto text = a.Value("--colour-zero")) {
+        uint32_t c = 0;
+        if (!ParseColour(*text, &c))
+            return UsageError("tilemap", "--colour-zero takes a colour as #RRGGBB");
+        if (a.Has("--palette"))
+            return UsageError("tilemap", "--colour-zero does not go with --palette, whose colours keep their places");
+        colourZero = c;
+    }
     if (std::string problem = CharSetTargetProblem(options, setPath); !problem.empty())
         return UsageError("tilemap", problem);
     if (!IsMapExtension(mapPath) && !mapPath.ExtensionIs(std::string_view(".xml")))
@@ -119,20 +150,82 @@ int RunTileMap(std::span<char* const> args)
         return FileError(hr, FileOperation::Open, in);
     if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
         return status;
+    COpenedDocument colours;
+    const CPaletteData* fixed = nullptr;
+    CFilePath palettePath;
+    if (auto name = a.Value("--palette")) {
+        palettePath.SetNarrow(*name);
+        CFileErrorScope reading;
+        CLoadContext paletteContext;
+        if (HRESULT hr = OpenDocument(palettePath, &colours); FAILED(hr))
+            return FileError(hr, FileOperation::Open, palettePath);
+        if (int status = ReportOpened(paletteContext, palettePath, a.Has("--partial")); status != kExitSuccess)
+            return status;
+        fixed = PaletteOf(colours);
+        if (!fixed || fixed->count < 1) {
+            std::fprintf(stderr, "gesso-cli: \"%s\" holds no colours.\n", DisplayName(palettePath).c_str());
+            return kExitFailure;
+        }
+    }
+    const CSystemRecord* system = TypeRegistry().FindSystem(options.systemtype);
+    // A picture is packed when its own indexes do not fit the system, or when colours are given.
+    bool pack = false;
+    std::optional<CSystemCheck> check;  // of the picture, then of what is cut
+    if (system) {
+        check.emplace(*system);
+        check->UseFlips(options.hflip);
+        check->Check(picture);
+    }
+    if (system && system->limits.charWidth > 0) {
+        pack = fixed || colourZero || picture.image.HoldsColours();
+        if (!pack) {
+            pack = NeedsPacking(picture, *check);
+        }
+    } else if (fixed || colourZero) {
+        return UsageError("tilemap", "--palette and --colour-zero need a system whose characters take sub-palettes");
+    }
+    CBitmapData packed;
+    CPackResult packing;
+    if (pack) {
+        CPackOptions po;
+        po.systemtype = options.systemtype;
+        po.charWidth = options.charWidth;
+        po.charHeight = options.charHeight;
+        po.hflip = options.hflip;
+        po.vflip = options.vflip;
+        po.colourZero = colourZero;
+        po.fixed = fixed;
+        if (FAILED(PackPicture(picture, po, &packed, &packing))) {
+            if (packing.unplaced.empty()) {
+                std::fprintf(stderr, "gesso-cli: Cannot convert \"%s\": %s.\n", DisplayName(in).c_str(),
+                             packing.problem.c_str());
+                return kExitFailure;
+            }
+            const size_t n = packing.unplaced.size();
+            std::fprintf(stderr, "gesso-cli: Cannot convert \"%s\": %s:\n", DisplayName(in).c_str(),
+                         UnplacedHeading(packing, *system).c_str());
+            for (size_t i = 0; i < n && i < kProblemsShown; ++i)
+                std::fprintf(stderr, "  %s\n",
+                             UnplacedText(packing.unplaced[i], *system, packing, fixed ? DisplayName(palettePath) : "").c_str());
+            if (n > kProblemsShown)
+                std::fprintf(stderr, "  and %zu more\n", n - kProblemsShown);
+            return kExitFailure;
+        }
+    }
+    const CBitmapData& source = pack ? packed : picture;
     // The check first, so that a picture that cannot fit is refused where it fails, not as a count.
     // Only the first problems of each sort are kept: a picture may have millions.
     std::vector<CCheckProblem> warnings;
     size_t warningCount = 0;
-    if (const CSystemRecord* system = TypeRegistry().FindSystem(options.systemtype)) {
-        CSystemCheck check(*system);
-        check.UseFlips(options.hflip);
-        check.Check(picture);
+    if (check) {
+        if (pack)
+            check->Check(source);
         size_t refusalCount = 0;
-        const auto counts = check.ProblemCounts();
+        const auto counts = check->ProblemCounts();
         for (int k = 0; k < kCheckProblemKinds; ++k)
             (Refuses(CheckProblemKind(k)) ? refusalCount : warningCount) += size_t(counts[size_t(k)]);
         std::vector<CCheckProblem> refusals;
-        check.ForEachProblem([&](const CCheckProblem& p) {
+        check->ForEachProblem([&](const CCheckProblem& p) {
             std::vector<CCheckProblem>& kept = Refuses(p.kind) ? refusals : warnings;
             if (kept.size() < kProblemsShown)
                 kept.push_back(p);
@@ -149,10 +242,11 @@ int RunTileMap(std::span<char* const> args)
                 std::fprintf(stderr, "  and %zu more; gesso-cli check --all lists them all\n", refusalCount - kProblemsShown);
             return kExitFailure;
         }
+        check.reset();  // what it keeps of every character is not needed for the cutting
     }
     CMapAnimation map;
     CTileMapResult result;
-    if (FAILED(ConvertToTileMap(picture, options, &map, &result))) {
+    if (FAILED(ConvertToTileMap(source, options, &map, &result))) {
         std::fprintf(stderr, "gesso-cli: Cannot convert \"%s\": %s.\n", DisplayName(in).c_str(),
                      result.problem.c_str());
         return kExitFailure;
@@ -184,7 +278,14 @@ int RunTileMap(std::span<char* const> args)
         if (!together.Commit())
             return FileError(E_FAIL, FileOperation::Save, mapPath);
     }
-    std::printf("characters: %d, cells: %d, mirrored: %d\n", result.characters, result.cells, result.mirrored);
+    std::string summary = "characters: " + std::to_string(result.characters) + ", cells: " + std::to_string(result.cells) +
+                          ", mirrored: " + std::to_string(result.mirrored);
+    if (pack)
+        summary += ", sub-palettes: " + std::to_string(packing.subPalettes);
+    std::printf("%s\n", summary.c_str());
+    if (pack && packing.snapped > 0)
+        std::fprintf(stderr, "gesso-cli: warning: %d %s moved to the nearest %s colour\n", packing.snapped,
+                     packing.snapped == 1 ? "colour was" : "colours were", system->name.c_str());
     for (const CCheckProblem& p : warnings)
         std::fprintf(stderr, "gesso-cli: warning: %s\n", ProblemLine(p).c_str());
     if (warningCount > kProblemsShown)

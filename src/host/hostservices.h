@@ -63,6 +63,14 @@ public:
         return false;
     }
 
+    // Shows how far a long piece of work has got, share 0 to 1 (1 ends it); false when the user
+    // asks it to stop. Without a platform nothing shows.
+    virtual bool Progress(const char* text, double share)
+    {
+        (void)text, (void)share;
+        return true;
+    }
+
 private:
     CClipboardImage m_clipboard;   // without a platform, the program's own
 };
@@ -92,6 +100,18 @@ public:
         return true;
     }
 
+    bool Progress(const char* text, double share) override
+    {
+        ++m_nProgressCalls;
+        m_strProgressText = text ? text : "";
+        m_dProgress = share;
+        return !m_bStopProgress;
+    }
+
+    int m_nProgressCalls = 0;        // progress reports
+    std::string m_strProgressText;   // the last one's text
+    double m_dProgress = 0;          // and its share
+    bool m_bStopProgress = false;    // answer Stop to every report
     int m_nAnswer = 0;               // answer of every message box; 0 gives the default
     int64_t m_nColourAnswer = -1;    // the colour dialog's answer; negative cancels
     int m_nColourDialogs = 0;        // colour dialogs shown

@@ -81,6 +81,20 @@ std::unique_ptr<CDataObject> MakeDocumentModel(DocumentKind kind)
     return nullptr;
 }
 
+const CPaletteData* DocumentPalette(DocumentKind kind, const CDataObject* model)
+{
+    if (!model)
+        return nullptr;
+    switch (kind) {
+    case DocumentKind::Palette: return static_cast<const CPaletteData*>(model);
+    case DocumentKind::Bitmap: return &static_cast<const CBitmapData*>(model)->palette;
+    case DocumentKind::Map: return &static_cast<const CMapAnimation*>(model)->palette;
+    case DocumentKind::ObjectMap: return &static_cast<const CAnimation*>(model)->palette;
+    case DocumentKind::None: break;
+    }
+    return nullptr;
+}
+
 const char* DocumentKindName(DocumentKind kind)
 {
     switch (kind) {

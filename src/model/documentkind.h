@@ -30,6 +30,10 @@ WString ReadRootElementName(const CFilePath& path);
 // A new, empty model of the kind a document of this kind shows, or none for None.
 std::unique_ptr<CDataObject> MakeDocumentModel(DocumentKind kind);
 
+// The colours a model of this kind holds (a palette's, a picture's, a map's, an object map's), or null.
+class CPaletteData;
+const CPaletteData* DocumentPalette(DocumentKind kind, const CDataObject* model);
+
 // "palette", "bitmap", "map", "objectmap" or "none".
 const char* DocumentKindName(DocumentKind kind);
 

@@ -76,13 +76,6 @@ void Keys(const int32_t* tile, int w, int h, bool hflip, bool vflip, uint64_t* e
 // Pixel values a character of `planes` bits can hold; 0 for colours.
 int64_t ValueLimit(int planes) { return planes >= 9 ? 0 : planes <= 0 ? 1 : int64_t(1) << planes; }
 
-std::string Hex(uint32_t colour)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06X", colour & 0xFFFFFFu);
-    return text;
-}
-
 std::string Number(int64_t n) { return std::to_string(n); }
 
 int SaturatedProduct(int64_t a, int64_t b) { return int(std::min<int64_t>(a * b, INT32_MAX)); }
@@ -777,8 +770,8 @@ void CSystemCheck::Describe(CCheckProblem& p, const CPosition& at) const
         p.value = at.offIsColour ? -1 : at.offColour;
         p.nearest = m_system.limits.colours.Nearest(p.colour);
         p.distance = PerceptualDistance(p.colour, p.nearest);
-        p.text = (at.offIsColour ? "colour " : "colour " + Number(at.offColour) + " ") + Hex(p.colour) +
-                 " is not a " + system + " colour: the nearest is " + Hex(p.nearest) + ", " + Number(p.distance) +
+        p.text = (at.offIsColour ? "colour " : "colour " + Number(at.offColour) + " ") + ColourText(p.colour) +
+                 " is not a " + system + " colour: the nearest is " + ColourText(p.nearest) + ", " + Number(p.distance) +
                  " away";
         break;
     }

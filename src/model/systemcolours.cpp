@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "model/palette.h"
@@ -54,6 +55,13 @@ int NearestLevel(int bits, int value)
 }
 
 }  // namespace
+
+std::string ColourText(uint32_t colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", colour & 0xFFFFFFu);
+    return text;
+}
 
 int ChannelLevel(int bits, int level)
 {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 class CPaletteData;
 
@@ -24,6 +25,9 @@ struct CColourSpace {
 // the eye sees them: red and blue weighted by the mean red, green counted four times): 0 for equal
 // colours, about 765 for black against white.
 int PerceptualDistance(uint32_t a, uint32_t b);
+
+// "#1F2E3D": a colour as messages and reports write it.
+std::string ColourText(uint32_t colour);
 
 // Level `level` of a channel of `bits` bits, spread evenly over 0..255.
 int ChannelLevel(int bits, int level);

@@ -442,8 +442,11 @@ constexpr DialogControl kConvertToMap[] = {
     Label("Character set:", 7, 105, 55),
     Edit(IDC_CONV_CHARSET, 65, 105, 133),
     Button(IDC_CONV_BROWSE, "Browse...", 203, 104),
-    DefaultButton(IDOK, "OK", 149, 126),
-    Button(IDCANCEL, "Cancel", 203, 126),
+    Check(IDC_CONV_USEPALETTE, "Use the palette file:", 7, 123, 56),
+    Edit(IDC_CONV_PALETTE, 65, 122, 133),
+    Button(IDC_CONV_PALETTEBROWSE, "Browse...", 203, 121),
+    DefaultButton(IDOK, "OK", 149, 143),
+    Button(IDCANCEL, "Cancel", 203, 143),
 };
 
 constexpr DialogResource Page(int id, const char* caption, std::span<const DialogControl> controls) {
@@ -473,7 +476,7 @@ constexpr DialogResource kDialogs[] = {
     Modal(IDD_NEW_MAP, "Create New Map using existing blocks.", 257, 100, kNewMap),
     Modal(IDD_NEW_FILE, "Create New File", 64, 106, kNewFile),
     Modal(IDD_NEW_OBJECTMAP, "Create New Object Map.", 257, 66, kNewObjectMap),
-    Modal(IDD_CONVERT_TO_MAP, "Create New Map from a bitmap.", 260, 147, kConvertToMap),
+    Modal(IDD_CONVERT_TO_MAP, "Create New Map from a bitmap.", 260, 164, kConvertToMap),
     Modal(IDD_GOTO_FRAME, "Goto Frame", 203, 45, kGotoFrame),
     Modal(IDD_ANIMATION_SPEED, "Set Animation Speed", 203, 45, kAnimationSpeed),
     Modal(IDD_CHECK_SYSTEM, "Check for System", 300, 189, kCheckSystem),

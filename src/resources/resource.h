@@ -265,6 +265,9 @@
 #define IDC_CONV_BLOCKHEIGHT        1158
 #define IDC_CONV_CHARSET            1159
 #define IDC_CONV_BROWSE             1160
+#define IDC_CONV_USEPALETTE         1186
+#define IDC_CONV_PALETTE            1187
+#define IDC_CONV_PALETTEBROWSE      1188
 // Create New File
 #define IDC_NEWFILE_PALETTE         1162
 #define IDC_NEWFILE_BITMAP          1163

@@ -70,7 +70,7 @@ std::string ZoomText(int num, int den)
     return text;
 }
 
-void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& clip, CCanvasTarget* target)
+void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& clip, CCanvasTarget* target, bool marks)
 {
     UpdateBottomLayerState(doc);
     const CSize tile = canvas.GetSize();
@@ -94,7 +94,7 @@ void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& c
                 if (layer == doc.GetCheckedLayer())
                     checkWindow = window;
             }
-            if (CLayer* checked = doc.GetCheckedLayer(); checked && !checkWindow.IsRectEmpty()) {
+            if (CLayer* checked = doc.GetCheckedLayer(); marks && checked && !checkWindow.IsRectEmpty()) {
                 canvas.SetWindow(checked->m_nOffsetX, checked->m_nOffsetY, checkWindow);
                 DrawCheckMarks(doc, canvas, checkWindow);
             }

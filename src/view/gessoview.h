@@ -18,7 +18,9 @@ class CLayer;
 // the canvas's size, each layer that is not Hidden drawing its part bottom first, and each tile
 // goes to target at its logical place (null keeps the last tile in the canvas only). Also hides
 // the bottom Default layer when an opaque layer covers it, and shows it otherwise.
-void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& clip, CCanvasTarget* target);
+// `marks` off: without the marks of a check for a system (a picture made of the document).
+void DrawDocument(CGessoDoc& doc, CCanvas& canvas, CPoint scroll, const CRect& clip, CCanvasTarget* target,
+                  bool marks = true);
 // Check for System's choice of a place (document pixels): every view of doc scrolled so that it
 // is in sight, and the place framed there (doc.m_rcCheckPlace).
 void ShowCheckPlace(CGessoDoc& doc, const CRect& pixels);

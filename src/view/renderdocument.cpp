@@ -46,7 +46,8 @@ HRESULT RenderDocument(CGessoDoc& doc, const CRenderOptions& options, CBitmapDat
     int32_t* values = picture->image.Row32(0);
     canvas.CreateOver(reinterpret_cast<uint32_t*>(values), size.cx, size.cy);
     const CPoint s = options.scroll;
-    DrawDocument(doc, canvas, s, CRect(s.x, s.y, s.x + size.cx, s.y + size.cy), nullptr);
+    // A picture of the document, not of a window: a check's marks are not part of it.
+    DrawDocument(doc, canvas, s, CRect(s.x, s.y, s.x + size.cx, s.y + size.cy), nullptr, false);
     canvas.Create(0, 0);  // ends text drawing into the picture
     const size_t n = size_t(size.cx) * size_t(size.cy);
     for (size_t i = 0; i < n; ++i)

@@ -15,6 +15,8 @@
 #include "layers/maplayer.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
+#include "model/palette.h"
+#include "model/systemcheck.h"
 #include "model/typeregistry.h"
 
 namespace {
@@ -213,18 +215,121 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConvertCommands, ASetThatWouldLoseColoursIsNotWritten)
 {
-    // Colours 2 to 5 lie in two NES sub-palettes: the character keeps them, and a ".set" holds 2 bits.
+    // Six colours: packed into a Super NES sub-palette they take slots 0 to 5, and a ".sf2" holds 2 bits.
     CBitmapLayer* layer = OpenMotifs({false}, 2);
     ASSERT_NE(layer, nullptr);
+    layer->m_bitmap.image.SetPixel(0, 7, 6);
+    layer->m_bitmap.image.SetPixel(1, 7, 7);
     Run(ID_FILE_CONVERT_MAP, [&](CDialog& dlg) {
-        ChooseSystem(dlg, kSystemNES);
-        dlg.SetItemText(IDC_CONV_CHARSET, (dir / "tiles.set").string().c_str());
+        ChooseSystem(dlg, kSystemSuperNES);
+        dlg.SetItemText(IDC_CONV_CHARSET, (dir / "tiles.sf2").string().c_str());
         dlg.OnOK();
         return IDOK;
     });
     EXPECT_NE(services.m_strLastMessage.find("do not fit the 2 bits"), std::string::npos) << services.m_strLastMessage;
     EXPECT_EQ(TopLayer<CMapLayer>(), nullptr);
-    EXPECT_FALSE(fs::exists(dir / "tiles.set"));
+    EXPECT_FALSE(fs::exists(dir / "tiles.sf2"));
+}
+
+TEST_F(ConvertCommands, APictureAcrossSubPalettesIsPackedAndOpensCheckedForItsSystem)
+{
+    // Colours 14 to 17 of the generated palette: across two Megadrive sub-palettes, and none a
+    // Megadrive colour.
+    CBitmapLayer* source = OpenMotifs({false, true, false}, 14);
+    ASSERT_NE(source, nullptr);
+    const CBitmapData picture = source->m_bitmap;
+    Run(ID_FILE_CONVERT_MAP, [&](CDialog& dlg) {
+        ChooseSystem(dlg, kSystemMegadrive);
+        dlg.SetItemText(IDC_CONV_CHARSET, (dir / "level.sch").string().c_str());
+        dlg.OnOK();
+        return IDOK;
+    });
+    EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+    EXPECT_GT(services.m_nProgressCalls, 0);
+    EXPECT_EQ(services.m_dProgress, 1.0);
+    auto* map = TopLayer<CMapLayer>();
+    ASSERT_NE(map, nullptr);
+    const CSystemCheck* check = ActiveDocument()->GetCheck();
+    ASSERT_NE(check, nullptr) << "the map opens with Check for System on";
+    EXPECT_EQ(check->System().guid, kSystemMegadrive);
+    EXPECT_TRUE(check->Budget().Fits()) << check->Budget().Text();
+    EXPECT_EQ(check->Budget().palettes, 1);
+
+    // Drawn back, every pixel shows its colour as the Megadrive shows it.
+    Run(ID_FILE_CONVERT_BITMAP);
+    auto* back = TopLayer<CBitmapLayer>();
+    ASSERT_NE(back, nullptr);
+    const CColourSpace& space = TypeRegistry().FindSystem(kSystemMegadrive)->limits.colours;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const int32_t v = back->m_bitmap.image.Pixel(x, y);
+            const uint32_t shown = back->m_bitmap.image.HoldsColours() ? uint32_t(v) : back->m_bitmap.palette.ColourAt(v);
+            ASSERT_EQ(shown & 0xFFFFFFu, space.Nearest(picture.palette.ColourAt(picture.image.Pixel(x, y)))) << x << "," << y;
+        }
+
+    // The next conversion starts at the system chosen last.
+    int offered = -1;
+    Run(ID_FILE_CONVERT_MAP, [&](CDialog& dlg) {
+        offered = dlg.GetItemSel(IDC_CONV_SYSTEM);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(offered, RegistryPlace(kSystemMegadrive));
+}
+
+TEST_F(ConvertCommands, APaletteFileKeepsItsColoursInTheirPlacesOrNamesTheForeignPixel)
+{
+    CBitmapLayer* source = OpenMotifs({false, true}, 16);
+    ASSERT_NE(source, nullptr);
+    CPaletteData file = source->m_bitmap.palette;
+    ASSERT_EQ(file.SaveFile(CFilePath(Widen((dir / "colours.cop").string()))), S_OK);
+    file.colours[18] = 0x123456;  // the motif's colour 2
+    ASSERT_EQ(file.SaveFile(CFilePath(Widen((dir / "other.cop").string()))), S_OK);
+    auto convert = [&](const char* palette) {
+        Run(ID_FILE_CONVERT_MAP, [&](CDialog& dlg) {
+            ChooseSystem(dlg, kSystemMegadrive);
+            dlg.SetItemText(IDC_CONV_CHARSET, (dir / "level.sch").string().c_str());
+            dlg.SetItemCheck(IDC_CONV_USEPALETTE, 1);
+            dlg.NotifyControl(IDC_CONV_USEPALETTE, BN_CLICKED);
+            dlg.SetItemText(IDC_CONV_PALETTE, palette);
+            dlg.OnOK();
+            // A dialog that refused its fields stays open; the user then cancels it.
+            return *palette ? IDOK : IDCANCEL;
+        });
+    };
+
+    convert("");
+    EXPECT_EQ(services.m_strLastMessage, "Name the file whose colours the map takes.");
+
+    CGessoDoc* pictureDoc = ActiveDocument();
+    convert((dir / "other.cop").string().c_str());
+    EXPECT_EQ(ActiveDocument(), pictureDoc) << "no map is made";
+    EXPECT_NE(services.m_strLastMessage.find("pixel 2,0 is #"), std::string::npos) << services.m_strLastMessage;
+
+    services.m_nMessageCount = 0;
+    convert((dir / "colours.cop").string().c_str());
+    EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+    auto* map = TopLayer<CMapLayer>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->m_map.palette.count, source->m_bitmap.palette.count);
+    EXPECT_EQ(map->m_map.maps.at(0).At(0, 0).paletteOffset, 16);
+    EXPECT_EQ(map->m_map.palette.ColourAt(18), source->m_bitmap.palette.ColourAt(18));
+}
+
+TEST_F(ConvertCommands, StoppingThePackingMakesNoMap)
+{
+    CBitmapLayer* source = OpenMotifs({false}, 14);
+    ASSERT_NE(source, nullptr);
+    CGessoDoc* picture = ActiveDocument();
+    services.m_bStopProgress = true;
+    Run(ID_FILE_CONVERT_MAP, [&](CDialog& dlg) {
+        ChooseSystem(dlg, kSystemMegadrive);
+        dlg.SetItemText(IDC_CONV_CHARSET, (dir / "level.sch").string().c_str());
+        dlg.OnOK();
+        return IDOK;
+    });
+    EXPECT_EQ(ActiveDocument(), picture);
+    EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+    EXPECT_FALSE(fs::exists(dir / "level.sch"));
 }
 
 TEST(IndexWithPalette, IndexesOnlyWhenEveryPixelIsAPaletteColour)

@@ -173,14 +173,19 @@ TEST(TileMapCheck, PictureThatCannotFitIsRefusedWithItsPlaces)
 {
     ScratchDir dir;
     CBitmapData picture = Numbered(System(kSystemNES), 40);
-    picture.image.SetPixel(37, 11, 4);   // character (4, 1) over two sub-palettes
-    picture.image.SetPixel(65, 9, 9);    // character (8, 1) too
+    // Characters (4, 1) and (8, 1) of more colours than an NES sub-palette holds: no packing mends them.
+    for (int x : {37, 38, 39})
+        picture.image.SetPixel(x, 11, x - 33);
+    for (int x : {65, 66})
+        picture.image.SetPixel(x, 9, x - 56);
     ASSERT_EQ(picture.SaveFile(dir.Path("level.bmp")), S_OK);
     const CliRun run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "gesso-cli: Cannot convert \"level.bmp\": it does not fit NES (2 problems):\n"
-                       "  character (4, 1) at pixels 32,8: colours 0 to 4 lie in no one sub-palette of 4 (NES has 4)\n"
-                       "  character (8, 1) at pixels 64,8: colours 0 to 9 lie in no one sub-palette of 4 (NES has 4)\n");
+    EXPECT_EQ(run.err, "gesso-cli: Cannot convert \"level.bmp\": 2 attribute areas fit no NES sub-palette:\n"
+                       "  characters (4, 0) to (5, 1), which share a sub-palette, at pixels 32,0: 5 colours (#000000 "
+                       "#00A844 #F87858 #58F898 #B8F818), more than one NES sub-palette holds (4, colour 0 shared by all)\n"
+                       "  characters (8, 0) to (9, 1), which share a sub-palette, at pixels 64,0: 5 colours (#000000 "
+                       "#00A844 #787878 #58F898 #F0D0B0), more than one NES sub-palette holds (4, colour 0 shared by all)\n");
     EXPECT_EQ(ReadBytes(dir.Name("level.set")), "");
     EXPECT_EQ(ReadBytes(dir.Name("level.map")), "");
 }
@@ -235,9 +240,10 @@ TEST(TileMapCheck, NesPictureOfMixedAttributeAreasIsRefusedWithTheAreas)
     ASSERT_EQ(AreaPicture().SaveFile(dir.Path("level.bmp")), S_OK);
     const CliRun run = CliIn(dir, {"tilemap", "level.bmp", "level.set", "level.map", "--system", "NES"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "gesso-cli: Cannot convert \"level.bmp\": it does not fit NES (1 problem):\n"
-                       "  attribute area (2, 0) at pixels 32,0: characters of sub-palettes 0 and 1 in one area of "
-                       "2 x 2; NES gives an area one sub-palette\n");
+    // Its indexes do not fit, so it is packed; the area's colours are too many for one sub-palette.
+    EXPECT_EQ(run.err, "gesso-cli: Cannot convert \"level.bmp\": 1 attribute area fits no NES sub-palette:\n"
+                       "  characters (4, 0) to (5, 1), which share a sub-palette, at pixels 32,0: 5 colours (#000000 "
+                       "#00A844 #F87858 #58F898 #B8F818), more than one NES sub-palette holds (4, colour 0 shared by all)\n");
     EXPECT_EQ(ReadBytes(dir.Name("level.map")), "");
 }
 

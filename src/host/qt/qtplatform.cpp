@@ -1,5 +1,7 @@
 // The Qt host: the application object's run, window peers, services, the profile in QSettings,
 // and the help window.
+#include <memory>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -12,6 +14,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QTextBrowser>
 #include <QUrl>
@@ -118,6 +121,25 @@ QString HelpDirectory()
 
 class QtServices : public CHostServices {
 public:
+    // A window-modal progress dialog, shown only once the work has taken half a second.
+    bool Progress(const char* text, double share) override
+    {
+        if (share >= 1.0) {
+            m_progress.reset();
+            return true;
+        }
+        if (!m_progress) {
+            m_progress = std::make_unique<QProgressDialog>(QString::fromUtf8(text), QStringLiteral("Cancel"), 0, 1000,
+                                                           QtDialogParent());
+            m_progress->setWindowModality(Qt::WindowModal);
+            m_progress->setMinimumDuration(500);
+        }
+        m_progress->setLabelText(QString::fromUtf8(text));
+        m_progress->setValue(int(share * 1000));
+        QCoreApplication::processEvents();
+        return !m_progress->wasCanceled();
+    }
+
     int MessageBox(const char* text, const char* caption, UINT type) override
     {
         QMessageBox box(QtDialogParent());
@@ -279,6 +301,9 @@ public:
 private:
     std::unique_ptr<QPrinter> m_printer;
     QPointer<QTextBrowser> m_help;
+
+private:
+    std::unique_ptr<QProgressDialog> m_progress;
 };
 
 QtPlatform* g_platform = nullptr;
