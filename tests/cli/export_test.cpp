@@ -37,7 +37,7 @@ void WriteDocuments(const ScratchDir& dir)
                 set.characters[i].SetPixel(x, y, int32_t((x + 3 * y + 5 * int(i)) % 16));
     }
     // Values past a format's planes keep their low bits, as the file does.
-    for (const char* ext : {".set", ".chr", ".mch", ".gbc", ".sch", ".sf4"})
+    for (const char* ext : {".set", ".chr", ".mch", ".gbc", ".sch", ".sf4", ".cgb", ".4bpp", ".pct"})
         ASSERT_EQ(set.SaveFile(dir.Path(std::string("tiles") + ext)), S_OK) << ext;
 
     CMapAnimation map;
@@ -96,7 +96,10 @@ const CTarget kTargets[] = {
       {"tiles.set", "NES", "tiles_set", false},
       {"tiles.chr", "Commodore 64", "tiles_chr", false},
       {"1-level.xml", "NES", "_1_level_xml", true},
-      {"objects.xml", "NES", "objects_xml", true}},
+      {"objects.xml", "NES", "objects_xml", true},
+      {"colours.cop", "PC Engine", "colours_cop", true},
+      {"tiles.pct", "PC Engine", "tiles_pct", false},
+      {"1-level.xml", "PC Engine", "_1_level_xml", true}},
      "ca65 $n.src -o $n.o && ld65 -C rom.cfg -o $n.out $n.o && od65 --dump-exports $n.o > $n.sym"},
     {"SdasZ80", "sdas", ".s", false,
      {{"colours.cop", "Master System", "colours_cop", false},
@@ -109,7 +112,10 @@ const CTarget kTargets[] = {
      {{"colours.cop", "Gameboy", "colours_cop", false},
       {"tiles.gbc", "Gameboy", "tiles_gbc", false},
       {"1-level.xml", "Gameboy", "_1_level_xml", true},
-      {"objects.xml", "Gameboy", "objects_xml", true}},
+      {"objects.xml", "Gameboy", "objects_xml", true},
+      {"colours.cop", "Gameboy Color", "colours_cop", true},
+      {"tiles.cgb", "Gameboy Color", "tiles_cgb", false},
+      {"1-level.xml", "Gameboy Color", "_1_level_xml", true}},
      "sdasgb -o $n.rel $n.src && sdldgb -i $n.ihx $n.rel >/dev/null && makebin -p $n.ihx $n.out && cp $n.rel $n.sym"},
     {"GasM68k", "gas", ".inc", true,
      {{"colours.cop", "Megadrive", "colours_cop", true},
@@ -123,7 +129,10 @@ const CTarget kTargets[] = {
      {{"colours.cop", "Super NES", "colours_cop", true},
       {"tiles.sf4", "Super NES", "tiles_sf4", false},
       {"1-level.xml", "Super NES", "_1_level_xml", true},
-      {"objects.xml", "Super NES", "objects_xml", true}},
+      {"objects.xml", "Super NES", "objects_xml", true},
+      {"colours.cop", "Gameboy Advance", "colours_cop", true},
+      {"tiles.4bpp", "Gameboy Advance", "tiles_4bpp", false},
+      {"1-level.xml", "Gameboy Advance", "_1_level_xml", true}},
      "arm-none-eabi-as -o $n.o $n.src && arm-none-eabi-objcopy -O binary -j .rodata $n.o $n.out && "
      "arm-none-eabi-nm -g $n.o > $n.sym"},
     // The C program writes the array out in the machine's byte order, whatever the host's.
