@@ -21,6 +21,16 @@ public:
     // covers the view rectangle left, top, right, bottom, with the cell's palette offset and flips.
     virtual void DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
                            const CMapCell& cell, const CPaletteData& palette) const = 0;
+    // What DrawBlock at 1/den leaves at canvas pixel (column, row), counted from the model's
+    // origin, with the block's top-left pixel at model position (x, y): its colour, or false where
+    // it leaves the pixel as it was. A map whose blocks are maps draws its blocks that are smaller
+    // than a canvas pixel through this, one answer a pixel, instead of every block in them.
+    virtual bool PixelAt(int64_t column, int64_t row, int64_t den, int64_t x, int64_t y, const CMapCell& cell,
+                         const CPaletteData& palette, uint32_t* colour) const
+    {
+        (void)column, (void)row, (void)den, (void)x, (void)y, (void)cell, (void)palette, (void)colour;
+        return false;
+    }
     // DrawBlock with the block's pixels laid over what is there at alpha (0 to 256, 256 opaque), as
     // a layer of that opacity is drawn; a source without such blending draws the block as it is.
     virtual void DrawBlockBlended(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,

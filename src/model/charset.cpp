@@ -280,6 +280,34 @@ void CCharSet::DrawBlock(CCanvas& canvas, int left, int top, int right, int bott
     }
 }
 
+bool CCharSet::PixelAt(int64_t column, int64_t row, int64_t den, int64_t x, int64_t y, const CMapCell& cell,
+                       const CPaletteData& palette, uint32_t* colour) const
+{
+    if (uint32_t(cell.block) >= characters.size())
+        return false;
+    const CCharacter& c = characters[size_t(cell.block)];
+    const int64_t w = c.sizex, h = c.sizey;
+    if (w <= 0 || h <= 0 || !c.HasPixels())
+        return false;
+    // As DrawBlock samples: canvas column i of the character shows its source column i * den.
+    const int64_t i = column - Quotient(x, den), k = row - Quotient(y, den);
+    if (i < 0 || k < 0 || i * den >= w || k * den >= h)
+        return false;
+    const int64_t sx = cell.flags & CMapCell::kHFlip ? w - 1 - i * den : i * den;
+    const int64_t sy = cell.flags & CMapCell::kVFlip ? h - 1 - k * den : k * den;
+    const int32_t v = c.Pixel(int(sx), int(sy));
+    if (c.HoldsColours() || palette.count < 2) {
+        *colour = uint32_t(v);
+        return true;
+    }
+    if (v == 0 && (cell.flags & CMapCell::kTransparent))
+        return false;
+    const int64_t at = int64_t(cell.paletteOffset) + v;
+    *colour = uint64_t(at) < uint64_t(std::max(palette.capacity, 0)) ? palette.colours[size_t(at)]
+                                                                      : CPaletteData::kUnsetColour;
+    return true;
+}
+
 void CCharSetSpritePainter::DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
                                       const CMapCell& cell)
 {

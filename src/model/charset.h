@@ -26,6 +26,8 @@ public:
     HRESULT LoadFile(const CFilePath& path) override;
     void DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
                    const CMapCell& cell, const CPaletteData& palette) const override;
+    bool PixelAt(int64_t column, int64_t row, int64_t den, int64_t x, int64_t y, const CMapCell& cell,
+                 const CPaletteData& palette, uint32_t* colour) const override;
 
     // Cuts a picture into characters on its grid; palette (if given) receives its colours.
     HRESULT LoadFromBitmap(const CFilePath& path, CPaletteData* palette, bool append);

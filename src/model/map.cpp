@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "formats/jsonform.h"
@@ -13,6 +14,7 @@
 #include "model/documentkind.h"
 #include "model/limits.h"
 #include "model/loadcontext.h"
+#include "model/loaderror.h"
 #include "model/loadguard.h"
 #include "model/typeregistry.h"
 #include "xml/xmlreader.h"
@@ -27,6 +29,8 @@ namespace {
 
 constexpr int kCellBytes = 16;            // four 32-bit fields, lowest byte first
 constexpr uint32_t kMissingBlock = 0xFFFF00FF;  // a block beyond the map block source
+
+bool g_pixelAnswers = true;
 
 // A file of the map editors gives one of its tile layers; written, the map becomes their layers.
 HRESULT LoadLayersFile(CMapAnimation& map, const CFilePath& path)
@@ -293,7 +297,21 @@ HRESULT CMapAnimation::LoadFile(const CFilePath& path)
         filePath = path;
         return E_FAIL;
     }
-    return LoadByExtension(*this, MapFormats(), path);
+    const HRESULT hr = LoadByExtension(*this, MapFormats(), path);
+    if (FAILED(hr) || !dynamic_cast<const CMapAnimation*>(blockSource.get()))
+        return hr;
+    // Each level of maps whose blocks are maps doubles the side or more, however small the files:
+    // such a map is held to the size of a picture.
+    for (const CMapData& frame : maps) {
+        const int64_t w = int64_t(frame.sizex) * std::max(grid1x, 1), h = int64_t(frame.sizey) * std::max(grid1y, 1);
+        if (!SizeWithinLimits(w, h)) {
+            maps.clear();
+            return RefuseFile("through the maps its blocks are made of, it is " + std::to_string(w) + " x " +
+                              std::to_string(h) + " pixels; a map of maps is at most " + std::to_string(kMaxSide) +
+                              " a side and " + std::to_string(kMaxElements) + " pixels");
+        }
+    }
+    return hr;
 }
 
 int CMapAnimation::InsertFrame(int at)
@@ -357,6 +375,69 @@ void CMapAnimation::FinishAttributes()
         attributePalette.SetColours(16, kAttributeColours);
 }
 
+void CMapAnimation::UsePixelAnswers(bool on) { g_pixelAnswers = on; }
+
+CMapCell CMapAnimation::InnerCell(const CMapCell& cell, int64_t row, int64_t column) const
+{
+    const CMapData& m = maps.front();
+    const int64_t cw = CellsPer(grid2x, grid1x), ch = CellsPer(grid2y, grid1y);
+    const bool vflip = cell.flags & CMapCell::kVFlip, hflip = cell.flags & CMapCell::kHFlip;
+    const int64_t r = int64_t(cell.block) * ch + (vflip ? ch - 1 - row : row);
+    const int64_t c = hflip ? cw - 1 - column : column;
+    CMapCell inner = m.cells[size_t(r * m.sizex + c)];
+    inner.paletteOffset = int32_t(uint32_t(inner.paletteOffset) + uint32_t(cell.paletteOffset));
+    inner.flags ^= cell.flags & (CMapCell::kVFlip | CMapCell::kHFlip);
+    // Colour 0 stays clear through the inner blocks when the caller asks for it.
+    inner.flags |= cell.flags & CMapCell::kTransparent;
+    return inner;
+}
+
+bool CMapAnimation::PixelAt(int64_t column, int64_t row, int64_t den, int64_t x, int64_t y, const CMapCell& cell,
+                            const CPaletteData& palette, uint32_t* colour) const
+{
+    if (maps.empty() || !blockSource)
+        return false;
+    const CMapData& m = maps.front();
+    const int64_t cellW = std::max<int32_t>(grid1x, 1), cellH = std::max<int32_t>(grid1y, 1);
+    const int64_t cw = CellsPer(grid2x, grid1x), ch = CellsPer(grid2y, grid1y);
+    if (cw <= 0 || ch <= 0)
+        return false;
+    // What DrawBlock fills: canvas pixels from the zoomed start of a model span to its zoomed end.
+    auto fills = [&](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        return column >= x0 / den && column < x1 / den && row >= y0 / den && row < y1 / den;
+    };
+    const int64_t b = cell.block;
+    if (b < 0 || (b + 1) * ch > m.sizey) {
+        *colour = kMissingBlock;
+        return fills(x, y, x + grid2x, y + grid2y);
+    }
+    // DrawBlock draws the cells row by row, left to right, each where its top-left pixel lands:
+    // the last to reach the pixel is the one holding the last model pixel of the canvas pixel's
+    // square that the block covers, and those before it only where it leaves the pixel alone.
+    const int64_t lastX = std::min((column + 1) * den - 1, x + cw * cellW - 1);
+    const int64_t lastY = std::min((row + 1) * den - 1, y + ch * cellH - 1);
+    if (lastX < x || lastY < y || lastX < column * den - cellW || lastY < row * den - cellH)
+        return false;
+    const int64_t jLast = (lastX - x) / cellW, iLast = (lastY - y) / cellH;
+    const int64_t jFirst = std::max<int64_t>(0, (column * den - x) / cellW - 1);
+    const int64_t iFirst = std::max<int64_t>(0, (row * den - y) / cellH - 1);
+    const bool hflip = cell.flags & CMapCell::kHFlip;
+    const int64_t realColumns = std::min<int64_t>(cw, m.sizex);
+    const int64_t firstReal = hflip ? cw - realColumns : 0;
+    for (int64_t i = iLast; i >= iFirst; --i)
+        for (int64_t j = std::min(jLast, firstReal + realColumns - 1); j >= std::max(jFirst, firstReal); --j)
+            if (blockSource->PixelAt(column, row, den, x + j * cellW, y + i * cellH, InnerCell(cell, i, j), palette,
+                                     colour))
+                return true;
+    // Columns of a block wider than the map are filled before the cells are drawn.
+    if (realColumns < cw) {
+        const int64_t missingLeft = hflip ? 0 : realColumns, missingRight = hflip ? cw - realColumns : cw;
+        *colour = kMissingBlock;
+        return fills(x + missingLeft * cellW, y, x + missingRight * cellW, y + ch * cellH);
+    }
+    return false;
+}
+
 void CMapAnimation::DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
                               const CMapCell& cell, const CPaletteData& drawPalette) const
 {
@@ -374,7 +455,25 @@ void CMapAnimation::DrawBlock(CCanvas& canvas, int left, int top, int right, int
                       kMissingBlock);
         return;
     }
-    const bool vflip = cell.flags & CMapCell::kVFlip, hflip = cell.flags & CMapCell::kHFlip;
+    const int64_t num = canvas.GetZoomNum(), den = canvas.GetZoomDen();
+    if (g_pixelAnswers && num == 1 && den > 1 && (cellW < den || cellH < den)) {
+        // Cells smaller than a canvas pixel: one answer a pixel, not every block they hold (a map
+        // of maps of maps holds millions to a pixel at 1/64).
+        uint32_t* bits = canvas.GetBits();
+        const CSize size = canvas.GetSize();
+        if (!bits)
+            return;
+        const int64_t c0 = std::max<int64_t>(int64_t(x) / den, left), r0 = std::max<int64_t>(int64_t(y) / den, top);
+        const int64_t c1 = std::min<int64_t>({(int64_t(x) + cw * cellW - 1) / den + 1, right, int64_t(left) + size.cx});
+        const int64_t r1 = std::min<int64_t>({(int64_t(y) + ch * cellH - 1) / den + 1, bottom, int64_t(top) + size.cy});
+        uint32_t colour = 0;
+        for (int64_t r = r0; r < r1; ++r)
+            for (int64_t c = c0; c < c1; ++c)
+                if (PixelAt(c, r, den, x, y, cell, drawPalette, &colour))
+                    bits[(r - top) * size.cx + (c - left)] = colour;
+        return;
+    }
+    const bool hflip = cell.flags & CMapCell::kHFlip;
     // Columns of a block wider than the map lie beyond it too; with a horizontal flip they come first.
     const int64_t realColumns = std::min<int64_t>(cw, m.sizex);
     const int64_t firstReal = hflip ? cw - realColumns : 0;
@@ -384,28 +483,22 @@ void CMapAnimation::DrawBlock(CCanvas& canvas, int left, int top, int right, int
         FillModelRect(canvas, left, top, right, bottom, x + missingLeft * cellW, y, x + missingRight * cellW,
                       y + ch * cellH, kMissingBlock);
     }
-    const int64_t num = canvas.GetZoomNum(), den = canvas.GetZoomDen();
     for (int64_t i = 0; i < ch; ++i) {
         const int64_t cy = y + i * cellH;
         if (cy * num / den >= bottom)
             break;
-        if ((cy + cellH) * num / den <= top)
+        // Its last model row lands above the window: a cell narrower than a canvas pixel still
+        // lands its top row on the pixel its end shares.
+        if (((cy + cellH) * num - 1) / den < top)
             continue;
-        const int64_t row = b * ch + (vflip ? ch - 1 - i : i);
         for (int64_t j = firstReal; j < firstReal + realColumns; ++j) {
             const int64_t cx = x + j * cellW;
             if (cx * num / den >= right)
                 break;
-            if ((cx + cellW) * num / den <= left)
+            if (((cx + cellW) * num - 1) / den < left)
                 continue;
-            const int64_t column = hflip ? cw - 1 - j : j;
-            CMapCell inner = m.cells[size_t(row * m.sizex + column)];
-            inner.paletteOffset = int32_t(uint32_t(inner.paletteOffset) + uint32_t(cell.paletteOffset));
-            inner.flags ^= cell.flags & (CMapCell::kVFlip | CMapCell::kHFlip);
-            // Colour 0 stays clear through the inner blocks when the caller asks for it.
-            inner.flags |= cell.flags & CMapCell::kTransparent;
-            blockSource->DrawBlock(canvas, left, top, right, bottom, ClampToInt(cx), ClampToInt(cy), inner,
-                                   drawPalette);
+            blockSource->DrawBlock(canvas, left, top, right, bottom, ClampToInt(cx), ClampToInt(cy),
+                                   InnerCell(cell, i, j), drawPalette);
         }
     }
 }

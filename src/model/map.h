@@ -47,6 +47,11 @@ public:
     HRESULT LoadFile(const CFilePath& path) override;
     void DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
                    const CMapCell& cell, const CPaletteData& palette) const override;
+    bool PixelAt(int64_t column, int64_t row, int64_t den, int64_t x, int64_t y, const CMapCell& cell,
+                 const CPaletteData& palette, uint32_t* colour) const override;
+    // Off: blocks smaller than a canvas pixel are drawn block by block, as the answers of PixelAt
+    // are held to in the tests.
+    static void UsePixelAnswers(bool on);
     const CPaletteData* GetPalette() const override { return &palette; }
 
     // Makes the block and attribute sources from their files; returns 0, or the refusal of an open
@@ -63,6 +68,9 @@ public:
 private:
     // The hexadecimal digits when no attribute source was made, and the default attribute colours.
     void FinishAttributes();
+    // The inner cell shown at row and column of the block that `outer` shows, with the outer cell's
+    // flips, palette offset and transparency added. The caller checks that the block is there.
+    CMapCell InnerCell(const CMapCell& outer, int64_t row, int64_t column) const;
 
 public:
     std::vector<CMapData> maps;                     // the frames

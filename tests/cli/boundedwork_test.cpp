@@ -218,6 +218,52 @@ TEST(CliBoundedWork, MapFileTheReaderWouldRefuseIsNotWritten)
         EXPECT_EQ(CSize(frame.sizex, frame.sizey), CSize(2, 2));
 }
 
+// level0.xml a set of one 1 x 1 character of colour 1; levelK.xml a 2 x 2 map whose cells all show
+// block 0 of level K - 1, the whole of it: each level doubles the side, in a few hundred bytes.
+void WriteMapsOfMaps(const ScratchDir& dir, int levels)
+{
+    dir.Write("level0.xml", "<?xml version=\"1.0\" ?><Font><grid1x>1</grid1x><grid1y>1</grid1y><grid2x>1</grid2x>"
+                            "<grid2y>1</grid2y><Characters Count=\"1\"><Character><sizex>1</sizex><sizey>1</sizey>"
+                            "<numplanes>8</numplanes><data1>AQ==</data1></Character></Characters></Font>");
+    const std::string cells = std::string(86, 'A') + "==";  // four cells of block 0, 64 bytes
+    for (int k = 1; k <= levels; ++k)
+        dir.Write("level" + std::to_string(k) + ".xml",
+                  "<?xml version=\"1.0\" ?><MapAnimation><grid1x>1</grid1x><grid1y>1</grid1y><grid2x>2</grid2x>"
+                  "<grid2y>2</grid2y><blockfile>level" + std::to_string(k - 1) + ".xml</blockfile><Palette><colours>"
+                  "AAAAAP///wA=</colours></Palette><Maps Count=\"1\"><Map><sizex>2</sizex><sizey>2</sizey><blockbytes>16"
+                  "</blockbytes><Data>" + cells + "</Data></Map></Maps></MapAnimation>");
+}
+
+// Maps whose blocks are maps are held to a picture's size however many levels the files make, and
+// drawing one costs the canvas's pixels, not the blocks': level 14 is 16384 x 16384 pixels of
+// 268,435,456 blocks of one pixel, drawn at 1/64 as 256 x 256; level 20 would be 2^20 a side.
+TEST(CliBoundedWork, MapsOfMapsAreHeldToAPicturesSizeAndDrawnByTheCanvasPixel)
+{
+    ScratchDir dir;
+    WriteMapsOfMaps(dir, 20);
+    CliRun drawn = RunCli(dir, {"render", "--zoom", "1/64", dir.Name("level14.xml"), dir.Name("level14.bmp")});
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_LT(drawn.seconds, 2.0);
+    EXPECT_LT(drawn.peakKb, kToolKb);
+    CBitmapData picture;
+    ASSERT_EQ(picture.LoadFile(dir.Path("level14.bmp")), S_OK);
+    ASSERT_EQ(CSize(picture.image.sizex, picture.image.sizey), CSize(256, 256));
+    ASSERT_TRUE(picture.image.HoldsColours());
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(uint32_t(picture.image.Pixel(x, y)) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+
+    for (const char* level : {"level15.xml", "level20.xml"}) {
+        CliRun refused = RunCli(dir, {"render", "--zoom", "1/64", dir.Name(level), dir.Name("out.bmp")});
+        EXPECT_EQ(refused.status, 1) << level;
+        EXPECT_NE(refused.err.find("Cannot open \"" + dir.Name(level) + "\": through the maps its blocks are made of, it is "),
+                  std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("pixels; a map of maps is at most 32768 a side and 268435456 pixels.\n"),
+                  std::string::npos) << refused.err;
+        EXPECT_LT(refused.seconds, 2.0) << level;
+    }
+}
+
 // Without the memory a picture needs, the tool says so and names the file; it is not aborted.
 TEST(CliBoundedWork, NotEnoughMemoryIsReported)
 {

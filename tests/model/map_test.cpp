@@ -5,8 +5,11 @@
 
 #include <filesystem>
 
+#include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/charset.h"
@@ -448,6 +451,80 @@ TEST_F(MapBlockSource, SmallGridOfZeroCountsAsOneWhenDrawing)
 {
     blocks.grid1x = blocks.grid1y = 0;
     EXPECT_EQ(Draw(Cell(1), 2, 2), (std::vector<uint32_t>{Colour(20), Colour(21), Colour(30), Colour(31)}));
+}
+
+// Cells smaller than a canvas pixel are drawn one answer a canvas pixel: the pixels drawing every
+// block leaves, at every zoom out and position, through flips, palette offsets, clear colour 0,
+// blocks past the set or the map, and block columns past the map.
+TEST(MapsOfMaps, PixelAnswersDrawWhatDrawingEveryBlockDraws)
+{
+    auto chars = std::make_shared<CCharSet>();
+    chars->grid2x = 3;
+    chars->grid2y = 2;
+    chars->characters.resize(5);
+    for (int i = 0; i < 5; ++i) {
+        chars->characters[size_t(i)].Resize(3, 2, 8);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                chars->characters[size_t(i)].SetPixel(x, y, (7 * i + x + 3 * y) % 9);
+    }
+    // Blocks of 3 x 2 cells over a map 2 cells wide: each block's third column lies past the map.
+    auto mid = std::make_shared<CMapAnimation>();
+    mid->blockSource = chars;
+    mid->grid1x = 3;
+    mid->grid1y = 2;
+    mid->grid2x = 9;
+    mid->grid2y = 4;
+    mid->maps.resize(1);
+    mid->maps[0].SetSize(2, 6);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 2; ++c)
+            mid->maps[0].At(c, r) = Cell((r * 2 + c) % 6, 16 * (c + r % 2), (r + c) % 4);  // block 5 is past the set
+    CMapAnimation top;
+    top.blockSource = mid;
+    top.grid1x = 9;
+    top.grid1y = 4;
+    top.grid2x = 18;
+    top.grid2y = 8;
+    top.maps.resize(1);
+    top.maps[0].SetSize(2, 6);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 2; ++c)
+            top.maps[0].At(c, r) = Cell((r + c) % 3, 32 * c, (r * 2 + c) % 4 | (r == 3 ? CMapCell::kTransparent : 0));
+    std::vector<uint32_t> colours(256);
+    for (uint32_t i = 0; i < 256; ++i)
+        colours[i] = 0x00400000 + i * 0x010203;
+    CPaletteData palette;
+    palette.SetColours(256, colours.data());
+
+    const CMapCell cells[] = {Cell(0), Cell(1, 16, CMapCell::kHFlip), Cell(2, 0, CMapCell::kVFlip),
+                              Cell(0, 8, CMapCell::kHFlip | CMapCell::kVFlip), Cell(1, 0, CMapCell::kTransparent),
+                              Cell(3), Cell(-1)};
+    // A window from (left, top) of the zoomed model; the block's top-left pixel at model (x, y).
+    struct Place { int x, y, left, top; };
+    auto draw = [&](bool answers, const CMapCell& cell, int den, const Place& at) {
+        CMapAnimation::UsePixelAnswers(answers);
+        CCanvas canvas;
+        canvas.Create(40, 30);
+        canvas.SetZoom(1, den);
+        top.DrawBlock(canvas, at.left, at.top, at.left + 40, at.top + 30, at.x, at.y, cell, palette);
+        CMapAnimation::UsePixelAnswers(true);
+        return std::vector<uint32_t>(canvas.GetBits(), canvas.GetBits() + 40 * 30);
+    };
+    for (int den : {2, 3, 4, 5, 7, 8, 10, 64})
+        for (const CMapCell& cell : cells)
+            for (const Place& at : {Place{0, 0, 0, 0}, Place{5, 3, 0, 0}, Place{19 * den, 11 * den + 1, 18, 10},
+                                    Place{135, 70, 135 / den, 70 / den}}) {
+                const std::vector<uint32_t> everyBlock = draw(false, cell, den, at);
+                const std::string what = "1/" + std::to_string(den) + " block " + std::to_string(cell.block) +
+                                         " flags " + std::to_string(cell.flags) + " at " + std::to_string(at.x) + "," +
+                                         std::to_string(at.y);
+                // A block past the map is a fill, which is empty where it is less than a pixel high.
+                if (cell.block >= 0 && cell.block < 3) {
+                    ASSERT_NE(std::count(everyBlock.begin(), everyBlock.end(), kGrey), 40 * 30) << "nothing drawn " << what;
+                }
+                ASSERT_EQ(draw(true, cell, den, at), everyBlock) << what;
+            }
 }
 
 // Maps whose block file is a map that leads back to the first: "a" names itself, or "a" names "b"
