@@ -10,6 +10,7 @@
 #     MAGICK_LARGE=1      runs ImageMagick above 4096 too (its default policy caps a picture at
 #                         128 megapixels in memory and spills to a 1 GB disk cache, then fails)
 #     ONLY="8 bmp-pcx"    run only the conversions whose "depth in-out" label matches this pattern
+#                         ("render" for the render rows alone)
 #     KEEP=1              keeps the work folder
 set -euo pipefail
 
@@ -131,7 +132,8 @@ stats() {
 echo "gesso-cli: $GESSO"
 echo "peers: ImageMagick ${MAGICK:-(missing)}, Pillow for $PYTHON, netpbm ${NETPBM:+bmptopnm | ppmtoilbm}"
 echo "rounds: gesso-cli then each peer, repeated; times in ms as min/median/max; peak memory in MB"
-echo "(the largest of the rounds); ratio: gesso-cli's time over the faster peer's of the same round."
+echo "(the largest of the rounds); ratio: gesso-cli's time over the faster peer's of the same round;"
+echo "size: gesso-cli's file over Pillow's, for the conversions to PNG (the last round's files)."
 
 CONVERSIONS=(png-bmp tga-bmp pcx-bmp bmp-png bmp-pcx bmp-lbm)
 status=0
@@ -142,7 +144,7 @@ for side in $SIZES; do
     make_inputs "$side"
     echo
     echo "== $side x $side, $rounds rounds, at most $LIMIT s a run"
-    printf '%-14s %-22s %-22s %-22s %-18s %7s %7s %7s %5s\n' conversion gesso_ms magick_ms pillow_or_netpbm_ms ratio gesso_MB peer_MB limit_MB mem
+    printf '%-14s %-22s %-22s %-22s %-18s %7s %7s %7s %5s %6s\n' conversion gesso_ms magick_ms pillow_or_netpbm_ms ratio gesso_MB peer_MB limit_MB mem size
     for depth in 8 24; do
         # Peak memory allowed: 1.25 bytes a pixel + 16 MB for 8-bit pictures, 4.25 + 16 MB for true colour.
         if [ "$depth" = 8 ]; then limit_kb=$(((pixels * 5 / 4 + 16 * 1048576) / 1024)); else limit_kb=$(((pixels * 17 / 4 + 16 * 1048576) / 1024)); fi
@@ -198,11 +200,35 @@ for side in $SIZES; do
             else
                 status=1
             fi
-            printf '%-14s %-22s %-22s %-22s %-18s %7s %7s %7s %5s\n' "$depth-bit $src>$ext" "$(fmt gesso)" \
+            size=-
+            if [ "$ext" = png ] && [ -s out-gesso.png ] && [ -s out-pillow.png ]; then
+                size=$(awk -v g="$(stat -c %s out-gesso.png)" -v p="$(stat -c %s out-pillow.png)" 'BEGIN {printf "%.3f", g / p}')
+            fi
+            printf '%-14s %-22s %-22s %-22s %-18s %7s %7s %7s %5s %6s\n' "$depth-bit $src>$ext" "$(fmt gesso)" \
                 "$( [ "$ext" = lbm ] && echo - || fmt magick)" "$(fmt $other)" "$ratio" "$(mb gesso)" "$peer_mem" \
-                $((limit_kb / 1024)) "$mem"
+                $((limit_kb / 1024)) "$mem" "$size"
             unset times mems dead
         done
+    done
+    # gesso-cli render of the same picture to PNG and to BMP, in turn: the cost of compressing the
+    # drawing over writing it plainly.
+    echo
+    printf '%-14s %-22s %-22s %-18s\n' render png_ms bmp_ms "png/bmp"
+    for depth in 8 24; do
+        [[ -z "${ONLY:-}" || "$depth render" == *${ONLY}* ]] || continue
+        tp="" tb="" ratios=()
+        for ((r = 0; r < rounds; r++)); do
+            read -r a _ <<<"$(run_once r.png "$GESSO" render "in$depth.bmp" r.png)"
+            read -r b _ <<<"$(run_once r.bmp "$GESSO" render "in$depth.bmp" r.bmp)"
+            [ "$a" = - ] || [ "$b" = - ] && { status=1; continue; }
+            tp+="$a " tb+="$b "
+            ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.3f", a / b}')")
+        done
+        [ ${#ratios[@]} -gt 0 ] || continue
+        printf '%-14s %-22s %-22s %-18s\n' "$depth-bit" "$(echo "$tp" | tr ' ' '\n' | grep . | stats | tr ' ' /)" \
+            "$(echo "$tb" | tr ' ' '\n' | grep . | stats | tr ' ' /)" \
+            "$(printf '%s\n' "${ratios[@]}" | stats | awk '{printf "%.2f (%.2f-%.2f)", $2, $1, $3}')"
+        rm -f r.png r.bmp
     done
 done
 echo

@@ -194,7 +194,7 @@ void TakeInterlacedColours(Decoded& out)
 
 constexpr int kWindow = 32768;                 // deflate's window: the dictionary of each block
 constexpr size_t kBlockBytes = 128 * 1024;     // whole rows of about this many filtered bytes a block
-constexpr size_t kWaveBlocks = 32;             // blocks compressed before their bytes are written
+constexpr size_t kWaveBlocks = 64;             // blocks compressed before their bytes are written
 constexpr size_t kIdatBytes = 1 << 18;         // the data of one IDAT chunk at most
 // A block that deflates to less than this pays more than a hundredth for its own end and Huffman
 // tables: runs of them are deflated again as one piece.
