@@ -199,6 +199,7 @@ constexpr size_t kIdatBytes = 1 << 18;         // the data of one IDAT chunk at 
 // A block that deflates to less than this pays more than a hundredth for its own end and Huffman
 // tables: runs of them are deflated again as one piece.
 constexpr size_t kSmallPiece = 16 * 1024;
+constexpr size_t kDeflateStep = 16 * 1024;  // input given to deflate at a time
 constexpr int kLevel = 6;
 constexpr int kMemLevel = 8;
 
@@ -368,8 +369,9 @@ void FilterRows(const CBitmapData& bitmap, const Encoding& e, int first, int las
 }
 
 // Deflates the rows after their dictionary into the piece, to a byte boundary or, at the last
-// row, to the stream's end.
-void DeflateRows(const FilteredRows& rows, Way way, bool finish, Piece& piece)
+// row, to the stream's end. Gives up, leaving the piece as it was, once the output passes `most`
+// bytes: it can only grow from there. True when the piece was made.
+bool DeflateRows(const FilteredRows& rows, Way way, bool finish, size_t most, Piece& piece)
 {
     z_stream z{};
     if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, kMemLevel, way == kFiltered ? Z_FILTERED : Z_DEFAULT_STRATEGY) != Z_OK)
@@ -384,41 +386,57 @@ void DeflateRows(const FilteredRows& rows, Way way, bool finish, Piece& piece)
     size_t room = deflateBound(&z, uLong(n)) + 64;
     std::unique_ptr<uint8_t[]> out(new uint8_t[room]);
     z.next_in = const_cast<uint8_t*>(in);
-    z.avail_in = uInt(n);
     z.next_out = out.get();
     z.avail_out = uInt(room);
-    const int flush = finish ? Z_FINISH : Z_SYNC_FLUSH;
+    size_t fed = 0;
     for (;;) {
-        const int status = deflate(&z, flush);
+        // The input a step at a time, so that a way that has lost stops early.
+        if (z.avail_in == 0 && fed < n) {
+            const size_t step = std::min(kDeflateStep, n - fed);
+            fed += step;
+            z.avail_in = uInt(step);
+        }
+        const bool all = fed == n;
+        const int status = deflate(&z, !all ? Z_NO_FLUSH : finish ? Z_FINISH : Z_SYNC_FLUSH);
         if (status == Z_STREAM_END)
             break;
         if (status != Z_OK && status != Z_BUF_ERROR) {
             deflateEnd(&z);
             throw std::bad_alloc();
         }
-        // A flush is done when it leaves room (or, asked again, has nothing more to give).
-        if (!finish && (z.avail_out > 0 || status == Z_BUF_ERROR))
-            break;
-        const size_t used = room - z.avail_out;
-        std::unique_ptr<uint8_t[]> more(new uint8_t[room * 2]);
-        std::memcpy(more.get(), out.get(), used);
-        out = std::move(more);
-        room *= 2;
-        z.next_out = out.get() + used;
-        z.avail_out = uInt(room - used);
+        if (z.total_out > most) {
+            deflateEnd(&z);
+            return false;
+        }
+        if (z.avail_out == 0) {
+            const size_t used = room;
+            std::unique_ptr<uint8_t[]> more(new uint8_t[room * 2]);
+            std::memcpy(more.get(), out.get(), used);
+            out = std::move(more);
+            room *= 2;
+            z.next_out = out.get() + used;
+            z.avail_out = uInt(room - used);
+        } else if (all && !finish) {
+            break;  // the flush is done: it left room
+        }
     }
     deflateEnd(&z);
+    if (z.total_out > most)
+        return false;
     piece.bytes.assign(out.get(), out.get() + (room - z.avail_out));
     piece.filteredBytes = n;
     piece.adler = adler32_z(adler32(0, nullptr, 0), in, n);
+    return true;
 }
 
-// The piece of rows [piece.first, piece.last) filtered `way`, after a block filtered `wayBefore`.
-void MakePiece(const CBitmapData& bitmap, const Encoding& e, Way way, Way wayBefore, Piece& piece)
+// The piece of rows [piece.first, piece.last) filtered `way`, after a block filtered `wayBefore`;
+// given up (false) once it passes `most` bytes.
+bool MakePiece(const CBitmapData& bitmap, const Encoding& e, Way way, Way wayBefore, Piece& piece,
+               size_t most = SIZE_MAX)
 {
     FilteredRows rows;
     FilterRows(bitmap, e, piece.first, piece.last, way, wayBefore, rows);
-    DeflateRows(rows, way, piece.last == bitmap.image.sizey, piece);
+    return DeflateRows(rows, way, piece.last == bitmap.image.sizey, most, piece);
 }
 
 // The file's chunks, each with its CRC.
@@ -492,8 +510,8 @@ void WriteHeader(CChunkWriter& out, const CBitmapData& bitmap, const Encoding& e
 
 // The zlib stream of the picture's rows. Blocks of whole rows, cut at fixed row counts, are
 // deflated on the pool a wave at a time, so that only a wave's output is held:
-//  1. each block is tried both ways, its dictionary filtered its own way, and deflated the way
-//     that gives the smaller;
+//  1. each block is deflated both ways, its dictionary filtered its own way, and the smaller kept
+//     (the second way stops as soon as it is no smaller);
 //  2. runs of blocks that deflate small the same way become one piece (their ends would cost a
 //     hundredth or more); a piece whose dictionary the block before filtered another way is
 //     deflated again with the dictionary as the file has it.
@@ -520,15 +538,14 @@ void WriteImageData(CChunkWriter& out, const CBitmapData& bitmap, const Encoding
             Block& b = tried[i];
             b.piece.first = (wave + int(i)) * blockRows;
             b.piece.last = std::min(h, b.piece.first + blockRows);
-            for (Way way : kWays) {
-                Piece p;
-                p.first = b.piece.first;
-                p.last = b.piece.last;
-                MakePiece(bitmap, e, way, way, p);
-                if (way == kUnfiltered || p.bytes.size() < b.piece.bytes.size()) {
-                    b.piece = std::move(p);
-                    b.way = way;
-                }
+            // Unfiltered first, the more often smaller here: filtered gives up once it is larger.
+            MakePiece(bitmap, e, kUnfiltered, kUnfiltered, b.piece);
+            Piece filtered;
+            filtered.first = b.piece.first;
+            filtered.last = b.piece.last;
+            if (MakePiece(bitmap, e, kFiltered, kFiltered, filtered, b.piece.bytes.size() - 1)) {
+                b.piece = std::move(filtered);
+                b.way = kFiltered;
             }
         });
         // The pieces the file takes, in order, and the way of each.
