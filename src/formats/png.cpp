@@ -5,10 +5,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,7 +197,8 @@ void TakeInterlacedColours(Decoded& out)
 
 constexpr int kWindow = 32768;                 // deflate's window: the dictionary of each block
 constexpr size_t kBlockBytes = 128 * 1024;     // whole rows of about this many filtered bytes a block
-constexpr size_t kWaveBlocks = 64;             // blocks compressed before their bytes are written
+constexpr size_t kBlocksAhead = 64;            // blocks deflated ahead of the one joined next, at most
+constexpr size_t kMostRunBlocks = 64;          // small blocks joined into one piece, at most
 constexpr size_t kIdatBytes = 1 << 18;         // the data of one IDAT chunk at most
 // A block that deflates to less than this pays more than a hundredth for its own end and Huffman
 // tables: runs of them are deflated again as one piece.
@@ -508,90 +512,156 @@ void WriteHeader(CChunkWriter& out, const CBitmapData& bitmap, const Encoding& e
     }
 }
 
-// The zlib stream of the picture's rows. Blocks of whole rows, cut at fixed row counts, are
-// deflated on the pool a wave at a time, so that only a wave's output is held:
-//  1. each block is deflated both ways, its dictionary filtered its own way, and the smaller kept
-//     (the second way stops as soon as it is no smaller);
-//  2. runs of blocks that deflate small the same way become one piece (their ends would cost a
-//     hundredth or more); a piece whose dictionary the block before filtered another way is
-//     deflated again with the dictionary as the file has it.
-// Every choice follows from the picture alone, never from the number of threads.
+// A block of rows deflated the smaller way, its dictionary filtered that way.
+struct Block {
+    Piece piece;
+    Way way = kUnfiltered;
+};
+
+Block DeflateBlock(const CBitmapData& bitmap, const Encoding& e, int first, int last)
+{
+    // Unfiltered first, the more often smaller here: the filtered way gives up once it is larger.
+    Block b;
+    b.piece.first = first;
+    b.piece.last = last;
+    MakePiece(bitmap, e, kUnfiltered, kUnfiltered, b.piece);
+    Piece filtered;
+    filtered.first = first;
+    filtered.last = last;
+    if (MakePiece(bitmap, e, kFiltered, kFiltered, filtered, b.piece.bytes.size() - 1)) {
+        b.piece = std::move(filtered);
+        b.way = kFiltered;
+    }
+    return b;
+}
+
+// Takes the blocks in order and writes the zlib stream they make: runs of blocks that deflate
+// small the same way become one piece (their ends would cost a hundredth or more), and a block
+// whose dictionary the piece before filtered another way is deflated again with the dictionary as
+// the file has it. Every choice follows from the blocks alone, never from the threads.
+class CBlockJoiner {
+public:
+    CBlockJoiner(CChunkWriter& out, const CBitmapData& bitmap, const Encoding& e) : out(out), bitmap(bitmap), e(e)
+    {
+        // CMF and FLG of a 32 KB window at the default level: 0x78 0x9C.
+        const uint8_t header[2] = {0x78, 0x9C};
+        out.Data(header, 2);
+    }
+
+    void Add(Block b)
+    {
+        const bool small = b.piece.bytes.size() < kSmallPiece;
+        if (!run.empty() && (!small || b.way != run.front().way || run.size() == kMostRunBlocks))
+            EndRun();
+        if (small)
+            run.push_back(std::move(b));
+        else
+            Emit(b);
+    }
+
+    void Finish()
+    {
+        EndRun();
+        uint8_t tail[4];
+        CChunkWriter::PutU32(tail, uint32_t(adler));
+        out.Data(tail, 4);
+        out.EndData();
+    }
+
+private:
+    void EndRun()
+    {
+        if (run.size() == 1) {
+            Emit(run.front());
+        } else if (run.size() > 1) {
+            Block joined;
+            joined.way = run.front().way;
+            joined.piece.first = run.front().piece.first;
+            joined.piece.last = run.back().piece.last;
+            MakePiece(bitmap, e, joined.way, wayBefore, joined.piece);
+            Write(joined);
+        }
+        run.clear();
+    }
+
+    void Emit(Block& b)
+    {
+        if (b.piece.first > 0 && b.way != wayBefore)
+            MakePiece(bitmap, e, b.way, wayBefore, b.piece);
+        Write(b);
+    }
+
+    void Write(const Block& b)
+    {
+        out.Data(b.piece.bytes.data(), b.piece.bytes.size());
+        adler = adler32_combine(adler, b.piece.adler, z_off_t(b.piece.filteredBytes));
+        wayBefore = b.way;
+    }
+
+    CChunkWriter& out;
+    const CBitmapData& bitmap;
+    const Encoding& e;
+    std::vector<Block> run;        // small blocks of one way, waiting to be joined
+    Way wayBefore = kUnfiltered;   // of the last piece written
+    uLong adler = adler32(0, nullptr, 0);
+};
+
+// The zlib stream of the picture's rows: blocks of whole rows, cut at fixed row counts, deflated on
+// the pool and handed to the joiner in order by whichever thread finishes the next one. A block
+// starts only within kBlocksAhead of the next to join, so that only so many are held.
 void WriteImageData(CChunkWriter& out, const CBitmapData& bitmap, const Encoding& e)
 {
     const int h = bitmap.image.sizey;
     const size_t stride = e.rowBytes + 1;
     const int blockRows = int(std::clamp<size_t>(kBlockBytes / stride, 1, size_t(h)));
-    const int blocks = (h + blockRows - 1) / blockRows;
-    // CMF and FLG of a 32 KB window at the default level: 0x78 0x9C.
-    const uint8_t header[2] = {0x78, 0x9C};
-    out.Data(header, 2);
-    uLong adler = adler32(0, nullptr, 0);
-    Way wayBefore = kUnfiltered;  // of the rows before the wave (none for the first)
-    for (int wave = 0; wave < blocks; wave += int(kWaveBlocks)) {
-        const int n = std::min(int(kWaveBlocks), blocks - wave);
-        struct Block {
-            Piece piece;  // the smaller way's, its dictionary filtered that way
-            Way way = kUnfiltered;
-        };
-        std::vector<Block> tried(static_cast<size_t>(n));
-        ParallelFor(size_t(n), [&](size_t i) {
-            Block& b = tried[i];
-            b.piece.first = (wave + int(i)) * blockRows;
-            b.piece.last = std::min(h, b.piece.first + blockRows);
-            // Unfiltered first, the more often smaller here: filtered gives up once it is larger.
-            MakePiece(bitmap, e, kUnfiltered, kUnfiltered, b.piece);
-            Piece filtered;
-            filtered.first = b.piece.first;
-            filtered.last = b.piece.last;
-            if (MakePiece(bitmap, e, kFiltered, kFiltered, filtered, b.piece.bytes.size() - 1)) {
-                b.piece = std::move(filtered);
-                b.way = kFiltered;
-            }
-        });
-        // The pieces the file takes, in order, and the way of each.
-        struct Part {
-            Way way, wayBefore;
-            bool redo;
-            Piece piece;
-        };
-        std::vector<Part> parts;
-        const auto small = [&](size_t k) { return tried[k].piece.bytes.size() < kSmallPiece; };
-        for (size_t i = 0; i < tried.size();) {
-            size_t j = i + 1;
-            if (small(i))
-                while (j < tried.size() && small(j) && tried[j].way == tried[i].way)
-                    ++j;
-            Part part{tried[i].way, wayBefore, false, {}};
-            if (j - i > 1) {
-                part.redo = true;
-            } else {
-                part.redo = wave + int(i) > 0 && part.wayBefore != part.way;
-                if (!part.redo)
-                    part.piece = std::move(tried[i].piece);
-            }
-            part.piece.first = (wave + int(i)) * blockRows;
-            part.piece.last = std::min(h, (wave + int(j)) * blockRows);
-            wayBefore = part.way;
-            parts.push_back(std::move(part));
-            i = j;
+    const size_t blocks = size_t((h + blockRows - 1) / blockRows);
+    CBlockJoiner joiner(out, bitmap, e);
+
+    std::mutex mutex;
+    std::condition_variable joined;  // `next` moved on, or a block failed
+    std::vector<std::optional<Block>> done(kBlocksAhead);
+    size_t next = 0;       // the block to join next
+    bool joining = false;  // a thread is handing blocks to the joiner
+    bool failed = false;
+    ParallelFor(blocks, [&](size_t i) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            joined.wait(lock, [&] { return failed || i < next + kBlocksAhead; });
+            if (failed)
+                return;
         }
-        tried.clear();
-        ParallelFor(parts.size(), [&](size_t i) {
-            if (parts[i].redo)
-                MakePiece(bitmap, e, parts[i].way, parts[i].wayBefore, parts[i].piece);
-        });
-        for (const Part& p : parts) {
-            out.Data(p.piece.bytes.data(), p.piece.bytes.size());
-            adler = adler32_combine(adler, p.piece.adler, z_off_t(p.piece.filteredBytes));
+        std::unique_lock<std::mutex> lock(mutex, std::defer_lock);
+        try {
+            const int first = int(i) * blockRows;
+            Block b = DeflateBlock(bitmap, e, first, std::min(h, first + blockRows));
+            lock.lock();
+            done[i % kBlocksAhead] = std::move(b);
+            if (joining)
+                return;  // the thread joining takes it in its turn
+            joining = true;
+            while (!failed && done[next % kBlocksAhead]) {
+                Block ready = std::move(*done[next % kBlocksAhead]);
+                done[next % kBlocksAhead].reset();
+                lock.unlock();
+                joiner.Add(std::move(ready));
+                lock.lock();
+                ++next;
+                joined.notify_all();
+            }
+            joining = false;
+        } catch (...) {
+            if (!lock.owns_lock())
+                lock.lock();
+            failed = true;
+            joined.notify_all();
+            throw;
         }
-    }
-    uint8_t tail[4];
-    CChunkWriter::PutU32(tail, uint32_t(adler));
-    out.Data(tail, 4);
-    out.EndData();
+    });
+    joiner.Finish();
 }
 
 }  // namespace
+
 
 
 HRESULT LoadPng(CBitmapData& bitmap, const CFilePath& path)
