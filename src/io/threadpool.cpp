@@ -9,6 +9,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -83,10 +84,17 @@ public:
     }
 
 private:
+    // A system that gives no more threads leaves the work to those there are, the caller at least.
     void StartWorkers()
     {
-        while (int(workers.size()) < size - 1)
-            workers.emplace_back([this] { WorkerLoop(); });
+        if (started)
+            return;
+        started = true;
+        try {
+            while (int(workers.size()) < size - 1)
+                workers.emplace_back([this] { WorkerLoop(); });
+        } catch (const std::system_error&) {
+        }
     }
 
     // Runs parts of `call` until none is left.
@@ -142,6 +150,7 @@ private:
     std::deque<Call*> calls;  // oldest first
     std::vector<std::thread> workers;
     bool stopping = false;
+    bool started = false;
 };
 
 CThreadPool& Pool()
