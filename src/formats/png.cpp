@@ -225,7 +225,6 @@ struct Encoding {
 // best with libpng's choice of filter for each row and the deflate strategy made for filtered
 // data. Each block is compressed both ways and keeps the smaller.
 enum Way : uint8_t { kUnfiltered, kFiltered };
-constexpr Way kWays[] = {kUnfiltered, kFiltered};
 
 // Row y as the file stores it before filtering: indexes packed at the depth, or RGB bytes.
 class CRowPacker {
