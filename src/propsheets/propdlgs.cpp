@@ -165,38 +165,32 @@ void CPropDlgGeneral::DoDataExchange(CDataExchange* dx)
 
 CPropDlgAnimation::CPropDlgAnimation(CAnimationLayer& layer) : CGessoPage(IDD_PROP_ANIMATION), m_layer(layer) {}
 
+std::span<const CPageField<CPropDlgAnimation>> CPropDlgAnimation::Fields()
+{
+    using P = CPropDlgAnimation;
+    static const CPageField<P> fields[] = {
+        {IDC_NUMFRAMES, &P::m_nFrames},
+        {IDC_GRIDX, &P::m_nGridX, +[](P& p) { return &p.m_layer.m_animation.gridx; }},
+        {IDC_GRIDY, &P::m_nGridY, +[](P& p) { return &p.m_layer.m_animation.gridy; }},
+        {IDC_PARALLAXX, &P::m_dParallaxX, +[](P& p) { return &p.m_layer.m_dParallaxX; }},
+        {IDC_PARALLAXY, &P::m_dParallaxY, +[](P& p) { return &p.m_layer.m_dParallaxY; }},
+        {IDC_NUMDEFNS, &P::m_nDefinitions},
+        {IDC_ANIMSPEED, &P::m_dSpeed, +[](P& p) { return &p.m_layer.m_animation.speed; }},
+    };
+    return fields;
+}
+
 void CPropDlgAnimation::Load()
 {
     const CAnimation& a = m_layer.m_animation;
+    LoadFields(*this, Fields());
     m_nFrames = static_cast<int>(a.frames.size());
-    m_nGridX = a.gridx;
-    m_nGridY = a.gridy;
-    m_dParallaxX = m_layer.m_dParallaxX;
-    m_dParallaxY = m_layer.m_dParallaxY;
     m_nDefinitions = static_cast<int>(a.definitions.characters.size());
-    m_dSpeed = a.speed;
 }
 
-void CPropDlgAnimation::Store()
-{
-    CAnimation& a = m_layer.m_animation;
-    a.gridx = m_nGridX;
-    a.gridy = m_nGridY;
-    m_layer.m_dParallaxX = m_dParallaxX;
-    m_layer.m_dParallaxY = m_dParallaxY;
-    a.speed = m_dSpeed;
-}
+void CPropDlgAnimation::Store() { StoreFields(*this, Fields()); }
 
-void CPropDlgAnimation::DoDataExchange(CDataExchange* dx)
-{
-    DDX_Text(dx, IDC_NUMFRAMES, m_nFrames);
-    DDX_Text(dx, IDC_GRIDX, m_nGridX);
-    DDX_Text(dx, IDC_GRIDY, m_nGridY);
-    DDX_Text(dx, IDC_PARALLAXX, m_dParallaxX);
-    DDX_Text(dx, IDC_PARALLAXY, m_dParallaxY);
-    DDX_Text(dx, IDC_NUMDEFNS, m_nDefinitions);
-    DDX_Text(dx, IDC_ANIMSPEED, m_dSpeed);
-}
+void CPropDlgAnimation::DoDataExchange(CDataExchange* dx) { ExchangeFields(dx, *this, Fields()); }
 
 // ---- Bitmap ----------------------------------------------------------------------------------
 
@@ -205,15 +199,38 @@ CPropDlgBitmap::CPropDlgBitmap(CLayer& layer, CBitmapData& bitmap)
 {
 }
 
+std::span<const CPageField<CPropDlgBitmap>> CPropDlgBitmap::Fields()
+{
+    using P = CPropDlgBitmap;
+    static const CPageField<P> fields[] = {
+        {IDC_GRIDX, &P::m_nGridX, +[](P& p) { return &p.m_bitmap.gridx; }},
+        {IDC_GRIDY, &P::m_nGridY, +[](P& p) { return &p.m_bitmap.gridy; }},
+        {IDC_OFFSETX, &P::m_nOffsetX, +[](P& p) { return &p.m_bitmap.image.offsetx; }},
+        {IDC_OFFSETY, &P::m_nOffsetY, +[](P& p) { return &p.m_bitmap.image.offsety; }},
+        {IDC_PARALLAXX, &P::m_dParallaxX, +[](P& p) { return &p.m_layer.m_dParallaxX; }},
+        {IDC_PARALLAXY, &P::m_dParallaxY, +[](P& p) { return &p.m_layer.m_dParallaxY; }},
+        {IDC_WIDTH, &P::m_nWidth},
+        {IDC_HEIGHT, &P::m_nHeight, {}, 1, 0, false,
+         [](CDataExchange* dx, P& p) {
+             // An unchanged picture passes whatever size it has; only a new size must fit the limits.
+             if (p.m_nWidth != p.m_bitmap.image.sizex || p.m_nHeight != p.m_bitmap.image.sizey)
+                 DDV_Size(dx, IDC_WIDTH, p.m_nWidth, p.m_nHeight);
+         }},
+        {IDC_NUMPLANES, &P::m_nPlanes, {}, 1, 0, false,
+         [](CDataExchange* dx, P& p) {
+             // The planes are shown, not stored, and the control is read-only; a picture whose file
+             // gave it an odd depth must still let the other fields be applied.
+             if (p.m_nPlanes != p.m_nLoadedPlanes)
+                 DDV_MinMaxInt(dx, p.m_nPlanes, 1, 32);
+         }},
+    };
+    return fields;
+}
+
 void CPropDlgBitmap::Load()
 {
     const CCharacter& image = m_bitmap.image;
-    m_nGridX = m_bitmap.gridx;
-    m_nGridY = m_bitmap.gridy;
-    m_nOffsetX = image.offsetx;
-    m_nOffsetY = image.offsety;
-    m_dParallaxX = m_layer.m_dParallaxX;
-    m_dParallaxY = m_layer.m_dParallaxY;
+    LoadFields(*this, Fields());
     m_nWidth = image.sizex;
     m_nHeight = image.sizey;
     m_nPlanes = m_nLoadedPlanes = image.numplanes;
@@ -221,38 +238,15 @@ void CPropDlgBitmap::Load()
 
 void CPropDlgBitmap::Store()
 {
+    StoreFields(*this, Fields());
     CCharacter& image = m_bitmap.image;
-    m_bitmap.gridx = m_nGridX;
-    m_bitmap.gridy = m_nGridY;
-    image.offsetx = m_nOffsetX;
-    image.offsety = m_nOffsetY;
-    m_layer.m_dParallaxX = m_dParallaxX;
-    m_layer.m_dParallaxY = m_dParallaxY;
     if (m_nWidth != image.sizex || m_nHeight != image.sizey) {
         image.ResizeKeeping(m_nWidth, m_nHeight);
         Sheet()->GetDocument().UpdateDocumentSize();
     }
 }
 
-void CPropDlgBitmap::DoDataExchange(CDataExchange* dx)
-{
-    DDX_Text(dx, IDC_GRIDX, m_nGridX);
-    DDX_Text(dx, IDC_GRIDY, m_nGridY);
-    DDX_Text(dx, IDC_OFFSETX, m_nOffsetX);
-    DDX_Text(dx, IDC_OFFSETY, m_nOffsetY);
-    DDX_Text(dx, IDC_PARALLAXX, m_dParallaxX);
-    DDX_Text(dx, IDC_PARALLAXY, m_dParallaxY);
-    DDX_Text(dx, IDC_WIDTH, m_nWidth);
-    DDX_Text(dx, IDC_HEIGHT, m_nHeight);
-    // An unchanged picture passes whatever size it has; only a new size must fit the limits.
-    if (m_nWidth != m_bitmap.image.sizex || m_nHeight != m_bitmap.image.sizey)
-        DDV_Size(dx, IDC_WIDTH, m_nWidth, m_nHeight);
-    DDX_Text(dx, IDC_NUMPLANES, m_nPlanes);
-    // The planes are shown, not stored, and the control is read-only; a picture whose file gave
-    // it an odd depth must still let the other fields be applied.
-    if (m_nPlanes != m_nLoadedPlanes)
-        DDV_MinMaxInt(dx, m_nPlanes, 1, 32);
-}
+void CPropDlgBitmap::DoDataExchange(CDataExchange* dx) { ExchangeFields(dx, *this, Fields()); }
 
 // ---- Palette ---------------------------------------------------------------------------------
 
@@ -399,30 +393,50 @@ void CPropDlgFrame::DoDataExchange(CDataExchange* dx)
 
 CPropDlgMap::CPropDlgMap(CLayer& layer, CMapAnimation& map) : CGessoPage(IDD_PROP_MAP), m_layer(layer), m_map(map) {}
 
+std::span<const CPageField<CPropDlgMap>> CPropDlgMap::Fields()
+{
+    using P = CPropDlgMap;
+    static const CPageField<P> fields[] = {
+        {IDC_GRIDX, &P::m_nGridX},
+        {IDC_GRIDY, &P::m_nGridY},
+        {IDC_BLOCKX, &P::m_nBlockX},
+        {IDC_BLOCKY, &P::m_nBlockY},
+        {IDC_PARALLAXX, &P::m_dParallaxX, +[](P& p) { return &p.m_layer.m_dParallaxX; }},
+        {IDC_PARALLAXY, &P::m_dParallaxY, +[](P& p) { return &p.m_layer.m_dParallaxY; }},
+        {IDC_WIDTH, &P::m_nWidth},
+        {IDC_HEIGHT, &P::m_nHeight, {}, 1, 0, false,
+         [](CDataExchange* dx, P& p) {
+             const std::vector<CMapData>& maps = p.m_map.maps;
+             if (!maps.empty() && (p.m_nWidth != maps.front().sizex || p.m_nHeight != maps.front().sizey))
+                 DDV_Size(dx, IDC_WIDTH, p.m_nWidth, p.m_nHeight);
+         }},
+        {IDC_FRAMES, &P::m_nFrames},
+        {IDC_SPEED_HZ, &P::m_dSpeed, +[](P& p) { return &p.m_map.speed; }},
+        {IDC_SYSTEM, &P::m_strSystem},
+    };
+    return fields;
+}
+
 void CPropDlgMap::Load()
 {
+    LoadFields(*this, Fields());
     // The snap grid is shown in blocks; a block size below 1 would divide by nothing.
     m_nGridX = m_map.grid1x > 0 ? m_map.grid2x / m_map.grid1x : m_map.grid2x;
     m_nGridY = m_map.grid1y > 0 ? m_map.grid2y / m_map.grid1y : m_map.grid2y;
     m_nBlockX = m_map.grid1x;
     m_nBlockY = m_map.grid1y;
-    m_dParallaxX = m_layer.m_dParallaxX;
-    m_dParallaxY = m_layer.m_dParallaxY;
     m_nWidth = m_map.maps.empty() ? 0 : m_map.maps.front().sizex;
     m_nHeight = m_map.maps.empty() ? 0 : m_map.maps.front().sizey;
     m_nFrames = static_cast<int>(m_map.maps.size());
-    m_dSpeed = m_map.speed;
     const CSystemRecord* system = TypeRegistry().FindSystem(m_map.systemtype);
     m_strSystem = system ? system->name : TypeRegistry().TypeName(m_map.systemtype);
 }
 
 void CPropDlgMap::Store()
 {
+    StoreFields(*this, Fields());
     m_map.grid2x = m_map.grid1x > 0 ? Saturate(int64_t(m_nGridX) * m_map.grid1x) : m_nGridX;
     m_map.grid2y = m_map.grid1y > 0 ? Saturate(int64_t(m_nGridY) * m_map.grid1y) : m_nGridY;
-    m_layer.m_dParallaxX = m_dParallaxX;
-    m_layer.m_dParallaxY = m_dParallaxY;
-    m_map.speed = m_dSpeed;
     if (m_map.maps.empty())
         return;
     const CMapData& first = m_map.maps.front();
@@ -432,212 +446,182 @@ void CPropDlgMap::Store()
     Sheet()->GetDocument().UpdateDocumentSize();
 }
 
-void CPropDlgMap::DoDataExchange(CDataExchange* dx)
-{
-    DDX_Text(dx, IDC_GRIDX, m_nGridX);
-    DDX_Text(dx, IDC_GRIDY, m_nGridY);
-    DDX_Text(dx, IDC_BLOCKX, m_nBlockX);
-    DDX_Text(dx, IDC_BLOCKY, m_nBlockY);
-    DDX_Text(dx, IDC_PARALLAXX, m_dParallaxX);
-    DDX_Text(dx, IDC_PARALLAXY, m_dParallaxY);
-    DDX_Text(dx, IDC_WIDTH, m_nWidth);
-    DDX_Text(dx, IDC_HEIGHT, m_nHeight);
-    if (!m_map.maps.empty() && (m_nWidth != m_map.maps.front().sizex || m_nHeight != m_map.maps.front().sizey))
-        DDV_Size(dx, IDC_WIDTH, m_nWidth, m_nHeight);
-    DDX_Text(dx, IDC_FRAMES, m_nFrames);
-    DDX_Text(dx, IDC_SPEED_HZ, m_dSpeed);
-    DDX_Text(dx, IDC_SYSTEM, m_strSystem);
-}
+void CPropDlgMap::DoDataExchange(CDataExchange* dx) { ExchangeFields(dx, *this, Fields()); }
 
 // ---- Map Block -------------------------------------------------------------------------------
 
 CPropDlgMapBlock::CPropDlgMapBlock(CMapCell& cell) : CGessoPage(IDD_PROP_MAPBLOCK), m_cell(cell) {}
 
+std::span<const CPageField<CPropDlgMapBlock>> CPropDlgMapBlock::Fields()
+{
+    using P = CPropDlgMapBlock;
+    static const CPageField<P> fields[] = {
+        {IDC_CELL_COLUMN, &P::m_strColumn},
+        {IDC_CELL_ROW, &P::m_strRow},
+        {IDC_CELL_FRAME, &P::m_strFrame},
+        {IDC_HFLIP, &P::m_bHFlip},
+        {IDC_VFLIP, &P::m_bVFlip},
+        {IDC_PRIORITY, &P::m_bPriority},
+        {IDC_BLOCKVALUE, &P::m_nBlock, +[](P& p) { return &p.m_cell.block; }},
+        {IDC_BLOCKMAX, &P::m_nBlockMax},
+        {IDC_BLOCKNAME, &P::m_strBlockName},
+        {IDC_ATTRIBUTE, &P::m_nAttribute, +[](P& p) { return &p.m_cell.attribute; }},
+        {IDC_ATTRMAX, &P::m_nAttributeMax},
+        {IDC_ATTRNAME, &P::m_strAttributeName},
+        {IDC_PALETTEOFFSET, &P::m_nPaletteOffset, +[](P& p) { return &p.m_cell.paletteOffset; }},
+        {IDC_PALETTEMAX, &P::m_nPaletteMax},
+    };
+    return fields;
+}
+
 void CPropDlgMapBlock::Load()
 {
+    LoadFields(*this, Fields());
     m_bHFlip = (m_cell.flags & CMapCell::kHFlip) != 0;
     m_bVFlip = (m_cell.flags & CMapCell::kVFlip) != 0;
     m_bPriority = (m_cell.flags & CMapCell::kPriority) != 0;
-    m_nBlock = m_cell.block;
-    m_nAttribute = m_cell.attribute;
-    m_nPaletteOffset = m_cell.paletteOffset;
 }
 
 void CPropDlgMapBlock::Store()
 {
+    StoreFields(*this, Fields());
     m_cell.flags = (m_bHFlip ? CMapCell::kHFlip : 0) | (m_bVFlip ? CMapCell::kVFlip : 0) |
                    (m_bPriority ? CMapCell::kPriority : 0);
-    m_cell.block = m_nBlock;
-    m_cell.attribute = m_nAttribute;
-    m_cell.paletteOffset = m_nPaletteOffset;
 }
 
-void CPropDlgMapBlock::DoDataExchange(CDataExchange* dx)
-{
-    DDX_Text(dx, IDC_CELL_COLUMN, m_strColumn);
-    DDX_Text(dx, IDC_CELL_ROW, m_strRow);
-    DDX_Text(dx, IDC_CELL_FRAME, m_strFrame);
-    DDX_Check(dx, IDC_HFLIP, m_bHFlip);
-    DDX_Check(dx, IDC_VFLIP, m_bVFlip);
-    DDX_Check(dx, IDC_PRIORITY, m_bPriority);
-    DDX_Text(dx, IDC_BLOCKVALUE, m_nBlock);
-    DDX_Text(dx, IDC_BLOCKMAX, m_nBlockMax);
-    DDX_Text(dx, IDC_BLOCKNAME, m_strBlockName);
-    DDX_Text(dx, IDC_ATTRIBUTE, m_nAttribute);
-    DDX_Text(dx, IDC_ATTRMAX, m_nAttributeMax);
-    DDX_Text(dx, IDC_ATTRNAME, m_strAttributeName);
-    DDX_Text(dx, IDC_PALETTEOFFSET, m_nPaletteOffset);
-    DDX_Text(dx, IDC_PALETTEMAX, m_nPaletteMax);
-}
+void CPropDlgMapBlock::DoDataExchange(CDataExchange* dx) { ExchangeFields(dx, *this, Fields()); }
 
 // ---- Sprite ----------------------------------------------------------------------------------
 
 CPropDlgSprite::CPropDlgSprite(CSprite& sprite) : CGessoPage(IDD_PROP_SPRITE), m_sprite(sprite) {}
 
+std::span<const CPageField<CPropDlgSprite>> CPropDlgSprite::Fields()
+{
+    using P = CPropDlgSprite;
+    static const CPageField<P> fields[] = {
+        {IDC_XPOS, &P::m_nX, +[](P& p) { return &p.m_sprite.x; }},
+        {IDC_YPOS, &P::m_nY, +[](P& p) { return &p.m_sprite.y; }},
+        {IDC_ZPOS, &P::m_nZ, +[](P& p) { return &p.m_sprite.z; }},
+        {IDC_HFLIP, &P::m_bHFlip},
+        {IDC_VFLIP, &P::m_bVFlip},
+        {IDC_PRIORITY, &P::m_bPriority},
+        {IDC_OBJDEFN, &P::m_nDefinition, +[](P& p) { return &p.m_sprite.objdefn; }, 0, 999999},
+        {IDC_DEFNNAME, &P::m_strDefinitionName},
+        {IDC_ATTRIBUTE, &P::m_nAttribute, +[](P& p) { return &p.m_sprite.attribute; }},
+        {IDC_ATTRNAME, &P::m_strAttributeName},
+        {IDC_PALETTEOFFSET, &P::m_nPaletteOffset, +[](P& p) { return &p.m_sprite.paletteoffset; }, 0, 255},
+        {IDC_SPRITE_INDEX, &P::m_strIndex},
+    };
+    return fields;
+}
+
 void CPropDlgSprite::Load()
 {
-    m_nX = m_sprite.x;
-    m_nY = m_sprite.y;
-    m_nZ = m_sprite.z;
+    LoadFields(*this, Fields());
     m_bHFlip = (m_sprite.special & 2) != 0;
     m_bVFlip = (m_sprite.special & 1) != 0;
     m_bPriority = (m_sprite.special & 4) != 0;
-    m_nDefinition = m_sprite.objdefn;
-    m_nAttribute = m_sprite.attribute;
-    m_nPaletteOffset = m_sprite.paletteoffset;
 }
 
 void CPropDlgSprite::Store()
 {
-    m_sprite.x = m_nX;
-    m_sprite.y = m_nY;
-    m_sprite.z = m_nZ;
+    StoreFields(*this, Fields());
     m_sprite.special = 8 + (m_bHFlip ? 2 : 0) + (m_bVFlip ? 1 : 0) + (m_bPriority ? 4 : 0);
-    m_sprite.objdefn = m_nDefinition;
-    m_sprite.attribute = m_nAttribute;
-    m_sprite.paletteoffset = m_nPaletteOffset;
 }
 
-void CPropDlgSprite::DoDataExchange(CDataExchange* dx)
-{
-    DDX_Text(dx, IDC_XPOS, m_nX);
-    DDX_Text(dx, IDC_YPOS, m_nY);
-    DDX_Text(dx, IDC_ZPOS, m_nZ);
-    DDX_Check(dx, IDC_HFLIP, m_bHFlip);
-    DDX_Check(dx, IDC_VFLIP, m_bVFlip);
-    DDX_Check(dx, IDC_PRIORITY, m_bPriority);
-    DDX_Text(dx, IDC_OBJDEFN, m_nDefinition);
-    DDV_MinMaxInt(dx, m_nDefinition, 0, 999999);
-    DDX_Text(dx, IDC_DEFNNAME, m_strDefinitionName);
-    DDX_Text(dx, IDC_ATTRIBUTE, m_nAttribute);
-    DDX_Text(dx, IDC_ATTRNAME, m_strAttributeName);
-    DDX_Text(dx, IDC_PALETTEOFFSET, m_nPaletteOffset);
-    DDV_MinMaxInt(dx, m_nPaletteOffset, 0, 255);
-    DDX_Text(dx, IDC_SPRITE_INDEX, m_strIndex);
-}
+void CPropDlgSprite::DoDataExchange(CDataExchange* dx) { ExchangeFields(dx, *this, Fields()); }
 
 // ---- Box -------------------------------------------------------------------------------------
 
 CPropDlgBox::CPropDlgBox(CBox& box) : CGessoPage(IDD_PROP_BOX), m_box(box) {}
 
+std::span<const CPageField<CPropDlgBox>> CPropDlgBox::Fields()
+{
+    using P = CPropDlgBox;
+    static const CPageField<P> fields[] = {
+        {IDC_XPOS, &P::m_nX, +[](P& p) { return &p.m_box.x; }},
+        {IDC_YPOS, &P::m_nY, +[](P& p) { return &p.m_box.y; }},
+        {IDC_ZPOS, &P::m_nZ, +[](P& p) { return &p.m_box.z; }},
+        {IDC_WIDTH, &P::m_nSizeX},
+        {IDC_HEIGHT, &P::m_nSizeY},
+        {IDC_DEPTH, &P::m_nSizeZ},
+        {IDC_OFFSETX, &P::m_nOffsetX, +[](P& p) { return &p.m_box.offsetx; }},
+        {IDC_OFFSETY, &P::m_nOffsetY, +[](P& p) { return &p.m_box.offsety; }},
+        {IDC_OFFSETZ, &P::m_nOffsetZ, +[](P& p) { return &p.m_box.offsetz; }},
+        {IDC_BOXTYPE, &P::m_nType, +[](P& p) { return &p.m_box.type; }},
+        {IDC_SHAPE, &P::m_nShape, {}, 1, 0, true},
+        {IDC_BOX_INDEX, &P::m_strIndex},
+    };
+    return fields;
+}
+
 void CPropDlgBox::Load()
 {
-    m_nX = m_box.x;
-    m_nY = m_box.y;
-    m_nZ = m_box.z;
+    LoadFields(*this, Fields());
     m_nSizeX = static_cast<unsigned>(m_box.sizex);
     m_nSizeY = static_cast<unsigned>(m_box.sizey);
     m_nSizeZ = static_cast<unsigned>(m_box.sizez);
-    m_nOffsetX = m_box.offsetx;
-    m_nOffsetY = m_box.offsety;
-    m_nOffsetZ = m_box.offsetz;
-    m_nType = m_box.type;
     m_nShape = m_box.shape;
 }
 
 void CPropDlgBox::Store()
 {
-    m_box.x = m_nX;
-    m_box.y = m_nY;
-    m_box.z = m_nZ;
+    StoreFields(*this, Fields());
     m_box.sizex = static_cast<int32_t>(m_nSizeX);
     m_box.sizey = static_cast<int32_t>(m_nSizeY);
     m_box.sizez = static_cast<int32_t>(m_nSizeZ);
-    m_box.offsetx = m_nOffsetX;
-    m_box.offsety = m_nOffsetY;
-    m_box.offsetz = m_nOffsetZ;
-    m_box.type = m_nType;
     // A shape the list does not name shows no choice; it stays as the file gave it.
     if (m_nShape >= 0)
         m_box.shape = m_nShape;
 }
 
-void CPropDlgBox::DoDataExchange(CDataExchange* dx)
-{
-    DDX_Text(dx, IDC_XPOS, m_nX);
-    DDX_Text(dx, IDC_YPOS, m_nY);
-    DDX_Text(dx, IDC_ZPOS, m_nZ);
-    DDX_Text(dx, IDC_WIDTH, m_nSizeX);
-    DDX_Text(dx, IDC_HEIGHT, m_nSizeY);
-    DDX_Text(dx, IDC_DEPTH, m_nSizeZ);
-    DDX_Text(dx, IDC_OFFSETX, m_nOffsetX);
-    DDX_Text(dx, IDC_OFFSETY, m_nOffsetY);
-    DDX_Text(dx, IDC_OFFSETZ, m_nOffsetZ);
-    DDX_Text(dx, IDC_BOXTYPE, m_nType);
-    DDX_CBIndex(dx, IDC_SHAPE, m_nShape);
-    DDX_Text(dx, IDC_BOX_INDEX, m_strIndex);
-}
+void CPropDlgBox::DoDataExchange(CDataExchange* dx) { ExchangeFields(dx, *this, Fields()); }
 
 // ---- Path ------------------------------------------------------------------------------------
 
 CPropDlgPath::CPropDlgPath(CPath& path) : CGessoPage(IDD_PROP_PATH), m_path(path) {}
 
+std::span<const CPageField<CPropDlgPath>> CPropDlgPath::Fields()
+{
+    using P = CPropDlgPath;
+    static const CPageField<P> fields[] = {
+        {IDC_NUMPOINTS, &P::m_nPoints},
+        {IDC_OBJDEFN, &P::m_nDefinition, +[](P& p) { return &p.m_path.objdefn; }},
+        {IDC_DEFNNAME, &P::m_strDefinitionName},
+        {IDC_PATHTYPE, &P::m_nType, +[](P& p) { return &p.m_path.type; }},
+        {IDC_SPEED_HZ, &P::m_dSpeed, +[](P& p) { return &p.m_path.speed; }},
+    };
+    return fields;
+}
+
 void CPropDlgPath::Load()
 {
+    LoadFields(*this, Fields());
     m_nPoints = static_cast<int>(m_path.points.size());
-    m_nDefinition = m_path.objdefn;
-    m_nType = m_path.type;
-    m_dSpeed = m_path.speed;
 }
 
-void CPropDlgPath::Store()
-{
-    m_path.objdefn = m_nDefinition;
-    m_path.type = m_nType;
-    m_path.speed = m_dSpeed;
-}
+void CPropDlgPath::Store() { StoreFields(*this, Fields()); }
 
-void CPropDlgPath::DoDataExchange(CDataExchange* dx)
-{
-    DDX_Text(dx, IDC_NUMPOINTS, m_nPoints);
-    DDX_Text(dx, IDC_OBJDEFN, m_nDefinition);
-    DDX_Text(dx, IDC_DEFNNAME, m_strDefinitionName);
-    DDX_Text(dx, IDC_PATHTYPE, m_nType);
-    DDX_Text(dx, IDC_SPEED_HZ, m_dSpeed);
-}
+void CPropDlgPath::DoDataExchange(CDataExchange* dx) { ExchangeFields(dx, *this, Fields()); }
 
 // ---- Point -----------------------------------------------------------------------------------
 
 CPropDlgPoint::CPropDlgPoint(CPathPoint& point) : CGessoPage(IDD_PROP_POINT), m_point(point) {}
 
-void CPropDlgPoint::Load()
+std::span<const CPageField<CPropDlgPoint>> CPropDlgPoint::Fields()
 {
-    m_nX = m_point.x;
-    m_nY = m_point.y;
-    m_nZ = m_point.z;
+    using P = CPropDlgPoint;
+    static const CPageField<P> fields[] = {
+        {IDC_XPOS, &P::m_nX, +[](P& p) { return &p.m_point.x; }},
+        {IDC_YPOS, &P::m_nY, +[](P& p) { return &p.m_point.y; }},
+        {IDC_ZPOS, &P::m_nZ, +[](P& p) { return &p.m_point.z; }},
+        {IDC_POINT_INDEX, &P::m_strIndex},
+    };
+    return fields;
 }
 
-void CPropDlgPoint::Store()
-{
-    m_point.x = m_nX;
-    m_point.y = m_nY;
-    m_point.z = m_nZ;
-}
+void CPropDlgPoint::Load() { LoadFields(*this, Fields()); }
 
-void CPropDlgPoint::DoDataExchange(CDataExchange* dx)
-{
-    DDX_Text(dx, IDC_XPOS, m_nX);
-    DDX_Text(dx, IDC_YPOS, m_nY);
-    DDX_Text(dx, IDC_ZPOS, m_nZ);
-    DDX_Text(dx, IDC_POINT_INDEX, m_strIndex);
-}
+void CPropDlgPoint::Store() { StoreFields(*this, Fields()); }
+
+void CPropDlgPoint::DoDataExchange(CDataExchange* dx) { ExchangeFields(dx, *this, Fields()); }

@@ -10,6 +10,7 @@
 #include "host/listctrl.h"
 #include "host/propsheet.h"
 #include "io/wstring.h"
+#include "propsheets/pagefields.h"
 
 class CAnimation;
 class CAnimationLayer;
@@ -117,6 +118,8 @@ public:
     void Load();
     void Store();
     void DoDataExchange(CDataExchange* dx) override;
+    // The page's controls in order, with the fields they copy.
+    static std::span<const CPageField<CPropDlgAnimation>> Fields();
 
     int m_nFrames = 0;
     int m_nGridX = 0, m_nGridY = 0;
@@ -136,6 +139,8 @@ public:
     // size follows.
     void Store();
     void DoDataExchange(CDataExchange* dx) override;
+    // The page's controls in order, with the fields they copy.
+    static std::span<const CPageField<CPropDlgBitmap>> Fields();
 
     int m_nGridX = 0, m_nGridY = 0;
     int m_nOffsetX = 0, m_nOffsetY = 0;
@@ -205,6 +210,8 @@ public:
     // is recomputed either way.
     void Store();
     void DoDataExchange(CDataExchange* dx) override;
+    // The page's controls in order, with the fields they copy.
+    static std::span<const CPageField<CPropDlgMap>> Fields();
 
     int m_nGridX = 0, m_nGridY = 0;   // the snap grid in blocks
     int m_nBlockX = 0, m_nBlockY = 0;
@@ -226,6 +233,8 @@ public:
     // Flags keep only the flips and priority the boxes show; transparency is cleared.
     void Store();
     void DoDataExchange(CDataExchange* dx) override;
+    // The page's controls in order, with the fields they copy.
+    static std::span<const CPageField<CPropDlgMapBlock>> Fields();
 
     CString m_strColumn, m_strRow, m_strFrame;   // always empty
     bool m_bHFlip = false, m_bVFlip = false, m_bPriority = false;
@@ -249,6 +258,8 @@ public:
     // Special always has colour 0 transparent (8) set, with the flips and priority of the boxes.
     void Store();
     void DoDataExchange(CDataExchange* dx) override;
+    // The page's controls in order, with the fields they copy.
+    static std::span<const CPageField<CPropDlgSprite>> Fields();
 
     int m_nX = 0, m_nY = 0, m_nZ = 0;
     bool m_bHFlip = false, m_bVFlip = false, m_bPriority = false;
@@ -269,6 +280,8 @@ public:
     void Load();
     void Store();
     void DoDataExchange(CDataExchange* dx) override;
+    // The page's controls in order, with the fields they copy.
+    static std::span<const CPageField<CPropDlgBox>> Fields();
 
     int m_nX = 0, m_nY = 0, m_nZ = 0;
     unsigned m_nSizeX = 0, m_nSizeY = 0, m_nSizeZ = 0;
@@ -287,6 +300,8 @@ public:
     void Load();
     void Store();
     void DoDataExchange(CDataExchange* dx) override;
+    // The page's controls in order, with the fields they copy.
+    static std::span<const CPageField<CPropDlgPath>> Fields();
 
     int m_nPoints = 0;
     int m_nDefinition = 0;
@@ -304,6 +319,8 @@ public:
     void Load();
     void Store();
     void DoDataExchange(CDataExchange* dx) override;
+    // The page's controls in order, with the fields they copy.
+    static std::span<const CPageField<CPropDlgPoint>> Fields();
 
     int m_nX = 0, m_nY = 0, m_nZ = 0;
     CString m_strIndex;

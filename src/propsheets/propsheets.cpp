@@ -37,6 +37,8 @@ public:
         m_pGeneral = Add(Loaded(std::make_unique<CPropDlgGeneral>(&object)));
     }
 
+    Page& Own() const { return *m_pOwn; }
+
 protected:
     void StorePages() override
     {
@@ -65,6 +67,7 @@ public:
         m_pComment = Add(Loaded(std::make_unique<CPropDlgComment>(&bitmap)));
         m_pGeneral = Add(Loaded(std::make_unique<CPropDlgGeneral>(&bitmap)));
     }
+    CPropDlgBitmap& Own() const { return *m_pBitmap; }
 
 protected:
     void StorePages() override
@@ -222,13 +225,9 @@ bool ShowAnimationLayerSheet(CGessoDoc& doc, CAnimationLayer& layer)
 {
     CObjectSheet<CPropDlgAnimation> sheet("Animation Layer Properties", doc, layer.m_animation, &layer.m_animation.palette, layer);
     sheet.SetRecorder(
-        [&layer](CFieldRecorder& r) {
+        [&layer, &sheet](CFieldRecorder& r) {
             CAnimation& a = layer.m_animation;
-            r.Keep(&a.gridx);
-            r.Keep(&a.gridy);
-            r.Keep(&a.speed);
-            r.Keep(&layer.m_dParallaxX);
-            r.Keep(&layer.m_dParallaxY);
+            KeepFields(r, sheet.Own(), CPropDlgAnimation::Fields());
             KeepPalette(r, a.palette);
             KeepText(r, a);
         },
@@ -240,14 +239,9 @@ bool ShowBitmapLayerSheet(CGessoDoc& doc, CBitmapLayer& layer)
 {
     CBitmapLayerSheet sheet(doc, layer);
     sheet.SetRecorder(
-        [&layer](CFieldRecorder& r) {
+        [&layer, &sheet](CFieldRecorder& r) {
             CBitmapData& b = layer.m_bitmap;
-            r.Keep(&b.gridx);
-            r.Keep(&b.gridy);
-            r.Keep(&layer.m_dParallaxX);
-            r.Keep(&layer.m_dParallaxY);
-            r.Keep(&b.image.offsetx);
-            r.Keep(&b.image.offsety);
+            KeepFields(r, sheet.Own(), CPropDlgBitmap::Fields());
             // The pixels only come into the step when the picture changed its size.
             r.Keep(
                 &b.image, [](const CCharacter& x, const CCharacter& y) { return x.sizex == y.sizex && x.sizey == y.sizey; },
@@ -290,13 +284,12 @@ bool ShowMapLayerSheet(CGessoDoc& doc, CMapLayer& layer)
 {
     CObjectSheet<CPropDlgMap> sheet("Map Properties", doc, layer.m_map, &layer.m_map.palette, layer, layer.m_map);
     sheet.SetRecorder(
-        [&layer](CFieldRecorder& r) {
+        [&layer, &sheet](CFieldRecorder& r) {
             CMapAnimation& m = layer.m_map;
+            KeepFields(r, sheet.Own(), CPropDlgMap::Fields());
+            // The snap grid is derived from the page's grid in blocks.
             r.Keep(&m.grid2x);
             r.Keep(&m.grid2y);
-            r.Keep(&m.speed);
-            r.Keep(&layer.m_dParallaxX);
-            r.Keep(&layer.m_dParallaxY);
             size_t bytes = 0;
             for (const CMapData& map : m.maps)
                 bytes += MapBytes(map);

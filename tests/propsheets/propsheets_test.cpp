@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -388,6 +389,43 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SizeRefusal, ::testing::Values(
     [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 // ---- Map and Map Block -----------------------------------------------------------------------
+
+// Every field a layer page's table copies: a new value typed into its control is written by OK
+// and taken back by one Undo, so a field added to the table cannot miss the undo list.
+template <class Page>
+void EachFieldIsWrittenAndUndone(std::function<void(CPropertySheet&)>& act, Doc& d, CLayer& layer, Page page)
+{
+    for (const CPageField<Page>& f : Page::Fields()) {
+        if (std::holds_alternative<std::monostate>(f.field))
+            continue;
+        const bool isInt = std::holds_alternative<int* (*)(Page&)>(f.field);
+        auto value = [&] {
+            return isInt ? double(*std::get<int* (*)(Page&)>(f.field)(page)) : *std::get<double* (*)(Page&)>(f.field)(page);
+        };
+        const double before = value(), typed = isInt ? before + 3 : before + 0.25;
+        CString text;
+        text.Format(isInt ? "%.0f" : "%g", typed);
+        act = [&](CPropertySheet& sheet) {
+            sheet.GetPage(0)->SetItemText(f.id, text.c_str());
+            sheet.PressButton(PSBTN_OK);
+        };
+        layer.DoCommand(EditCommand::LayerProperties);
+        EXPECT_EQ(value(), typed) << "control " << f.id;
+        ASSERT_TRUE(d.doc->Undo()) << "control " << f.id;
+        EXPECT_EQ(value(), before) << "control " << f.id;
+    }
+}
+
+TEST_F(Sheets, EveryFieldOfALayerPageIsWrittenAndUndone)
+{
+    Doc d;
+    CBitmapLayer* picture = Picture(d, 8, 8);
+    EachFieldIsWrittenAndUndone(act, d, *picture, CPropDlgBitmap(*picture, picture->m_bitmap));
+    CMapLayer* map = TiledMap(d, 1, 4, 4);
+    EachFieldIsWrittenAndUndone(act, d, *map, CPropDlgMap(*map, map->m_map));
+    CAnimationLayer* objects = ObjectMap(d);
+    EachFieldIsWrittenAndUndone(act, d, *objects, CPropDlgAnimation(*objects));
+}
 
 TEST_F(Sheets, MapGridInBlocksAndEveryFrameResizedKeepingItsTopLeftCells)
 {
