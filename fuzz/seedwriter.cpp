@@ -17,6 +17,7 @@
 #include "model/map.h"
 #include "model/objectmap.h"
 #include "model/palette.h"
+#include "model/typeregistry.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +121,10 @@ void Maps()
     Save(map, "map", "two-frames.map");
     Save(map, "xml_map", "two-frames.xml");
     Save(map, "json", "two-frames-map.json");
+    // The Color's planes hold one frame; the fuzz target reads the tile plane alone.
+    map.maps.resize(1);
+    map.systemtype = kSystemGameboyColor;
+    Save(map, "tilemap", "one-frame.tilemap");
 }
 
 void Palettes()

@@ -130,7 +130,7 @@ int RunTileMap(std::span<char* const> args)
     if (std::string problem = CharSetTargetProblem(options, setPath); !problem.empty())
         return UsageError("tilemap", problem);
     if (!IsMapExtension(mapPath) && !mapPath.ExtensionIs(std::string_view(".xml")))
-        return UsageError("tilemap", "the map is written as \".map\", \".blk\" or \".xml\"");
+        return UsageError("tilemap", "the map is written as \".map\", \".blk\", \".tilemap\" or \".xml\"");
     // Writing one file over another would lose the picture, or leave a map without its set.
     const std::string setPlace = Place(setPath), mapPlace = Place(mapPath), inPlace = Place(in);
     if (setPlace == mapPlace)

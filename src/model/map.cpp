@@ -8,6 +8,7 @@
 
 #include "formats/jsonform.h"
 #include "formats/mapfile.h"
+#include "formats/tilemapplanes.h"
 #include "model/maplayers.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
@@ -53,6 +54,8 @@ const CFileFormat<CMapAnimation> kMapFormats[] = {
      [](CMapAnimation& m, const CFilePath& f) { return SaveMapFile(m, f); }},
     {".blk", nullptr, [](CMapAnimation& m, const CFilePath& f) { return LoadMapFile(m, f); },
      [](CMapAnimation& m, const CFilePath& f) { return SaveMapFile(m, f); }},
+    {".tilemap", nullptr, [](CMapAnimation& m, const CFilePath& f) { return LoadTileMapPlanes(m, f); },
+     [](CMapAnimation& m, const CFilePath& f) { return SaveTileMapPlanes(m, f); }},
     {nullptr, IsMapLayersFile, LoadLayersFile, SaveLayersFile},
     {".json", nullptr, LoadJsonMap, [](CMapAnimation& m, const CFilePath& f) { return SaveJsonMap(m, f); }},
 };
@@ -516,7 +519,7 @@ CSize PaddedFrameSize(const CMapAnimation& map)
 bool IsMapExtension(const CFilePath& path)
 {
     return path.ExtensionIs(std::string_view(".map")) || path.ExtensionIs(std::string_view(".blk")) ||
-           IsMapLayersFile(path);
+           path.ExtensionIs(std::string_view(".tilemap")) || IsMapLayersFile(path);
 }
 
 std::span<const CFileFormat<CMapAnimation>> MapFormats()

@@ -159,6 +159,27 @@ TEST(TileMap, GameboyColorPutsThe257thCharacterInBankOne)
     EXPECT_EQ(map.maps[0].At(256, 0).block, 256);
 }
 
+// The Color's two planes as the console converters write them: the tile bytes, and beside them the
+// attribute bytes; the map reopens with its set of the same name.
+TEST(TileMap, GameboyColorPlanesAreWrittenAsTwoFiles)
+{
+    ScratchDir dir;
+    ASSERT_EQ(Picture({false, true, false, true, true, false, false, true}, 4).SaveFile(dir.Path("in.bmp")), S_OK);
+    CliRun run = CliIn(dir, {"tilemap", "in.bmp", "level.cgb", "level.tilemap"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Sub-palette n mod 4 and the motif mirrored where asked: tile 0 in each cell.
+    EXPECT_EQ(ReadBytes(dir.Name("level.tilemap")), std::string(8, '\0'));
+    EXPECT_EQ(ReadBytes(dir.Name("level.attrmap")), std::string("\x00\x21\x02\x23\x20\x01\x02\x23", 8));
+    CMapAnimation map;
+    ASSERT_EQ(map.LoadFile(dir.Path("level.tilemap")), S_OK);
+    EXPECT_EQ(map.systemtype, kSystemGameboyColor);
+    ASSERT_EQ(map.maps.size(), 1u);
+    EXPECT_EQ(map.maps[0].sizex, 8);  // no width in the files: 8 cells fill neither rows of 32 nor of 20
+    auto* set = dynamic_cast<CCharSet*>(map.blockSource.get());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->characters.size(), 1u);
+}
+
 struct OptionCase {
     const char* name;
     std::vector<std::string> options;

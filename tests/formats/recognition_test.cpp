@@ -165,6 +165,7 @@ const std::vector<Reader>& Readers()
          [](const std::string&, const std::string& bytes) {
              return "a ZX Spectrum screen is 6912 bytes, and this file is " + std::to_string(bytes.size());
          }},
+        // The Gameboy Color's map planes are raw bytes too, read as cells whatever they hold.
         // Character sets are raw bytes with no mark: any file of a character or more reads as one,
         // so that reader is no row here; its files are samples for the others.
     };
