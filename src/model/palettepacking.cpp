@@ -393,9 +393,14 @@ CPacking Pack(const CProblem& p)
 class CColourNumbers {
 public:
     // `snap` off: every colour of the picture is its own (fixed colours are matched later).
-    CColourNumbers(const CColourSpace& space, bool snap) : m_space(space), m_snap(snap)
+    CColourNumbers(const CColourSpace& space, bool snap) : m_space(space), m_snap(snap), m_seen(kRawColours / 64, 0)
     {
         m_cache.fill({0xFFFFFFFFu, 0});
+        // Levels move each channel alone: three lookups give the nearest colour.
+        if (!space.IsFixed())
+            for (int ch = 0; ch < 3; ++ch)
+                for (int v = 0; v < 256; ++v)
+                    m_levels[size_t(ch)][size_t(v)] = uint8_t(space.Nearest(uint32_t(v) << (16 - 8 * ch)) >> (16 - 8 * ch));
     }
 
     // -1 past the colours a packing numbers.
@@ -405,38 +410,51 @@ public:
         Slot& slot = m_cache[size_t((raw * 2654435761u) >> 20) % kCacheSize];
         if (slot.raw == raw)
             return slot.id;
-        int id;
-        if (auto it = m_raw.find(raw); it != m_raw.end()) {
-            id = it->second;
-        } else {
-            const uint32_t shown = m_snap ? m_space.Nearest(raw) : raw;
-            auto [at, added] = m_shown.try_emplace(shown, int(m_colours.size()));
-            if (added) {
-                if (int(m_colours.size()) >= kMostColourIds) {
-                    m_shown.erase(at);
-                    return -1;
-                }
-                m_colours.push_back(shown);
-            }
-            id = at->second;
-            m_raw.emplace(raw, id);
+        const uint32_t shown = !m_snap ? raw : m_space.IsFixed() ? NearestFixed(raw) : NearestLevels(raw);
+        if (uint64_t& word = m_seen[raw >> 6]; !(word >> (raw & 63) & 1)) {
+            word |= uint64_t(1) << (raw & 63);
             m_snapped += shown != raw;
         }
-        slot = {raw, id};
-        return id;
+        auto [at, added] = m_shown.try_emplace(shown, int(m_colours.size()));
+        if (added) {
+            if (int(m_colours.size()) >= kMostColourIds) {
+                m_shown.erase(at);
+                return -1;
+            }
+            m_colours.push_back(shown);
+        }
+        slot = {raw, at->second};
+        return at->second;
     }
     const std::vector<uint32_t>& Colours() const { return m_colours; }
     int Snapped() const { return m_snapped; }
 
 private:
+    static constexpr size_t kRawColours = size_t(1) << 24;
     struct Slot {
         uint32_t raw;
         int id;
     };
+    uint32_t NearestLevels(uint32_t raw) const
+    {
+        return uint32_t(m_levels[0][raw >> 16]) << 16 | uint32_t(m_levels[1][(raw >> 8) & 0xFF]) << 8 |
+               m_levels[2][raw & 0xFF];
+    }
+    // The search of a fixed table, kept for every colour met.
+    uint32_t NearestFixed(uint32_t raw)
+    {
+        auto [at, added] = m_fixed.try_emplace(raw, 0u);
+        if (added)
+            at->second = m_space.Nearest(raw);
+        return at->second;
+    }
+
     const CColourSpace& m_space;
     bool m_snap;
     std::array<Slot, kCacheSize> m_cache;
-    std::unordered_map<uint32_t, int> m_raw;    // picture colour to number
+    std::array<std::array<uint8_t, 256>, 3> m_levels{};
+    std::vector<uint64_t> m_seen;                 // picture colours met, one bit each
+    std::unordered_map<uint32_t, uint32_t> m_fixed;  // picture colour to the nearest of a fixed table
     std::unordered_map<uint32_t, int> m_shown;  // machine colour to number
     std::vector<uint32_t> m_colours;            // by number
     int m_snapped = 0;
