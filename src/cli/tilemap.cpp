@@ -169,20 +169,19 @@ int RunTileMap(std::span<char* const> args)
     }
     const CSystemRecord* system = TypeRegistry().FindSystem(options.systemtype);
     // A picture is packed when its own indexes do not fit the system, or when colours are given.
-    bool pack = false;
-    std::optional<CSystemCheck> check;  // of the picture, then of what is cut
-    if (system) {
+    const bool packs = system && system->limits.charWidth > 0;
+    if (!packs && (fixed || colourZero))
+        return UsageError("tilemap", "--palette and --colour-zero need a system whose characters take sub-palettes");
+    bool pack = packs && (fixed || colourZero || picture.image.HoldsColours());
+    std::optional<CSystemCheck> check;  // of what is cut
+    if (system && !pack) {
         check.emplace(*system);
         check->UseFlips(options.hflip);
         check->Check(picture);
-    }
-    if (system && system->limits.charWidth > 0) {
-        pack = fixed || colourZero || picture.image.HoldsColours();
-        if (!pack) {
-            pack = NeedsPacking(picture, *check);
+        if (packs && NeedsPacking(picture, *check)) {
+            pack = true;
+            check.reset();
         }
-    } else if (fixed || colourZero) {
-        return UsageError("tilemap", "--palette and --colour-zero need a system whose characters take sub-palettes");
     }
     CBitmapData packed;
     CPackResult packing;
@@ -213,13 +212,16 @@ int RunTileMap(std::span<char* const> args)
         }
     }
     const CBitmapData& source = pack ? packed : picture;
+    if (system && pack) {
+        check.emplace(*system);
+        check->UseFlips(options.hflip);
+        check->Check(source);
+    }
     // The check first, so that a picture that cannot fit is refused where it fails, not as a count.
     // Only the first problems of each sort are kept: a picture may have millions.
     std::vector<CCheckProblem> warnings;
     size_t warningCount = 0;
     if (check) {
-        if (pack)
-            check->Check(source);
         size_t refusalCount = 0;
         const auto counts = check->ProblemCounts();
         for (int k = 0; k < kCheckProblemKinds; ++k)
