@@ -11,6 +11,7 @@
 #include "model/charset.h"
 #include "model/loaderror.h"
 #include "model/map.h"
+#include "model/objectmap.h"
 #include "model/palette.h"
 #include "model/typeregistry.h"
 #include "support/scratchdir.h"
@@ -51,6 +52,20 @@ TEST(SourceExport, FormatsAreChosenByNameOrByExtension)
     }
 }
 
+// The chunks of an IFF file's FORM with this id, one after another.
+std::vector<uint8_t> ChunkBodies(const std::string& file, const char* id)
+{
+    std::vector<uint8_t> out;
+    for (size_t p = 12; p + 8 <= file.size();) {
+        const uint32_t n = uint32_t(uint8_t(file[p + 4])) << 24 | uint32_t(uint8_t(file[p + 5])) << 16 |
+                           uint32_t(uint8_t(file[p + 6])) << 8 | uint8_t(file[p + 7]);
+        if (file.compare(p, 4, id) == 0)
+            out.insert(out.end(), file.begin() + long(p + 8), file.begin() + long(p + 8 + n));
+        p += 8 + n + (n & 1);
+    }
+    return out;
+}
+
 void MakeTwoFrames(CMapAnimation& map)
 {
     map.maps.resize(2);
@@ -64,20 +79,6 @@ void MakeTwoFrames(CMapAnimation& map)
         }
 }
 
-// The BODY chunks of a map file one after another.
-std::vector<uint8_t> BodyChunks(const std::string& file)
-{
-    std::vector<uint8_t> out;
-    for (size_t p = 12; p + 8 <= file.size();) {
-        const uint32_t n = uint32_t(uint8_t(file[p + 4])) << 24 | uint32_t(uint8_t(file[p + 5])) << 16 |
-                           uint32_t(uint8_t(file[p + 6])) << 8 | uint8_t(file[p + 7]);
-        if (file.compare(p, 4, "BODY") == 0)
-            out.insert(out.end(), file.begin() + long(p + 8), file.begin() + long(p + 8 + n));
-        p += 8 + n + (n & 1);
-    }
-    return out;
-}
-
 TEST(SourceExport, MapCellsAreTheMapFilesCellsInTheMachinesByteOrder)
 {
     ScratchDir dir;
@@ -86,7 +87,7 @@ TEST(SourceExport, MapCellsAreTheMapFilesCellsInTheMachinesByteOrder)
         MakeTwoFrames(map);
         map.systemtype = *system;
         ASSERT_EQ(map.SaveFile(dir.Path("level.map")), S_OK);
-        std::vector<uint8_t> body = BodyChunks(dir.Read("level.map"));
+        std::vector<uint8_t> body = ChunkBodies(dir.Read("level.map"), "BODY");
         CExportData data;
         ASSERT_EQ(MakeExportData(map, nullptr, &data), S_OK);
         const bool bigEndian = *system == kSystemMegadrive;
@@ -121,6 +122,27 @@ TEST(SourceExport, CharacterSetsAreTheirSystemsFileAndRefusedWithoutOne)
     CFileErrorScope scope;
     EXPECT_EQ(MakeExportData(set, TypeRegistry().FindSystem(kSystemAmiga), &data), E_FAIL);
     EXPECT_EQ(FileErrorReason(), "the Amiga has no character-set format; choose another system");
+}
+
+TEST(SourceExport, ObjectMapBoxesAreTheBoxFilesRecords)
+{
+    ScratchDir dir;
+    CAnimation a;
+    a.frames.resize(1);
+    CBox b;
+    b.x = 10, b.y = -1, b.sizex = 6, b.sizey = 20, b.type = 3, b.offsetx = -4, b.offsety = 2;
+    a.frames[0].boxes = {b, b};
+    ASSERT_EQ(a.SaveFile(dir.Path("boxes.box")), S_OK);
+    // POSN: count, record size 14, 0 spare bytes, then the records.
+    const std::vector<uint8_t> posn = ChunkBodies(dir.Read("boxes.box"), "POSN");
+    ASSERT_EQ(posn.size(), 6u + 2 * 14);
+    CExportData data;
+    ASSERT_EQ(MakeExportData(a, TypeRegistry().FindSystem(kSystemMegadrive), &data), S_OK);
+    // Frames 1, sprites 0, boxes 2 and the records, paths 0.
+    std::vector<uint8_t> expected = {0, 1, 0, 0, 0, 2};
+    expected.insert(expected.end(), posn.begin() + 6, posn.end());
+    expected.insert(expected.end(), {0, 0});
+    EXPECT_EQ(data.bytes, expected);
 }
 
 // A Master System palette of two colours, as each assembler the tests cannot run is given it.
