@@ -60,7 +60,7 @@ void CExportDlg::DoDataExchange(CDataExchange* dx)
     DDX_Text(dx, IDC_EXPORT_SYMBOL, m_strSymbol);
     if (dx->m_bSaveAndValidate && !dx->Failed() && ExportSymbol(m_strSymbol) != m_strSymbol) {
         const std::string message = "The symbol takes letters, digits and \"_\", does not begin with a digit and is "
-                                    "no keyword or register name, as " + ExportSymbol(m_strSymbol) + ".";
+                                    "no keyword, register or instruction name, as " + ExportSymbol(m_strSymbol) + ".";
         AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
         dx->Fail();
     }

@@ -53,7 +53,7 @@ int RunExport(std::span<char* const> args)
     std::optional<std::string> symbol = a.Value("--name");
     if (symbol && ExportSymbol(*symbol) != *symbol)
         return UsageError("export", "--name takes a symbol of letters, digits and \"_\" that does not begin with a "
-                                    "digit nor is a keyword or register name, as " + ExportSymbol(*symbol));
+                                    "digit nor is a keyword, register or instruction name, as " + ExportSymbol(*symbol));
     std::optional<CGridSize> grid;
     if (auto text = a.Value("--grid")) {
         CGridSize g{};

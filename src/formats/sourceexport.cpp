@@ -54,6 +54,22 @@ constexpr const char* kReserved[] = {
     "d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7", "a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7",
     "sr", "ccr", "usp", "r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11",
     "r12", "r13", "r14", "r15", "lr", "ip", "fp", "sl", "sb",
+    // RGBASM's keywords, which stand at the start of a line where a label does
+    "db", "dw", "dl", "ds", "def", "equ", "equs", "rb", "rw", "section", "export", "global", "include",
+    "incbin", "macro", "endm", "rept", "endr", "endc", "elif", "union", "nextu", "endu", "load", "endl",
+    "charmap", "opt", "purge", "redef", "println", "print", "shift", "assert", "fail", "warn", "bank",
+    "high", "low", "align", "fragment", "rsreset", "rsset", "pushs", "pops", "pusho", "popo",
+    // 6502 and 65816 instructions
+    "adc", "and", "asl", "bcc", "bcs", "beq", "bit", "bmi", "bne", "bpl", "brk", "bvc", "bvs", "clc",
+    "cld", "cli", "clv", "cmp", "cpx", "cpy", "dec", "dex", "dey", "eor", "inc", "inx", "iny", "jmp",
+    "jsr", "lda", "ldx", "ldy", "lsr", "nop", "ora", "pha", "php", "pla", "plp", "rol", "ror", "rti",
+    "rts", "sbc", "sec", "sed", "sei", "sta", "stx", "sty", "tax", "tay", "tsx", "txa", "txs", "tya",
+    "bra", "stz", "phx", "phy", "plx", "ply", "rep", "sep", "xba", "xce", "jml", "jsl", "rtl", "mvn", "mvp",
+    // Z80 and Gameboy instructions
+    "ld", "ldi", "ldd", "ldir", "lddr", "ldh", "push", "pop", "ex", "exx", "add", "sub", "or",
+    "xor", "cp", "cpl", "neg", "ccf", "scf", "halt", "di", "ei", "im", "rlca", "rla", "rrca", "rra",
+    "rlc", "rl", "rrc", "rr", "sla", "sra", "srl", "sll", "swap", "set", "res", "jp", "jr", "djnz",
+    "call", "ret", "reti", "retn", "rst", "in", "out", "daa", "stop", "otir", "inir",
 };
 
 void PutWord(std::vector<uint8_t>& out, uint32_t value, bool bigEndian)
@@ -445,7 +461,11 @@ HRESULT WriteExport(const CExportData& data, ExportFormat format, const CFilePat
         const CFilePath header = ExportHeaderPath(out);
         if (HRESULT hr = WriteText(ExportCHeader(data), header); FAILED(hr))
             return hr;
-        return WriteText(ExportSource(data, format, FileNameOf(header)), out);
+        // Named for its header, the source goes beside it.
+        CFilePath source = out;
+        if (out.ExtensionIs(std::string_view(".h")))
+            source.extension = Widen(".c");
+        return WriteText(ExportSource(data, format, FileNameOf(header)), source);
     }
     return WriteText(ExportSource(data, format), out);
 }

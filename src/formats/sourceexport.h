@@ -43,8 +43,8 @@ struct CExportData {
 };
 
 // The name made a symbol in C and every assembler: each character but a letter, a digit or "_"
-// becomes "_", and a name that begins with a digit or is a keyword or register name of one of
-// them gets a "_" in front ("1-level.map" is "_1_level_map").
+// becomes "_", and a name that begins with a digit or is a keyword, register or instruction name
+// of one of them gets a "_" in front ("1-level.map" is "_1_level_map").
 std::string ExportSymbol(std::string_view name);
 
 // The data of a palette, a picture (cut into characters on its grid), a character set, a tiled map
@@ -60,6 +60,6 @@ std::string ExportSource(const CExportData& data, ExportFormat format, std::stri
 std::string ExportCHeader(const CExportData& data);
 // The C export's header beside its ".c": the same name with ".h".
 CFilePath ExportHeaderPath(const CFilePath& out);
-// Writes the export to `out` (and for C, its header beside it); each file is replaced only when
-// it is written whole.
+// Writes the export to `out` (and for C, its header beside it: an `out` named ".h" is the header,
+// and the source goes beside it as ".c"); each file is replaced only when it is written whole.
 HRESULT WriteExport(const CExportData& data, ExportFormat format, const CFilePath& out);

@@ -253,7 +253,7 @@ TEST(ExportCommand, WrongChoicesAreRefusedWithWhatIsRight)
         {{"--system", "Spectrum 2", "@tiles.set", "@out.s"}, 2, "gesso-cli: unknown system \"Spectrum 2\""},
         {{"--name", "2tiles", "@tiles.set", "@out.s"}, 2,
          "gesso-cli: --name takes a symbol of letters, digits and \"_\" that does not begin with a digit nor is a "
-         "keyword or register name, as _2tiles"},
+         "keyword, register or instruction name, as _2tiles"},
         {{"--system", "Amiga", "@tiles.set", "@out.s"}, 1,
          "gesso-cli: Cannot export \"@tiles.set\": the Amiga has no character-set format; choose another system."},
         {{"@missing.cop", "@out.s"}, 1, "gesso-cli: Cannot open \"@missing.cop\""},

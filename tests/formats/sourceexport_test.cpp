@@ -30,6 +30,9 @@ TEST(SourceExport, SymbolsAreValidInEveryTarget)
         {"HL", "_HL"},
         {"d0", "_d0"},      // a 68000 register
         {"static", "_static"},
+        {"db", "_db"},      // RGBASM's keyword
+        {"lda", "_lda"},    // an instruction
+        {"ld", "_ld"},
         {"_x", "_x"},
     };
     for (const auto& [name, symbol] : cases)
@@ -181,6 +184,18 @@ TEST(SourceExport, BigEndianWordsGoAsBytesToAnAssemblerOfLittleEndianWords)
     const std::string source = ExportSource(data, ExportFormat::Ca65);
     EXPECT_NE(source.find("    .byte $00,$0E,$00,$00"), std::string::npos) << source;
     EXPECT_EQ(source.find(".word"), std::string::npos) << source;
+}
+
+TEST(SourceExport, ACExportNamedForItsHeaderWritesBoth)
+{
+    ScratchDir dir;
+    CPaletteData palette;
+    palette.filePath.SetNarrow("/x/sea.cop");
+    CExportData data;
+    ASSERT_EQ(MakeExportData(palette, nullptr, &data), S_OK);
+    ASSERT_EQ(WriteExport(data, ExportFormat::C, dir.Path("sea.h")), S_OK);
+    EXPECT_EQ(dir.Read("sea.h"), ExportCHeader(data));
+    EXPECT_EQ(dir.Read("sea.c"), ExportSource(data, ExportFormat::C, "sea.h"));
 }
 
 TEST(SourceExport, ALineBreakInTheFileNameCannotEndTheHeaderComment)
