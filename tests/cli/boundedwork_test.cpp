@@ -130,11 +130,12 @@ TEST(CliBoundedWork, MapCellsOfAGigapixelSideArePlacedWithinTheCoordinates)
 // 16384 x 16384 pixels of a colour the NES cannot show, in 64 bytes: 4,194,304 problems, one a
 // character. check lists the first of them and says how many it left out; tilemap warns of five
 // and counts the rest. Neither holds the problems.
+constexpr long kPositionsKb = 2048L * 2048 * 80 / 1024;  // what the check keeps of each character
+
 TEST(CliBoundedWork, MillionsOfProblemsAreCountedNotHeld)
 {
     ScratchDir dir;
     dir.Write("off.bmp", BlankRleBmp(16384, 16384, 0x123457));
-    constexpr long kPositionsKb = 2048L * 2048 * 80 / 1024;  // what the check keeps of each character
     CliRun check = RunCli(dir, {"check", "--system", "NES", dir.Name("off.bmp")});
     EXPECT_EQ(check.status, 1) << check.err;
     EXPECT_NE(check.out.find("\"problemCount\": 4194304"), std::string::npos) << check.out.substr(0, 400);
@@ -142,13 +143,6 @@ TEST(CliBoundedWork, MillionsOfProblemsAreCountedNotHeld)
     EXPECT_LT(check.out.size(), size_t(4) << 20);
     EXPECT_LT(check.peakKb, kPictureKb + kPositionsKb + kToolKb);
     EXPECT_LT(check.seconds, 10.0 * kSlower);
-
-    CliRun tilemap = RunCli(dir, {"tilemap", "--system", "NES", dir.Name("off.bmp"), dir.Name("s.xml"), dir.Name("m.map")});
-    EXPECT_EQ(tilemap.status, 0) << tilemap.err;
-    EXPECT_NE(tilemap.err.find("gesso-cli: warning: and 4194299 more; gesso-cli check --all lists them all\n"),
-              std::string::npos) << tilemap.err;
-    EXPECT_LT(tilemap.peakKb, kPictureKb + kPositionsKb + kToolKb);
-    EXPECT_LT(tilemap.seconds, 10.0 * kSlower);
 
     // --all lists every one, and the list is then whole.
     dir.Write("small.bmp", BlankRleBmp(1024, 1024, 0x123457));
@@ -163,6 +157,18 @@ TEST(CliBoundedWork, MillionsOfProblemsAreCountedNotHeld)
         EXPECT_EQ(listed, all ? 16384u : 10000u);
         EXPECT_EQ(run.out.find("problemsNotListed\": 6384}") != std::string::npos, !all) << run.out.substr(0, 300);
     }
+}
+
+TEST(CliBoundedWork, TileMapCountsMillionsOfProblemsToShowFive)
+{
+    ScratchDir dir;
+    dir.Write("off.bmp", BlankRleBmp(16384, 16384, 0x123457));
+    CliRun tilemap = RunCli(dir, {"tilemap", "--system", "NES", dir.Name("off.bmp"), dir.Name("s.xml"), dir.Name("m.map")});
+    EXPECT_EQ(tilemap.status, 0) << tilemap.err;
+    EXPECT_NE(tilemap.err.find("gesso-cli: warning: and 4194299 more; gesso-cli check --all lists them all\n"),
+              std::string::npos) << tilemap.err;
+    EXPECT_LT(tilemap.peakKb, kPictureKb + kPositionsKb + kToolKb);
+    EXPECT_LT(tilemap.seconds, 10.0 * kSlower);
 }
 
 // An XML tiled map of the given frames, w x h cells each, every cell 0.
