@@ -34,7 +34,7 @@ constexpr int kHalfBritePlanes = 6;
 constexpr int kBufferSize = 4096;
 constexpr uint32_t kBmhdBytes = 20;
 constexpr int kMaxPlanes = 32;       // one bit of a 32-bit pixel value per plane
-constexpr int kWrittenPlanes = 8;    // indexed pictures are written with 8 planes
+constexpr int kWrittenPlanes = 8;    // PBM pictures are written with 8 planes, ILBM with their own
 constexpr int kDeepPlanes = 24;      // true colour: 8 planes each of red, green and blue
 constexpr int kDeepAlphaPlanes = 32; // the same with 8 planes of alpha after them
 constexpr int kMaskPlane = 1;        // masking value: a mask plane follows the colour planes
@@ -47,7 +47,6 @@ constexpr int64_t kMaxExpansion = 64;
 // Defaults for what a file leaves out.
 constexpr int kDefaultGrid = 8;
 constexpr int kDefaultWidth = 320, kDefaultHeight = 200, kDefaultPlanes = 4;
-constexpr int kPageWidth = 320, kPageHeight = 200;
 
 struct Header {
     int width = kDefaultWidth;
@@ -57,6 +56,8 @@ struct Header {
     int compression = kCompressionNone;
     bool seen = false;
     uint32_t mode = 0;  // CAMG display mode
+    int xAspect = 1, yAspect = 1;
+    int pageWidth = 0, pageHeight = 0;
     bool Ham(bool chunky) const { return !chunky && (mode & kHoldAndModify); }
 };
 
@@ -194,6 +195,12 @@ HRESULT ReadHeader(CIffReader& reader, Header& header, CCharacter& image)
     header.planes = reader.GetByte();
     header.masking = reader.GetByte();
     header.compression = reader.GetByte();
+    reader.GetByte();      // pad
+    ReadU16BE(reader);     // transparent colour
+    header.xAspect = reader.GetByte();
+    header.yAspect = reader.GetByte();
+    header.pageWidth = int(int16_t(ReadU16BE(reader)));
+    header.pageHeight = int(int16_t(ReadU16BE(reader)));
     header.seen = true;
     if (header.planes > kMaxPlanes)
         return RefuseFile("a picture of " + std::to_string(header.planes) + " planes is not read");
@@ -344,14 +351,19 @@ HRESULT LoadIff(CBitmapData& bitmap, const CFilePath& path)
     bitmap.palette = palette;
     bitmap.gridx = grid.gridx;
     bitmap.gridy = grid.gridy;
+    bitmap.xAspect = header.xAspect;
+    bitmap.yAspect = header.yAspect;
+    bitmap.pageWidth = header.pageWidth;
+    bitmap.pageHeight = header.pageHeight;
     bitmap.image.TakeRaster(image);
     return S_OK;
 }
 
 // --- Writing
 
-void WriteHeader(CIffFile& file, const CCharacter& image, int planes)
+void WriteHeader(CIffFile& file, const CBitmapData& bitmap, int planes, int compression)
 {
+    const CCharacter& image = bitmap.image;
     file.BeginChunk(kBmhd);
     WriteU16BE(file, uint32_t(image.sizex));
     WriteU16BE(file, uint32_t(image.sizey));
@@ -359,13 +371,13 @@ void WriteHeader(CIffFile& file, const CCharacter& image, int planes)
     WriteU16BE(file, uint32_t(image.offsety));
     file.PutByte(planes);
     file.PutByte(0);  // masking
-    file.PutByte(kCompressionNone);
+    file.PutByte(compression);
     file.PutByte(0);      // pad
     WriteU16BE(file, 0);  // transparent colour
-    file.PutByte(1);      // pixel aspect x : y
-    file.PutByte(1);
-    WriteU16BE(file, kPageWidth);
-    WriteU16BE(file, kPageHeight);
+    file.PutByte(bitmap.xAspect & 0xFF);  // pixel aspect x : y
+    file.PutByte(bitmap.yAspect & 0xFF);
+    WriteU16BE(file, uint32_t(bitmap.pageWidth) & 0xFFFF);
+    WriteU16BE(file, uint32_t(bitmap.pageHeight) & 0xFFFF);
     file.EndChunk();
 }
 
@@ -398,12 +410,49 @@ void ValuesToPlanar(const Value* in, int width, int planes, int64_t planeRowByte
             uint64_t lanes = 0;
             for (int m = 0; m < pixels; ++m)
                 lanes |= uint64_t((uint32_t(in[i * 8 + m]) >> shift) & 0xFF) << (8 * m);
-            // Bit q of each lane gathered into one byte, pixel 0 in the top bit.
-            for (int q = 0; q < 8; ++q)
+            // Bit q of each lane gathered into one byte, pixel 0 in the top bit; a picture of fewer
+            // than 8 planes has rows for its own alone.
+            for (int q = 0; q < std::min(8, planes - 8 * g); ++q)
                 row[(8 * g + q) * planeRowBytes + i] =
                     uint8_t((((lanes >> q) & 0x0101010101010101ull) * 0x8040201008040201ull) >> 56);
         }
     }
+}
+
+// ByteRun1 of one plane row: a repeat of two or more bytes as a run (two bytes however long), the
+// rest as literals of up to 128 that stop where a repeat of three begins. Count byte 128 is never
+// written: some readers take it as a run.
+void PackByteRun1(const uint8_t* in, int64_t n, std::vector<uint8_t>& out)
+{
+    for (int64_t i = 0; i < n;) {
+        int64_t run = 1;
+        while (i + run < n && run < 128 && in[i + run] == in[i])
+            ++run;
+        if (run >= 2) {
+            out.push_back(uint8_t(257 - run));
+            out.push_back(in[i]);
+            i += run;
+            continue;
+        }
+        const int64_t start = i;
+        while (i < n && i - start < 128 && !(i + 2 < n && in[i] == in[i + 1] && in[i] == in[i + 2]))
+            ++i;
+        out.push_back(uint8_t(i - start - 1));
+        out.insert(out.end(), in + start, in + i);
+    }
+}
+
+// The planes an indexed ILBM is written with: the picture's own, or more when a pixel needs them.
+int IndexedPlanes(const CCharacter& image)
+{
+    int planes = std::clamp(image.numplanes, 1, kWrittenPlanes);
+    uint32_t highest = 0;
+    for (int y = 0; y < (image.HasPixels() ? image.sizey : 0); ++y)
+        for (int x = 0; x < image.sizex; ++x)
+            highest |= uint32_t(image.IsCompact() ? image.Row8(y)[x] : image.Row32(y)[x]);
+    while (planes < kWrittenPlanes && (highest >> planes) != 0)
+        ++planes;
+    return planes;
 }
 
 HRESULT SaveIff(const CBitmapData& bitmap, const CFilePath& path, bool chunky)
@@ -416,17 +465,21 @@ HRESULT SaveIff(const CBitmapData& bitmap, const CFilePath& path, bool chunky)
     if (FAILED(hr))
         return hr;
     const CCharacter& image = bitmap.image;
-    int planes = chunky || !image.HoldsColours() ? kWrittenPlanes : kDeepPlanes;
+    // An indexed ILBM is written as Amiga painters write one: its own planes, ByteRun1. PBM and
+    // true colour keep the plain layout of 8 or 24 planes.
+    const bool indexed = !chunky && !image.HoldsColours();
+    const int planes = indexed ? IndexedPlanes(image) : chunky ? kWrittenPlanes : kDeepPlanes;
+    const int compression = indexed ? kByteRun1 : kCompressionNone;
     int w = image.sizex, h = image.HasPixels() ? image.sizey : 0;
 
     file.BeginForm(chunky ? kPbm : kIlbm);
-    WriteHeader(file, image, planes);
+    WriteHeader(file, bitmap, planes, compression);
     WritePaletteChunks(file, bitmap.palette);
     WriteFamilyChunks(file, bitmap);
     file.BeginChunk(kBody);
     int64_t rowBytes = chunky ? w + (w & 1) : PlaneRowBytes(w) * planes;
     std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
-    std::vector<uint8_t> indexes;
+    std::vector<uint8_t> indexes, packed;
     for (int y = 0; y < h; ++y) {
         if (chunky)
             std::memcpy(row.data(), IndexRow(image, y, indexes), size_t(w));  // the pad byte stays 0
@@ -434,7 +487,15 @@ HRESULT SaveIff(const CBitmapData& bitmap, const CFilePath& path, bool chunky)
             ValuesToPlanar(image.Row8(y), w, planes, PlaneRowBytes(w), row.data());
         else
             ValuesToPlanar(image.Row32(y), w, planes, PlaneRowBytes(w), row.data());
-        file.WriteBlock(row.data(), int(rowBytes));
+        if (compression == kByteRun1) {
+            // Each plane's row is packed on its own, as readers unpack them.
+            packed.clear();
+            for (int p = 0; p < planes; ++p)
+                PackByteRun1(row.data() + int64_t(p) * PlaneRowBytes(w), PlaneRowBytes(w), packed);
+            file.WriteBlock(packed.data(), int(packed.size()));
+        } else {
+            file.WriteBlock(row.data(), int(rowBytes));
+        }
     }
     file.EndChunk();
     file.EndChunk();

@@ -33,6 +33,11 @@ public:
     // A ZX Spectrum screen as read: saving as one keeps each cell's attribute (and, where ink and
     // paper are one colour, its bits) while the cell still shows those colours. Not in the XML.
     std::shared_ptr<const std::vector<uint8_t>> keptScreen;
+    // The pixel aspect and page an IFF picture was read with, written again when it is saved as one.
+    int32_t xAspect = 1;
+    int32_t yAspect = 1;
+    int32_t pageWidth = 320;
+    int32_t pageHeight = 200;  // not in the XML either
 };
 
 // The picture formats, not ".xml".

@@ -167,24 +167,96 @@ TEST_P(IffPictureRoundTrip, KeepsSizePixelsPaletteGridAndHotSpot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IffPictureRoundTrip, testing::Values(
-    RoundTrip{"FourPixelsWideStaysFourWide", ".lbm", 4, 3, 2, 8},
+    RoundTrip{"FourPixelsWideStaysFourWide", ".lbm", 4, 3, 2, 2},
+    RoundTrip{"OnePlaneKeepsOnePlane", ".lbm", 33, 3, 1, 1},
+    RoundTrip{"SixPlanesKeepSix", ".lbm", 300, 4, 6, 6},
     RoundTrip{"HundredWideIlbm", ".lbm", 100, 5, 8, 8},
     RoundTrip{"TrueColourIlbm", ".lbm", 19, 4, 24, 24},
     RoundTrip{"OddWidthPbm", ".pbm", 9, 4, 8, 8},
     RoundTrip{"ChunkyBbm", ".bbm", 16, 2, 4, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IffPicture, FourPixelIlbmRowsAreOneWordPerPlane)
+// An indexed ILBM is written as Amiga painters write one: its own planes, each plane's row packed
+// with ByteRun1 on its own; PBM and true colour keep 8 or 24 planes without packing.
+TEST(IffPicture, IndexedIlbmIsWrittenWithItsOwnPlanesInByteRun1)
 {
     ScratchDir dir;
     CBitmapData b;
     b.image.Resize(4, 1, 1);
     b.image.SetValues(std::vector<int32_t>{1, 0, 1, 1});
     ASSERT_EQ(SaveIlbm(b, dir.Path("a.lbm")), S_OK);
-    Bytes body = B({0xB0, 0});
-    for (int p = 1; p < 8; ++p)
-        body += B({0, 0});
-    EXPECT_NE(dir.Read("a.lbm").find(Chunk("BODY", body)), Bytes::npos);
+    const Bytes file = dir.Read("a.lbm");
+    EXPECT_NE(file.find(Bmhd(4, 1, 1, 0, 1)), Bytes::npos);
+    EXPECT_NE(file.find(Chunk("BODY", B({0x01, 0xB0, 0x00}))), Bytes::npos) << "one literal of the row's word";
+
+    // A pixel past what the picture's planes hold gets the planes it needs.
+    b.image.SetValues(std::vector<int32_t>{1, 0, 5, 1});
+    ASSERT_EQ(SaveIlbm(b, dir.Path("b.lbm")), S_OK);
+    EXPECT_NE(dir.Read("b.lbm").find(Bmhd(4, 1, 3, 0, 1)), Bytes::npos);
+    CBitmapData back;
+    ASSERT_EQ(LoadIffPicture(back, dir.Path("b.lbm")), S_OK);
+    EXPECT_EQ(back.image.Values(), Values({1, 0, 5, 1}));
+
+    b.image.Resize(4, 1, 24);
+    ASSERT_EQ(SaveIlbm(b, dir.Path("deep.lbm")), S_OK);
+    EXPECT_NE(dir.Read("deep.lbm").find(Bmhd(4, 1, 24)), Bytes::npos);
+    b.image.Resize(4, 1, 4);
+    ASSERT_EQ(SavePbm(b, dir.Path("c.pbm")), S_OK);
+    EXPECT_NE(dir.Read("c.pbm").find(Bmhd(4, 1, 8)), Bytes::npos);
+}
+
+// ByteRun1's edges, each plane row as it is packed: runs of two and of more than 128, literals of
+// more than 128, and repeats of two inside literals. Each file reads back to its pixels.
+TEST(IffPicture, ByteRun1RowsArePackedAtTheirEdges)
+{
+    struct Case {
+        const char* name;
+        Bytes row;     // one plane row: the picture is row.size() * 8 pixels wide, one plane
+        Bytes packed;  // what the BODY holds
+    };
+    Bytes ramp;
+    for (int i = 0; i < 130; ++i)
+        ramp += char(i * 3 + 1);
+    const Case cases[] = {
+        {"RunOfTwo", B({7, 7}), B({0xFF, 7})},
+        {"RunPast128", Bytes(130, '\x55') + B({1, 2}), B({0x81, 0x55, 0xFF, 0x55, 0x01, 1, 2})},
+        {"LiteralPast128", ramp, B({0x7F}) + ramp.substr(0, 128) + B({0x01}) + ramp.substr(128)},
+        {"PairInsideALiteral", B({1, 2, 2, 3, 4, 4, 4, 4}), B({0x03, 1, 2, 2, 3, 0xFD, 4})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        CBitmapData b;
+        const int w = int(c.row.size()) * 8;
+        b.image.Resize(w, 1, 1);
+        for (int x = 0; x < w; ++x)
+            b.image.SetPixel(x, 0, (uint8_t(c.row[size_t(x / 8)]) >> (7 - x % 8)) & 1);
+        ASSERT_EQ(SaveIlbm(b, dir.Path("a.lbm")), S_OK);
+        EXPECT_NE(dir.Read("a.lbm").find(Chunk("BODY", c.packed)), Bytes::npos);
+        CBitmapData back;
+        ASSERT_EQ(LoadIffPicture(back, dir.Path("a.lbm")), S_OK);
+        EXPECT_EQ(back.image.Values(), b.image.Values());
+    }
+}
+
+// The pixel aspect and page a file gives are written again when the picture is saved; a picture
+// that came from elsewhere gets 1:1 and 320 x 200.
+TEST(IffPicture, AspectAndPageAreKeptFromTheFileRead)
+{
+    ScratchDir dir;
+    const auto header = [](int planes, int compression, int xAspect, int yAspect, int pageW, int pageH) {
+        return Chunk("BMHD", Be16(16) + Be16(1) + Be16(0) + Be16(0) + B({planes, 0, compression, 0}) + Be16(0) +
+                                 B({xAspect, yAspect}) + Be16(pageW) + Be16(pageH));
+    };
+    CBitmapData b = Load(dir, Form("ILBM", header(2, 0, 10, 11, 640, 512) + Chunk("BODY", Bytes(4, '\xF0'))));
+    EXPECT_EQ((std::vector{b.xAspect, b.yAspect, b.pageWidth, b.pageHeight}), (std::vector{10, 11, 640, 512}));
+    ASSERT_EQ(SaveIlbm(b, dir.Path("again.lbm")), S_OK);
+    EXPECT_NE(dir.Read("again.lbm").find(header(2, 1, 10, 11, 640, 512)), Bytes::npos);
+
+    CBitmapData fresh;
+    fresh.image.Resize(16, 1, 2);
+    ASSERT_EQ(SaveIlbm(fresh, dir.Path("fresh.lbm")), S_OK);
+    EXPECT_NE(dir.Read("fresh.lbm").find(header(2, 1, 1, 1, 320, 200)), Bytes::npos);
 }
 
 TEST(IffPicture, TrueColourPictureIsRefusedAsPbmAndNoFileIsWritten)
@@ -301,7 +373,7 @@ TEST_P(IffPictureToNetpbm, IlbmtoppmReadsOurPicturesWithTheirColours)
     b.image.Resize(w, h, c.planes);
     std::vector<uint32_t> rgb = interop::TestPattern(w, h);
     for (size_t i = 0; i < rgb.size(); ++i)
-        SetAt(b.image, i, int32_t(c.planes == 24 ? rgb[i] : (rgb[i] & 0xFF)));
+        SetAt(b.image, i, int32_t(c.planes == 24 ? rgb[i] : (rgb[i] & ((1u << c.planes) - 1))));
     std::string name = c.chunky ? "out.pbm" : "out.lbm";
     CFilePath path = dir.Path(name);
     ASSERT_EQ(c.chunky ? SavePbm(b, path) : SaveIlbm(b, path), S_OK);
@@ -312,10 +384,17 @@ TEST_P(IffPictureToNetpbm, IlbmtoppmReadsOurPicturesWithTheirColours)
     ASSERT_EQ(seen.width, w);
     ASSERT_EQ(seen.height, h);
     EXPECT_EQ(seen.Rgb(), interop::ShownColours(b));
+    // The planes in the file are the picture's own, packed.
+    const Bytes file = dir.Read(name);
+    EXPECT_EQ(int(uint8_t(file[12 + 8 + 8])), c.chunky ? 8 : c.planes);
+    EXPECT_EQ(int(uint8_t(file[12 + 8 + 10])), !c.chunky && c.planes <= 8 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, IffPictureToNetpbm, testing::Values(
-    Export{"Indexed", false, 8}, Export{"TrueColour", false, 24}, Export{"Chunky", true, 8}),
+    Export{"OnePlane", false, 1}, Export{"TwoPlanes", false, 2}, Export{"ThreePlanes", false, 3},
+    Export{"FourPlanes", false, 4}, Export{"FivePlanes", false, 5}, Export{"SixPlanes", false, 6},
+    Export{"SevenPlanes", false, 7}, Export{"Indexed", false, 8}, Export{"TrueColour", false, 24},
+    Export{"Chunky", true, 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
