@@ -124,12 +124,22 @@ void MapData(const CMapAnimation& map, const CSystemRecord& system, CExportData*
     data->bigEndian = system.limits.bigEndian;
     data->bytes.reserve(map.maps.size() * size_t(width) * size_t(height) * 2);
     // Cells beyond a smaller frame's own are 0, as the map files have them.
-    for (const CMapData& frame : map.maps)
-        for (int r = 0; r < height; ++r)
-            for (int c = 0; c < width; ++c) {
-                const uint32_t packed = c < frame.sizex && r < frame.sizey ? frame.At(c, r).Pack(&system) : 0;
-                PutWord(data->bytes, packed, data->bigEndian);
-            }
+    auto each = [&](auto put) {
+        for (const CMapData& frame : map.maps)
+            for (int r = 0; r < height; ++r)
+                for (int c = 0; c < width; ++c)
+                    put(c < frame.sizex && r < frame.sizey ? frame.At(c, r).Pack(&system) : 0);
+    };
+    if (system.guid == kSystemGameboyColor) {
+        // The Color keeps tile numbers and attributes in two planes of VRAM: two arrays of bytes.
+        data->wordBytes = 1;
+        each([&](uint32_t packed) { data->bytes.push_back(uint8_t(packed)); });
+        data->splitAt = data->bytes.size();
+        data->splitSuffix = "_attributes";
+        each([&](uint32_t packed) { data->bytes.push_back(uint8_t(packed >> 8)); });
+    } else {
+        each([&](uint32_t packed) { PutWord(data->bytes, packed, data->bigEndian); });
+    }
     data->constants = {{"_width", width}, {"_height", height}, {"_frames", int64_t(map.maps.size())}};
 }
 
@@ -232,6 +242,19 @@ uint32_t WordAt(const CExportData& data, size_t i)
     return data.bigEndian ? a << 8 | b : b << 8 | a;
 }
 
+// The arrays of the data: itself, or its two parts, each under its own symbol with its own bytes.
+std::vector<CExportData> Arrays(const CExportData& data)
+{
+    if (data.splitAt == 0 || data.splitAt >= data.bytes.size())
+        return {data};
+    CExportData first = data, second = data;
+    first.bytes.assign(data.bytes.begin(), data.bytes.begin() + long(data.splitAt));
+    second.bytes.assign(data.bytes.begin() + long(data.splitAt), data.bytes.end());
+    second.symbol += data.splitSuffix;
+    first.splitAt = second.splitAt = 0;
+    return {first, second};
+}
+
 // The data lines of an assembler: words where the directive's byte order is the data's, else bytes.
 std::string DataLines(const CExportData& data, const CSyntax& syntax)
 {
@@ -257,7 +280,8 @@ std::string DataLines(const CExportData& data, const CSyntax& syntax)
 std::vector<std::pair<std::string, int64_t>> AllConstants(const CExportData& data)
 {
     auto all = data.constants;
-    all.emplace_back("_size", int64_t(data.bytes.size()));
+    for (const CExportData& array : Arrays(data))
+        all.emplace_back(array.symbol.substr(data.symbol.size()) + "_size", int64_t(array.bytes.size()));
     return all;
 }
 
@@ -267,47 +291,58 @@ std::string AssemblerSource(const CExportData& data, ExportFormat format)
     const std::string& sym = data.symbol;
     std::string out = Comment(data, syntax.comment);
     const auto constants = AllConstants(data);
+    const std::vector<CExportData> arrays = Arrays(data);
+    std::vector<std::string> others;  // the symbols of arrays after the first
+    for (size_t i = 1; i < arrays.size(); ++i)
+        others.push_back(arrays[i].symbol);
     switch (format) {
     case ExportFormat::Ca65:
         out += ".export " + sym;
+        for (const std::string& other : others)
+            out += ", " + other;
         for (const auto& [suffix, v] : constants)
             out += ", " + sym + suffix;
         out += "\n";
         for (const auto& [suffix, v] : constants)
             out += sym + suffix + " = " + std::to_string(v) + "\n";
-        out += ".segment \"RODATA\"\n" + sym + ":\n";
+        out += ".segment \"RODATA\"\n";
         break;
     case ExportFormat::Wla:
         for (const auto& [suffix, v] : constants)
             out += ".DEFINE " + sym + suffix + " " + std::to_string(v) + "\n.EXPORT " + sym + suffix + "\n";
-        out += ".SECTION \"" + sym + "\" FREE\n" + sym + ":\n";
+        out += ".SECTION \"" + sym + "\" FREE\n";
         break;
     case ExportFormat::Sdas:
         out += "    .globl " + sym + "\n";
+        for (const std::string& other : others)
+            out += "    .globl " + other + "\n";
         for (const auto& [suffix, v] : constants)
             out += "    .globl " + sym + suffix + "\n";
         for (const auto& [suffix, v] : constants)
             out += sym + suffix + " = " + std::to_string(v) + "\n";
         // sdcc keeps constant data in the code area, which is ROM.
-        out += "    .area _CODE\n" + sym + ":\n";
+        out += "    .area _CODE\n";
         break;
     case ExportFormat::Gas:
         out += "    .section .rodata\n    .global " + sym + "\n";
+        for (const std::string& other : others)
+            out += "    .global " + other + "\n";
         for (const auto& [suffix, v] : constants)
             out += "    .global " + sym + suffix + "\n    .equ " + sym + suffix + ", " + std::to_string(v) + "\n";
         if (data.wordBytes == 2)
             out += "    .balign 2\n";
-        out += sym + ":\n";
         break;
     case ExportFormat::Rgbasm:
         for (const auto& [suffix, v] : constants)
             out += "DEF " + sym + suffix + " EQU " + std::to_string(v) + "\nEXPORT " + sym + suffix + "\n";
-        out += "SECTION \"" + sym + "\", ROM0\n" + sym + "::\n";
+        out += "SECTION \"" + sym + "\", ROM0\n";
         break;
     default:
         break;
     }
-    out += DataLines(data, syntax);
+    // RGBASM exports a label of two colons; the others export theirs above.
+    for (const CExportData& array : arrays)
+        out += array.symbol + (format == ExportFormat::Rgbasm ? "::\n" : ":\n") + DataLines(array, syntax);
     if (format == ExportFormat::Wla)
         out += ".ENDS\n";
     return out;
@@ -328,18 +363,20 @@ std::string CSource(const CExportData& data, std::string_view headerName)
     std::string out = Comment(data, "/*");
     if (!headerName.empty())
         out += "#include \"" + std::string(headerName) + "\"\n\n";
-    out += "const " + CElementType(data) + " " + data.symbol + "[" + CArrayLength(data) + "] = {\n";
-    const bool words = data.wordBytes == 2 && data.bytes.size() % 2 == 0;
-    const size_t step = words ? 2 : 1, perLine = words ? kWordsPerLine : kBytesPerLine;
-    for (size_t i = 0; i < data.bytes.size(); i += step * perLine) {
-        out += "   ";
-        for (size_t k = 0; k < perLine && i + k * step < data.bytes.size(); ++k) {
-            const size_t at = i + k * step;
-            out += " " + (words ? Hex(WordAt(data, at), 4, "0x") : Hex(data.bytes[at], 2, "0x")) + ",";
+    for (const CExportData& array : Arrays(data)) {
+        out += "const " + CElementType(array) + " " + array.symbol + "[" + CArrayLength(array) + "] = {\n";
+        const bool words = array.wordBytes == 2 && array.bytes.size() % 2 == 0;
+        const size_t step = words ? 2 : 1, perLine = words ? kWordsPerLine : kBytesPerLine;
+        for (size_t i = 0; i < array.bytes.size(); i += step * perLine) {
+            out += "   ";
+            for (size_t k = 0; k < perLine && i + k * step < array.bytes.size(); ++k) {
+                const size_t at = i + k * step;
+                out += " " + (words ? Hex(WordAt(array, at), 4, "0x") : Hex(array.bytes[at], 2, "0x")) + ",";
+            }
+            out += "\n";
         }
-        out += "\n";
+        out += "};\n";
     }
-    out += "};\n";
     return out;
 }
 
@@ -442,7 +479,10 @@ std::string ExportCHeader(const CExportData& data)
     out += "#ifndef " + guard + "\n#define " + guard + "\n\n";
     for (const auto& [suffix, v] : AllConstants(data))
         out += "#define " + data.symbol + suffix + " " + std::to_string(v) + "\n";
-    out += "\nextern const " + CElementType(data) + " " + data.symbol + "[" + CArrayLength(data) + "];\n\n#endif\n";
+    out += "\n";
+    for (const CExportData& array : Arrays(data))
+        out += "extern const " + CElementType(array) + " " + array.symbol + "[" + CArrayLength(array) + "];\n";
+    out += "\n#endif\n";
     return out;
 }
 

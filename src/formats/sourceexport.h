@@ -40,6 +40,11 @@ struct CExportData {
     int wordBytes = 1;         // 2 when the data is 16-bit words
     bool bigEndian = false;    // order of a word's two bytes
     std::vector<std::pair<std::string, int64_t>> constants;  // suffix of the symbol ("_size") and value
+    // Where the bytes make two arrays, the second's first byte and the suffix of its symbol (the
+    // Gameboy Color's attribute plane after its tile numbers); 0: one array. Each array has its
+    // "_size".
+    size_t splitAt = 0;
+    std::string splitSuffix;
 };
 
 // The name made a symbol in C and every assembler: each character but a letter, a digit or "_"
@@ -48,7 +53,8 @@ struct CExportData {
 std::string ExportSymbol(std::string_view name);
 
 // The data of a palette, a picture (cut into characters on its grid), a character set, a tiled map
-// (its cells packed as the system packs them, every frame the size of the largest) or an object
+// (its cells packed as the system packs them, every frame the size of the largest; for the Gameboy
+// Color its two planes, the tile numbers then the attributes "_attributes") or an object
 // map (its frames' records, those of the ".box" and ".frk" files without their names). `system`
 // null takes the document's own. The symbol is made from the document's file name. E_FAIL with
 // the reason left when the data cannot be made for that system.

@@ -78,6 +78,7 @@ struct CExportJob {
     const char* system;
     const char* symbol;  // what the file name makes of it
     bool words;          // the data is 16-bit words
+    const char* second = nullptr;  // the symbol of a second array after the first
 };
 
 struct CTarget {
@@ -115,7 +116,7 @@ const CTarget kTargets[] = {
       {"objects.xml", "Gameboy", "objects_xml", true},
       {"colours.cop", "Gameboy Color", "colours_cop", true},
       {"tiles.cgb", "Gameboy Color", "tiles_cgb", false},
-      {"1-level.xml", "Gameboy Color", "_1_level_xml", true}},
+      {"1-level.xml", "Gameboy Color", "_1_level_xml", false, "_1_level_xml_attributes"}},
      "sdasgb -o $n.rel $n.src && sdldgb -i $n.ihx $n.rel >/dev/null && makebin -p $n.ihx $n.out && cp $n.rel $n.sym"},
     {"GasM68k", "gas", ".inc", true,
      {{"colours.cop", "Megadrive", "colours_cop", true},
@@ -225,7 +226,10 @@ TEST_P(ExportToolChain, AssembledBytesAreTheBinaryExportUnderTheSymbolsNames)
         ASSERT_FALSE(bin.empty());
         EXPECT_EQ(dir.Read(n + ".out"), bin) << dir.Read(n + ".log");
         const std::string symbols = dir.Read(n + ".sym");
-        for (const std::string& name : {std::string(job.symbol), std::string(job.symbol) + "_size"})
+        std::vector<std::string> names = {job.symbol, std::string(job.symbol) + "_size"};
+        if (job.second)
+            names.insert(names.end(), {job.second, std::string(job.second) + "_size"});
+        for (const std::string& name : names)
             EXPECT_TRUE(HoldsWord(symbols, name)) << name << " in\n" << symbols;
     }
 }

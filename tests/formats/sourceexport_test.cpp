@@ -104,6 +104,47 @@ TEST(SourceExport, MapCellsAreTheMapFilesCellsInTheMachinesByteOrder)
     }
 }
 
+// The Color's map is its two VRAM planes: the tile bytes of every cell, then their attribute bytes,
+// each array under its own symbol and size; the binary export holds the one after the other.
+TEST(SourceExport, GameboyColorMapIsTwoArraysOfItsPlanes)
+{
+    CMapAnimation map;
+    map.systemtype = kSystemGameboyColor;
+    map.maps.resize(1);
+    map.maps[0].SetSize(3, 1);
+    map.maps[0].At(0, 0) = CMapCell{5, 12, CMapCell::kHFlip, 0};                        // tile 5, attribute 0x23
+    map.maps[0].At(1, 0) = CMapCell{256, 0, 0, 0};                                      // bank 1: 0x08
+    map.maps[0].At(2, 0) = CMapCell{511, 28, CMapCell::kVFlip | CMapCell::kPriority, 0};  // 0xCF
+    map.filePath.SetNarrow("/x/room.tilemap");
+    CExportData data;
+    ASSERT_EQ(MakeExportData(map, nullptr, &data), S_OK);
+    EXPECT_EQ(data.bytes, (std::vector<uint8_t>{0x05, 0x00, 0xFF, 0x23, 0x08, 0xCF}));
+    EXPECT_EQ(data.wordBytes, 1);
+    EXPECT_EQ(data.splitAt, 3u);
+
+    const std::string c = ExportSource(data, ExportFormat::C, "room.h");
+    EXPECT_NE(c.find("const unsigned char room_tilemap[room_tilemap_size] = {\n    0x05, 0x00, 0xFF,\n};\n"
+                     "const unsigned char room_tilemap_attributes[room_tilemap_attributes_size] = {\n"
+                     "    0x23, 0x08, 0xCF,\n};\n"),
+              std::string::npos)
+        << c;
+    const std::string h = ExportCHeader(data);
+    EXPECT_NE(h.find("#define room_tilemap_size 3\n#define room_tilemap_attributes_size 3\n"), std::string::npos) << h;
+    EXPECT_NE(h.find("extern const unsigned char room_tilemap_attributes[room_tilemap_attributes_size];"),
+              std::string::npos)
+        << h;
+    const std::string rgbasm = ExportSource(data, ExportFormat::Rgbasm);
+    EXPECT_NE(rgbasm.find("room_tilemap::\n    db $05,$00,$FF\nroom_tilemap_attributes::\n    db $23,$08,$CF\n"),
+              std::string::npos)
+        << rgbasm;
+    const std::string sdas = ExportSource(data, ExportFormat::Sdas);
+    EXPECT_NE(sdas.find("    .globl room_tilemap_attributes\n"), std::string::npos) << sdas;
+    // Another system's map stays one array of words.
+    ASSERT_EQ(MakeExportData(map, TypeRegistry().FindSystem(kSystemGameboyAdvance), &data), S_OK);
+    EXPECT_EQ(data.splitAt, 0u);
+    EXPECT_EQ(data.bytes.size(), 6u);
+}
+
 TEST(SourceExport, CharacterSetsAreTheirSystemsFileAndRefusedWithoutOne)
 {
     ScratchDir dir;
