@@ -43,7 +43,7 @@ bool CGessoApp::InitInstance()
     // Models look their types and target systems up from the first file they read.
     TypeRegistry().Fill();
     // The layers and the view open their property sheets through the sheets' room.
-    SetLayerSheets(&PropertySheets());
+    CGessoDoc::SetSheets(&PropertySheets());
 
     LoadStdProfileSettings(4);
     AddDocTemplate(new CMultiDocTemplate(IDR_GESSOTYPE, RUNTIME_CLASS(CGessoDoc), RUNTIME_CLASS(CChildFrame),

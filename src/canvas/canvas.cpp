@@ -23,6 +23,8 @@ int Sign(long long v) { return (v > 0) - (v < 0); }
 void SetCanvasTextRenderer(CCanvasTextRenderer* renderer) { g_textRenderer = renderer; }
 CCanvasTextRenderer* GetCanvasTextRenderer() { return g_textRenderer; }
 
+CCanvasTextRenderer* CCanvas::TextRenderer() const { return g_textRenderer; }
+
 void CCanvas::FlushText()
 {
     if (g_textRenderer) g_textRenderer->Flush();
@@ -153,9 +155,10 @@ void CCanvas::DrawString(int x, int y, int size, uint32_t colour, const WString&
         m_crHostText = SwapRedBlue(colour);
         m_crText = colour;
     }
-    if (!m_pBits || !g_textRenderer) return;
+    CCanvasTextRenderer* renderer = TextRenderer();
+    if (!m_pBits || !renderer) return;
     // The whole of each code unit goes on, so labels beyond Latin-1 draw as written.
-    g_textRenderer->DrawText(m_pBits, m_nWidth, m_nHeight,
+    renderer->DrawText(m_pBits, m_nWidth, m_nHeight,
                              CanvasZoomCoord(x, m_fZoom, m_rcWindow.left),
                              CanvasZoomCoord(y, m_fZoom, m_rcWindow.top),
                              m_nFontSize * 12, SwapRedBlue(m_crHostText), text);

@@ -28,7 +28,8 @@ public:
     virtual void Flush() = 0;
 };
 
-// The renderer every canvas uses; null draws no text. The caller keeps it alive.
+// The renderer every canvas uses; null draws no text. The caller keeps it alive. The host
+// installs it as it starts.
 void SetCanvasTextRenderer(CCanvasTextRenderer* renderer);
 CCanvasTextRenderer* GetCanvasTextRenderer();
 
@@ -128,6 +129,10 @@ public:
     bool IsTextMode() const { return m_bTextMode; }
     uint32_t GetTextColour() const { return m_crText; }        // last colour a caller set, as given
     uint32_t GetHostTextColour() const { return m_crHostText; } // the same in host form 0x00BBGGRR
+
+    // The text renderer this canvas draws with, the one the host installed
+    // (SetCanvasTextRenderer); null draws no text. What draws on a canvas asks it here.
+    CCanvasTextRenderer* TextRenderer() const;
 
 private:
     static void FlushText();

@@ -2,6 +2,7 @@
 #include "document/gessodoc.h"
 
 #include <algorithm>
+#include <utility>
 #include <charconv>
 #include <functional>
 #include <string>
@@ -50,7 +51,7 @@ CGessoDoc::LayerMaker g_layerMaker = nullptr;
 
 }  // namespace
 
-void CGessoDoc::SetLayerMaker(LayerMaker maker) { g_layerMaker = maker; }
+CGessoDoc::LayerMaker CGessoDoc::SetLayerMaker(LayerMaker maker) { return std::exchange(g_layerMaker, maker); }
 
 BEGIN_MESSAGE_MAP(CGessoDoc, CDocument)
     ON_COMMAND(ID_ANIM_REWIND, OnRewind)
@@ -244,6 +245,14 @@ void CGessoDoc::BeginAction(CLayer* layer, const std::string& name, bool frames)
     m_pActionLayer = layer;
     m_nPushesAtAction = m_nPushes;
 }
+
+namespace {
+CLayerSheets* g_sheets = nullptr;   // the program's, given once as it starts
+}
+
+CLayerSheets* CGessoDoc::Sheets() { return g_sheets; }
+
+CLayerSheets* CGessoDoc::SetSheets(CLayerSheets* sheets) { return std::exchange(g_sheets, sheets); }
 
 CEditReach* CGessoDoc::EditReach(const CLayer& layer) { return m_pAction ? m_pAction->Reach(layer) : nullptr; }
 

@@ -180,6 +180,11 @@ public:
     bool InAction() const { return m_nActionDepth > 0; }
     // The recording action's reach for edits of layer's model (CLayerDocument).
     CEditReach* EditReach(const CLayer& layer) override;
+    // The sheets every document's layers and views open (CLayerDocument): what the program gives
+    // SetSheets; null, none.
+    CLayerSheets* Sheets() override;
+    // Gives the sheets from now on and returns those given before.
+    static CLayerSheets* SetSheets(CLayerSheets* sheets);
     // Takes the last step back or makes the last undone one again: the layer it was made on shows
     // the frame it was made in, the changed area is repainted in every view. False without one.
     bool Undo();
@@ -237,8 +242,9 @@ protected:
 
 public:
     // What OpenByType makes its layers with; tests stand their own in, null restores NewLayerOfKind.
+    // Returns the maker set before.
     using LayerMaker = CLayer* (*)(CGessoDoc* doc, DocumentKind kind);
-    static void SetLayerMaker(LayerMaker maker);
+    static LayerMaker SetLayerMaker(LayerMaker maker);
 };
 
 // The layer a document kind opens as, owning a new, empty model; null for DocumentKind::None.

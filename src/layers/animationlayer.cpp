@@ -458,7 +458,7 @@ bool CAnimationLayer::OnRButtonDblClk(CLayerView*, UINT, int x, int y)
     frame->SetSelection(false, false, false);
     hit->selected = true;
     m_pDocument->UpdateViews();
-    CLayerSheets* sheets = LayerSheets();
+    CLayerSheets* sheets = Sheets();
     if (sheets && hit->typeGuid == kTypeSprite)
         sheets->Sprite(*m_pDocument, *static_cast<CSprite*>(hit));
     else if (sheets && hit->typeGuid == kTypeBox)
@@ -523,7 +523,7 @@ void CAnimationLayer::DoCommand(UINT commandBit)
         break;
     case EditCommand::FrameProperties:
         if (CurrentFrame() && m_pDocument) {
-            if (CLayerSheets* sheets = LayerSheets())
+            if (CLayerSheets* sheets = Sheets())
                 sheets->Frame(*m_pDocument, m_animation, m_nFrame);
             m_pDocument->InvalidateAllViews();
         }
@@ -545,7 +545,7 @@ void CAnimationLayer::DoCommand(UINT commandBit)
         }
         break;
     case EditCommand::LayerProperties:
-        if (CLayerSheets* sheets = LayerSheets(); sheets && m_pDocument)
+        if (CLayerSheets* sheets = Sheets(); sheets && m_pDocument)
             sheets->AnimationLayer(*m_pDocument, *this);
         break;
     case EditCommand::AlignToGrid:

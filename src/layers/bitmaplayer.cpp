@@ -235,7 +235,7 @@ bool CBitmapLayer::OnChar(CLayerView*, UINT ch, UINT repeat)
 void CBitmapLayer::DoCommand(UINT commandBit)
 {
     if (commandBit == static_cast<UINT>(EditCommand::LayerProperties) && m_pDocument) {
-        if (CLayerSheets* sheets = LayerSheets())
+        if (CLayerSheets* sheets = Sheets())
             sheets->BitmapLayer(*m_pDocument, *this);
         return;
     }

@@ -200,7 +200,7 @@ CLabelCache::CLabel& CLabelCache::Rendered(CCanvasTextRenderer& renderer, int po
 
 void CLabelCache::Draw(CCanvas& canvas, int x, int y, int size, uint32_t colour, const WString& text)
 {
-    CCanvasTextRenderer* renderer = GetCanvasTextRenderer();
+    CCanvasTextRenderer* renderer = canvas.TextRenderer();
     uint32_t* bits = canvas.GetBits();
     if (text.empty() || !renderer || !bits) {
         canvas.DrawString(x, y, size, colour, text);   // keeps the canvas's text state as ever

@@ -1,6 +1,8 @@
 // CLayer: the common fields and do-nothing operations of every layer, and the Default layer's test pattern.
 #include "layers/layer.h"
 
+#include "layers/layerdocument.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -164,3 +166,5 @@ void DrawSelectionFrame(CCanvas& canvas, const CRect& r, uint32_t colour)
     canvas.FillRect(r.left, r.top, r.left, r.bottom, 0, 0, 1, 0, colour);
     canvas.FillRect(r.right, r.top, r.right, r.bottom, -1, 0, 0, 0, colour);
 }
+
+CLayerSheets* CLayer::Sheets() const { return m_pDocument ? m_pDocument->Sheets() : nullptr; }

@@ -13,6 +13,7 @@
 class CCanvas;
 class CDataObject;
 class CLayerDocument;
+class CLayerSheets;
 class CLayerView;
 class CPaletteData;
 
@@ -102,6 +103,9 @@ public:
     virtual bool OnChar(CLayerView* view, UINT ch, UINT repeat);
     // Called only with a bit that m_nCommands holds.
     virtual void DoCommand(UINT commandBit);
+
+    // The property sheets, through the document; null without them.
+    CLayerSheets* Sheets() const;
 
     // Replaces the rubber band (document pixels) and repaints the old and the new one in view.
     void SetSelectionRect(CLayerView* view, int left, int top, int right, int bottom);

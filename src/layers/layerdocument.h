@@ -5,6 +5,7 @@
 #include "host/cstring.h"
 
 class CEditReach;
+class CLayerSheets;
 class CLayer;
 class CPaletteData;
 
@@ -26,6 +27,8 @@ public:
     virtual void UpdateFrameStatus() = 0;
     // Colour index of palette through the colour dialog; true when the colour changed.
     virtual bool EditPaletteColour(CPaletteData& palette, int index) = 0;
+    // The property sheets its layers and views open; null when none are given.
+    virtual CLayerSheets* Sheets() = 0;
     // What an edit of layer's model tells before it writes, while the document records an action
     // on that layer for its undo history; null when none is recorded.
     virtual CEditReach* EditReach(const CLayer& layer) { (void)layer; return nullptr; }

@@ -1,6 +1,7 @@
 // CLayerSheets: the property sheets that layers and the view open, each shown modally and
-// answering true when OK wrote the pages back. The sheets sit in a room above the layers: the
-// program gives its opener here (SetLayerSheets); until it does, no sheet opens.
+// answering true when OK wrote the pages back. The sheets sit in a room above the layers: a layer
+// asks its document for them (CLayerDocument::Sheets), which the program gives them; until it
+// does, no sheet opens.
 #pragma once
 
 class CAnimation;
@@ -36,8 +37,3 @@ public:
     // object gets none (false).
     virtual bool Object(CLayerDocument& doc, CDataObject& object) = 0;
 };
-
-// The sheets given, or null.
-CLayerSheets* LayerSheets();
-// Gives the opener every layer and view uses from now on; null takes it away.
-void SetLayerSheets(CLayerSheets* sheets);

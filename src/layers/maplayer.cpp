@@ -210,7 +210,7 @@ bool CMapLayer::OnRButtonDblClk(CLayerView* view, UINT, int x, int y)
     m_tool.Select(view, {cell.x, cell.y, cell.x + 1, cell.y + 1});
     m_tool.SetPositionText(cell);
     if (CMapData* map = CurrentMap(); map && cell.x >= 0 && cell.x < map->sizex && cell.y >= 0 && cell.y < map->sizey)
-        if (CLayerSheets* sheets = LayerSheets(); sheets && m_pDocument)
+        if (CLayerSheets* sheets = Sheets(); sheets && m_pDocument)
             sheets->MapBlock(*m_pDocument, map->At(cell.x, cell.y));
     return true;
 }
@@ -302,7 +302,7 @@ void CMapLayer::DoCommand(UINT commandBit)
     case EditCommand::InsertFrame: InsertFrame(); break;
     case EditCommand::DeleteFrame: DeleteFrame(); break;
     case EditCommand::LayerProperties:
-        if (CLayerSheets* sheets = LayerSheets(); sheets && m_pDocument)
+        if (CLayerSheets* sheets = Sheets(); sheets && m_pDocument)
             sheets->MapLayer(*m_pDocument, *this);
         break;
     default: break;

@@ -56,7 +56,7 @@ bool CPaletteBarLayer::OnLButtonDblClk(CLayerView*, UINT, int, int y)
 void CPaletteBarLayer::DoCommand(UINT commandBit)
 {
     if (commandBit == static_cast<UINT>(EditCommand::LayerProperties) && m_pDocument) {
-        if (CLayerSheets* sheets = LayerSheets())
+        if (CLayerSheets* sheets = Sheets())
             sheets->PaletteBar(*m_pDocument, m_palette);
         return;
     }

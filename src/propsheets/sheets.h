@@ -41,5 +41,5 @@ bool ShowPointSheet(CGessoDoc& doc, CPathPoint& point);
 // any other object gets no sheet (false).
 bool ShowObjectSheet(CGessoDoc& doc, CDataObject& object);
 
-// The sheets above as the layers' opener: what the program gives SetLayerSheets.
+// The sheets above as the layers' opener: what the program gives CGessoDoc::SetSheets.
 CLayerSheets& PropertySheets();

@@ -451,7 +451,7 @@ void CGessoView::OnProperties()
     CLayer* layer = FindActiveLayer();
     CDataObject* object = layer ? layer->GetSelectedObject() : nullptr;
     // Sprites and boxes have a sheet here; paths and points get none.
-    CLayerSheets* sheets = LayerSheets();
+    CLayerSheets* sheets = GetDocument() ? GetDocument()->Sheets() : nullptr;
     if (doc && object && sheets) {
         PauseForEdit();
         sheets->Object(*doc, *object);

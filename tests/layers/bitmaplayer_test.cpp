@@ -382,14 +382,13 @@ INSTANTIATE_TEST_SUITE_P(Values, BrushStep, ::testing::Values(
 TEST_F(BitmapTools, LayerPropertiesOpensTheSheetAndOtherBitsSayNotImplemented)
 {
     std::vector<std::string> sheets;
-    SetLayerSheets(&PropertySheets());
+    const CSheetsGiven given(&PropertySheets());
     CPropertySheet::SetModalHook([&](CPropertySheet& sheet) {
         sheets.push_back(sheet.GetCaption());
         return IDCANCEL;
     });
     layer->DoCommand(EditCommand::LayerProperties);
     CPropertySheet::SetModalHook(nullptr);
-    SetLayerSheets(nullptr);
     EXPECT_EQ(sheets, std::vector<std::string>{"Bitmap Layer Properties"});
     EXPECT_EQ(services.m_nMessageCount, 0);
     layer->DoCommand(EditCommand::Mirror);   // only called with a bit the layer carries; still safe

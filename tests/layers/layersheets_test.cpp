@@ -86,7 +86,6 @@ protected:
     }
     void TearDown() override
     {
-        SetLayerSheets(nullptr);
         CPropertySheet::SetModalHook(nullptr);
         AfxSetHostServices(m_pOldServices);
     }
@@ -98,7 +97,7 @@ protected:
 TEST_P(LayerSheets, AskTheGivenOpenerWithTheirOwnDocument)
 {
     RecordingSheets sheets;
-    SetLayerSheets(&sheets);
+    const CSheetsGiven given(&sheets);
     CHeadlessDocument host;
     const void* subject = GetParam().act(host);
     ASSERT_EQ(sheets.calls.size(), 1u);

@@ -305,9 +305,9 @@ TEST(MapFrames, WithNoCurrentFrameNothingIsEditedOrDrawn)
 // The caption and "Block value:" of every sheet opened while it lives; each is cancelled.
 struct SheetsOpened {
     std::vector<std::string> seen;
+    CSheetsGiven given{&PropertySheets()};
     SheetsOpened()
     {
-        SetLayerSheets(&PropertySheets());
         CPropertySheet::SetModalHook([this](CPropertySheet& sheet) {
             std::string text = sheet.GetCaption().c_str();
             if (sheet.GetCaption() == "Map Block Properties")
@@ -319,7 +319,6 @@ struct SheetsOpened {
     ~SheetsOpened()
     {
         CPropertySheet::SetModalHook(nullptr);
-        SetLayerSheets(nullptr);
     }
 };
 

@@ -107,14 +107,13 @@ TEST(PaletteBarLayer, LayerPropertiesOpensTheSheetAndOtherBitsSayNotImplemented)
     auto* layer = new CPaletteBarLayer(host.doc);
     host.doc->m_layers.push_back(layer);
     std::vector<std::string> sheets;
-    SetLayerSheets(&PropertySheets());
+    const CSheetsGiven given(&PropertySheets());
     CPropertySheet::SetModalHook([&](CPropertySheet& sheet) {
         sheets.push_back(sheet.GetCaption());
         return IDCANCEL;
     });
     layer->DoCommand(EditCommand::LayerProperties);
     CPropertySheet::SetModalHook(nullptr);
-    SetLayerSheets(nullptr);
     EXPECT_EQ(sheets, std::vector<std::string>{"Palette Bar Properties"});
     EXPECT_EQ(services.m_nMessageCount, 0);
     layer->DoCommand(EditCommand::Delete);

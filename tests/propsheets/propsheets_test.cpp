@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <variant>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ protected:
     {
         m_pOldServices = AfxGetHostServices();
         AfxSetHostServices(&services);
-        SetLayerSheets(&PropertySheets());   // as the program gives the layers their sheets
+        m_sheets.emplace(&PropertySheets());   // as the program gives the layers their sheets
         CPropertySheet::SetModalHook([this](CPropertySheet& sheet) {
             Seen seen{sheet.GetCaption(), {}};
             for (int i = 0; i < sheet.GetPageCount(); ++i)
@@ -67,7 +68,7 @@ protected:
     void TearDown() override
     {
         CPropertySheet::SetModalHook(nullptr);
-        SetLayerSheets(nullptr);
+        m_sheets.reset();
         AfxSetHostServices(m_pOldServices);
     }
     // Sets the control on page `page` and presses OK.
@@ -85,6 +86,7 @@ protected:
 
 private:
     CHostServices* m_pOldServices = nullptr;
+    std::optional<CSheetsGiven> m_sheets;
 };
 
 // ---- Every sheet, through what opens it ----------------------------------------------------------

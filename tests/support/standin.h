@@ -45,10 +45,23 @@ inline CLayer* MakeStandInLayer(CGessoDoc* doc, DocumentKind kind)
     return kind == DocumentKind::None ? nullptr : new CStandInLayer(doc, kind);
 }
 
-// Opens files through the stand-ins for as long as it lives.
+// Opens files through the stand-ins for as long as it lives, then as before.
 struct CStandInLayers {
-    CStandInLayers() { CGessoDoc::SetLayerMaker(&MakeStandInLayer); }
-    ~CStandInLayers() { CGessoDoc::SetLayerMaker(nullptr); }
+    CStandInLayers() : m_old(CGessoDoc::SetLayerMaker(&MakeStandInLayer)) {}
+    ~CStandInLayers() { CGessoDoc::SetLayerMaker(m_old); }
+    CStandInLayers(const CStandInLayers&) = delete;
+    CStandInLayers& operator=(const CStandInLayers&) = delete;
+    CGessoDoc::LayerMaker m_old;
+};
+
+// Gives the documents' layers and views these sheets for as long as it lives, then those given
+// before.
+struct CSheetsGiven {
+    explicit CSheetsGiven(CLayerSheets* sheets) : m_old(CGessoDoc::SetSheets(sheets)) {}
+    ~CSheetsGiven() { CGessoDoc::SetSheets(m_old); }
+    CSheetsGiven(const CSheetsGiven&) = delete;
+    CSheetsGiven& operator=(const CSheetsGiven&) = delete;
+    CLayerSheets* m_old;
 };
 
 // A headless window peer that remembers every invalidation.

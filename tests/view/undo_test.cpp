@@ -25,7 +25,6 @@ public:
     UndoFixture() : m_pOtherServices(AfxGetHostServices())
     {
         AfxSetHostServices(&services);
-        SetLayerSheets(&PropertySheets());   // as the program gives the layers their sheets
         CPropertySheet::SetModalHook([this](CPropertySheet& sheet) {
             if (sheetAct)
                 sheetAct(sheet);
@@ -37,7 +36,6 @@ public:
     ~UndoFixture()
     {
         CPropertySheet::SetModalHook(nullptr);
-        SetLayerSheets(nullptr);
         AfxSetHostServices(m_pOtherServices);   // the next test of this program finds the services it had
     }
 
@@ -85,6 +83,7 @@ public:
     }
 
     CHostServices* m_pOtherServices;
+    CSheetsGiven m_sheets{&PropertySheets()};   // as the program gives the layers their sheets
     CHeadlessServices services;
     ScratchDir dir;
     CHeadlessDocument host;

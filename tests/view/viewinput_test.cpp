@@ -318,7 +318,7 @@ TEST_F(ViewInput, PropertiesOpensTheSheetOfTheSelectedSpriteOrBoxOnly)
 {
     ASSERT_TRUE(Open());
     std::vector<std::string> shown;
-    SetLayerSheets(&PropertySheets());
+    const CSheetsGiven given(&PropertySheets());
     CPropertySheet::SetModalHook([&shown](CPropertySheet& sheet) {
         shown.push_back(sheet.GetCaption());
         return IDCANCEL;
@@ -339,7 +339,6 @@ TEST_F(ViewInput, PropertiesOpensTheSheetOfTheSelectedSpriteOrBoxOnly)
     EXPECT_FALSE(Item(ID_EDIT_PROPERTIES).enabled);
     objects->m_pSelected = nullptr;
     CPropertySheet::SetModalHook(nullptr);
-    SetLayerSheets(nullptr);
 }
 
 struct LeaveCase {
