@@ -511,10 +511,11 @@ void WriteHeader(CChunkWriter& out, const CBitmapData& bitmap, const Encoding& e
     }
 }
 
-// A block of rows deflated the smaller way, its dictionary filtered that way.
+// A block of rows deflated the smaller way.
 struct Block {
     Piece piece;
     Way way = kUnfiltered;
+    Way dictionaryWay = kUnfiltered;  // how the rows of its dictionary were filtered
 };
 
 Block DeflateBlock(const CBitmapData& bitmap, const Encoding& e, int first, int last)
@@ -529,15 +530,14 @@ Block DeflateBlock(const CBitmapData& bitmap, const Encoding& e, int first, int 
     filtered.last = last;
     if (MakePiece(bitmap, e, kFiltered, kFiltered, filtered, b.piece.bytes.size() - 1)) {
         b.piece = std::move(filtered);
-        b.way = kFiltered;
+        b.way = b.dictionaryWay = kFiltered;
     }
     return b;
 }
 
 // Takes the blocks in order and writes the zlib stream they make: runs of blocks that deflate
-// small the same way become one piece (their ends would cost a hundredth or more), and a block
-// whose dictionary the piece before filtered another way is deflated again with the dictionary as
-// the file has it. Every choice follows from the blocks alone, never from the threads.
+// small the same way become one piece (their ends would cost a hundredth or more). Every choice
+// follows from the blocks alone, never from the threads.
 class CBlockJoiner {
 public:
     CBlockJoiner(CChunkWriter& out, const CBitmapData& bitmap, const Encoding& e) : out(out), bitmap(bitmap), e(e)
@@ -585,7 +585,8 @@ private:
 
     void Emit(Block& b)
     {
-        if (b.piece.first > 0 && b.way != wayBefore)
+        // Deflated again already where the block before went the other way; this holds it.
+        if (b.piece.first > 0 && b.dictionaryWay != wayBefore)
             MakePiece(bitmap, e, b.way, wayBefore, b.piece);
         Write(b);
     }
@@ -607,7 +608,9 @@ private:
 
 // The zlib stream of the picture's rows: blocks of whole rows, cut at fixed row counts, deflated on
 // the pool and handed to the joiner in order by whichever thread finishes the next one. A block
-// starts only within kBlocksAhead of the next to join, so that only so many are held.
+// whose dictionary the block before filtered the other way is deflated again by its own thread,
+// with the dictionary as the file has it. A block starts only within kBlocksAhead of the next to
+// join, so that only so many are held.
 void WriteImageData(CChunkWriter& out, const CBitmapData& bitmap, const Encoding& e)
 {
     const int h = bitmap.image.sizey;
@@ -619,6 +622,7 @@ void WriteImageData(CChunkWriter& out, const CBitmapData& bitmap, const Encoding
     std::mutex mutex;
     std::condition_variable joined;  // `next` moved on, or a block failed
     std::vector<std::optional<Block>> done(kBlocksAhead);
+    std::vector<int8_t> wayOf(blocks, -1);  // each block's way, once chosen
     size_t next = 0;       // the block to join next
     bool joining = false;  // a thread is handing blocks to the joiner
     bool failed = false;
@@ -634,6 +638,19 @@ void WriteImageData(CChunkWriter& out, const CBitmapData& bitmap, const Encoding
             const int first = int(i) * blockRows;
             Block b = DeflateBlock(bitmap, e, first, std::min(h, first + blockRows));
             lock.lock();
+            wayOf[i] = int8_t(b.way);
+            joined.notify_all();
+            if (i > 0) {
+                // The block before was taken first and is being deflated: its way comes soon.
+                joined.wait(lock, [&] { return failed || wayOf[i - 1] >= 0; });
+                const Way before = Way(wayOf[i - 1]);
+                if (!failed && before != b.dictionaryWay) {
+                    lock.unlock();
+                    MakePiece(bitmap, e, b.way, before, b.piece);
+                    b.dictionaryWay = before;
+                    lock.lock();
+                }
+            }
             done[i % kBlocksAhead] = std::move(b);
             if (joining)
                 return;  // the thread joining takes it in its turn
