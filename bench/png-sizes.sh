@@ -57,7 +57,7 @@ im.convert('RGB').save('blocks24.bmp')
 PY
 for s in nes:nes md:megadrive md-level:megadrive; do
     name=${s%%:*}
-    "$GESSO" tilemap "$name.bmp" "$name.xml" "$name.map" --system "${s#*:}" >/dev/null
+    "$GESSO" tilemap "$name.bmp" "$name.xml" "$name.map" --system "${s#*:}" >/dev/null 2>&1
 done
 for m in nes md md-level; do
     "$GESSO" render "$m.map" "$m-render.png"
