@@ -188,6 +188,31 @@ void Linked()
     map.SaveFile(inScratch("blocks.map"));
     move("blocks.map", "map");
 
+    // The map editors' maps over the picture beside them, in each encoding, and a console map's.
+    const std::string tileset = "<tileset firstgid=\"1\" name=\"b\" tilewidth=\"4\" tileheight=\"4\" margin=\"1\" "
+                                "spacing=\"2\"><tileoffset x=\"-1\" y=\"2\"/><image source=\"b.bmp\" trans=\"000000\"/></tileset>";
+    auto tmx = [&](const std::string& name, const std::string& data, const std::string& extra) {
+        std::ofstream(scratch / name) << "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"3\" "
+                                         "height=\"2\" tilewidth=\"4\" tileheight=\"4\"" + extra + ">" + tileset +
+                                             "<layer name=\"A\" width=\"3\" height=\"2\" opacity=\"0.5\" offsetx=\"3\">" +
+                                             data + "</layer><objectgroup name=\"O\"><object x=\"1\" y=\"2\" width=\"3\" "
+                                             "height=\"4\"/><object x=\"1\" y=\"1\"><polygon points=\"0,0 3,4\"/></object>"
+                                             "</objectgroup></map>\n";
+        move(name.c_str(), "tmx");
+    };
+    tmx("csv.tmx", "<data encoding=\"csv\">1,2,2147483651,0,4,1073741829</data>", "");
+    tmx("xml.tmx", "<data><tile gid=\"1\"/><tile gid=\"2\"/><tile/><tile gid=\"3\"/><tile/><tile/></data>", "");
+    tmx("zlib.tmx", "<data encoding=\"base64\" compression=\"zlib\">eJxjZGBgYAJiZgYIYGRgaGAB0gADIACM</data>", "");
+    tmx("chunks.tmx", "<data encoding=\"csv\"><chunk x=\"-2\" y=\"0\" width=\"2\" height=\"1\">1,2</chunk>"
+                      "<chunk x=\"1\" y=\"1\" width=\"1\" height=\"1\">3</chunk></data>", " infinite=\"1\"");
+    std::ofstream(scratch / "map.tmj")
+        << R"({"type":"map","orientation":"orthogonal","width":2,"height":2,"tilewidth":4,"tileheight":4,)"
+           R"("tilesets":[{"firstgid":1,"name":"b","tilewidth":4,"tileheight":4,"image":"b.bmp"}],)"
+           R"("layers":[{"type":"tilelayer","name":"A","width":2,"height":2,"data":[1,2,3,0]},)"
+           R"({"type":"group","name":"G","layers":[{"type":"tilelayer","name":"Frame 1","width":2,"height":2,)"
+           R"("encoding":"base64","data":"AQAAAAIAAAADAAAAAAAAAA=="}]}]})";
+    move("map.tmj", "tmj");
+
     CAnimation a;
     a.background = inScratch("b.bmp");
     a.spriteFiles = {inScratch("b.bmp")};

@@ -17,9 +17,9 @@ struct CCommand {
 
 // One row per command; a new command (render) is one more row.
 constexpr CCommand kCommands[] = {
-    {"convert", "convert [--charset] [--grid W,H] [--partial] [--strict] [--compact-cells] IN OUT", RunConvert},
+    {"convert", "convert [--charset] [--grid W,H] [--partial] [--strict] [--compact-cells] [--layer NAME] IN OUT", RunConvert},
     {"info", "info [--charset] [--grid W,H] [--partial] IN", RunInfo},
-    {"render", "render [--zoom N/D] [--size W,H] [--scroll X,Y] [--frame K] [--grid] [--text] [--attributes] [--select] [--partial] IN OUT",
+    {"render", "render [--zoom N/D] [--size W,H] [--scroll X,Y] [--frame K] [--grid] [--text] [--attributes] [--select] [--hide-layer NAME] [--partial] IN OUT",
      RunRender},
     {"tilemap", "tilemap IN OUT-CHARSET OUT-MAP [--system NAME] [--no-flip] [--no-dedupe] [--block W,H] [--palette FILE] [--colour-zero #RRGGBB] [--partial]", RunTileMap},
     {"check", "check [--system NAME] [--charset] [--frame K] [--all] [--partial] IN", RunCheck},

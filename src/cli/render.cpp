@@ -20,6 +20,7 @@ namespace {
 constexpr COptionSpec kRenderOptions[] = {
     {"--zoom", true}, {"--size", true}, {"--scroll", true}, {"--frame", true},
     {"--grid", false}, {"--text", false}, {"--attributes", false}, {"--select", false}, {"--partial", false},
+    {"--hide-layer", true},
 };
 
 // The largest zoom numerator or denominator: 8/1 and 1/8 are the editor's extremes.
@@ -110,6 +111,23 @@ int RunRender(std::span<char* const> args)
 
     if (a.Has("--select"))
         SelectEveryObject(doc);
+    // Layers left out of the picture, as the map editor's rasterizer leaves them: gone from the
+    // stack, so that the picture is the size of what is drawn.
+    for (const auto& [option, name] : a.options) {
+        if (option != "--hide-layer")
+            continue;
+        bool found = false;
+        for (size_t i = 1; i < doc.m_layers.size(); ++i)
+            if (doc.m_layers[i] && std::string(doc.m_layers[i]->m_strName) == name) {
+                delete doc.m_layers[i];
+                doc.m_layers.erase(doc.m_layers.begin() + std::ptrdiff_t(i));
+                found = true;
+                break;
+            }
+        if (!found)
+            return UsageError("render", "--hide-layer names no layer of IN: \"" + name + "\"");
+    }
+    doc.UpdateDocumentSize();
 
     CRenderOptions options;
     options.zoomNum = num;

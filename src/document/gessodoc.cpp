@@ -14,6 +14,7 @@
 #include "host/hostservices.h"
 #include "host/view.h"
 #include "host/winapp.h"
+#include "layers/animationlayer.h"
 #include "layers/layer.h"
 #include "layers/maplayer.h"
 #include "model/loadcontext.h"
@@ -353,8 +354,35 @@ HRESULT AddMapLayers(CGessoDoc& doc, const CFilePath& path, CLayer* (*maker)(CGe
     uint32_t background = 0;
     if (const std::string& c = layers.backgroundcolor; c.size() == 7 || c.size() == 9)
         background = 0xFF000000u | uint32_t(std::strtoul(c.c_str() + c.size() - 6, nullptr, 16));
-    // TODO: object layers are read but not shown; they open as object maps over the tiles.
     for (auto it = layers.layers.rbegin(); it != layers.layers.rend(); ++it) {
+        if (it->kind == CStackLayer::Kind::Objects && it->objects) {
+            // An object layer is an object map over the tiles, at its layer's offset.
+            // TODO: tile objects show no picture yet; they keep their tile for writing back.
+            auto* layer = dynamic_cast<CAnimationLayer*>(maker(&doc, DocumentKind::ObjectMap));
+            if (!layer)
+                continue;
+            doc.m_layers.insert(doc.m_layers.begin(), layer);
+            layer->m_animation.frames = it->objects->frames;
+            for (CFrame& frame : layer->m_animation.frames) {
+                for (CBox& b : frame.boxes) {
+                    b.x += it->offsetx;
+                    b.y += it->offsety;
+                }
+                for (CSprite& sprite : frame.sprites) {
+                    sprite.x += it->offsetx;
+                    sprite.y += it->offsety;
+                }
+                for (CPath& path : frame.paths)
+                    for (CPathPoint& point : path.points) {
+                        point.x += it->offsetx;
+                        point.y += it->offsety;
+                    }
+            }
+            layer->m_animation.filePath = path;
+            layer->m_strName = it->name.c_str();
+            layer->m_nState = it->visible ? CLayer::Normal : CLayer::Hidden;
+            continue;
+        }
         if (it->kind != CStackLayer::Kind::Tiles || !it->map)
             continue;
         auto* layer = dynamic_cast<CMapLayer*>(maker(&doc, DocumentKind::Map));

@@ -234,6 +234,15 @@ std::string JsonScalar(const nlohmann::json& v)
     return {};
 }
 
+// A member as text, or def when the object has none; never throws, whatever the member holds.
+std::string Member(const nlohmann::json& j, const char* key, const std::string& def = {})
+{
+    if (!j.is_object())
+        return def;
+    auto it = j.find(key);
+    return it == j.end() ? def : JsonScalar(*it);
+}
+
 void JsonProperties(const nlohmann::json& list, CXmlNode& into)
 {
     if (!list.is_array())
@@ -245,7 +254,7 @@ void JsonProperties(const nlohmann::json& list, CXmlNode& into)
             continue;
         CXmlNode& e = props.children.emplace_back();
         e.name = "property";
-        e.attributes.emplace_back("name", JsonScalar(p.value("name", nlohmann::json())));
+        e.attributes.emplace_back("name", Member(p, "name"));
         if (p.contains("type"))
             e.attributes.emplace_back("type", JsonScalar(p["type"]));
         if (p.contains("value"))
@@ -267,7 +276,7 @@ void JsonData(const nlohmann::json& layer, const nlohmann::json& data, CXmlNode&
         }
         into.text = std::move(text);
     } else if (data.is_string()) {
-        into.attributes.emplace_back("encoding", layer.value("encoding", std::string("base64")));
+        into.attributes.emplace_back("encoding", Member(layer, "encoding", "base64"));
         if (layer.contains("compression"))
             into.attributes.emplace_back("compression", JsonScalar(layer["compression"]));
         into.text = data.get<std::string>();
@@ -286,8 +295,8 @@ void JsonTileset(const nlohmann::json& j, CXmlNode& ts)
     if (j.contains("tileoffset") && j["tileoffset"].is_object()) {
         CXmlNode& o = ts.children.emplace_back();
         o.name = "tileoffset";
-        o.attributes.emplace_back("x", JsonScalar(j["tileoffset"].value("x", nlohmann::json(0))));
-        o.attributes.emplace_back("y", JsonScalar(j["tileoffset"].value("y", nlohmann::json(0))));
+        o.attributes.emplace_back("x", Member(j["tileoffset"], "x", "0"));
+        o.attributes.emplace_back("y", Member(j["tileoffset"], "y", "0"));
     }
     if (j.contains("image")) {
         CXmlNode& im = ts.children.emplace_back();
@@ -318,9 +327,9 @@ bool JsonObject(const nlohmann::json& j, CXmlNode& o)
     for (const char* key : {"id", "name", "type", "class", "x", "y", "width", "height", "rotation", "gid"})
         if (j.contains(key))
             o.attributes.emplace_back(key, JsonScalar(j[key]));
-    if (j.value("point", false))
+    if (Member(j, "point") == "1")
         o.children.emplace_back().name = "point";
-    if (j.value("ellipse", false))
+    if (Member(j, "ellipse") == "1")
         o.children.emplace_back().name = "ellipse";
     for (const char* shape : {"polygon", "polyline"})
         if (j.contains(shape) && j[shape].is_array()) {
@@ -330,7 +339,7 @@ bool JsonObject(const nlohmann::json& j, CXmlNode& o)
                     continue;
                 if (!points.empty())
                     points.push_back(' ');
-                points += JsonScalar(p.value("x", nlohmann::json(0))) + "," + JsonScalar(p.value("y", nlohmann::json(0)));
+                points += Member(p, "x", "0") + "," + Member(p, "y", "0");
             }
             CXmlNode& e = o.children.emplace_back();
             e.name = shape;
@@ -345,7 +354,7 @@ bool JsonLayer(const nlohmann::json& j, CXmlNode& out, int depth)
 {
     if (depth > kJsonDepth || !j.is_object())
         return false;
-    const std::string type = j.value("type", std::string());
+    const std::string type = Member(j, "type");
     out.name = type == "tilelayer" ? "layer" : type;
     for (const char* key : {"id", "name", "width", "height", "opacity", "visible", "offsetx", "offsety", "tintcolor",
                             "x", "y"})
@@ -423,6 +432,7 @@ struct CRawLayer {
     std::vector<CMapProperty> properties;
     bool objects = false;
     std::shared_ptr<CAnimation> objectMap;
+    std::shared_ptr<const CXmlNode> source;
     // Tile layers: ids over the map's extent, row by row.
     std::vector<uint32_t> gids;
     // The group holding the layer, when it holds frames ("Frame 1", ...): its name.
@@ -474,14 +484,14 @@ HRESULT Reader::TileSet(const CXmlNode& node, const std::string& namingFile, int
     set.name = node.Text("name");
     set.tilewidth = IntAttr(node, "tilewidth");
     set.tileheight = IntAttr(node, "tileheight");
-    set.spacing = std::max(IntAttr(node, "spacing"), 0);
-    set.margin = std::max(IntAttr(node, "margin"), 0);
+    set.spacing = std::clamp(IntAttr(node, "spacing"), 0, int32_t(kMaxSide));
+    set.margin = std::clamp(IntAttr(node, "margin"), 0, int32_t(kMaxSide));
     set.columns = IntAttr(node, "columns");
     set.tilecount = IntAttr(node, "tilecount");
     set.properties = PropertiesOf(node);
     if (const CXmlNode* o = node.Child("tileoffset")) {
-        set.offsetx = IntAttr(*o, "x");
-        set.offsety = IntAttr(*o, "y");
+        set.offsetx = std::clamp(IntAttr(*o, "x"), -int32_t(kMaxSide), int32_t(kMaxSide));
+        set.offsety = std::clamp(IntAttr(*o, "y"), -int32_t(kMaxSide), int32_t(kMaxSide));
     }
     const CXmlNode* image = node.Child("image");
     if (!image) {
@@ -652,6 +662,7 @@ void Reader::Objects(const CXmlNode& group, CRawLayer& r)
     }
     r.objects = true;
     r.objectMap = std::move(objects);
+    r.source = std::make_shared<const CXmlNode>(group);
 }
 
 HRESULT Reader::Layers(const CXmlNode& parent, int32_t offsetx, int32_t offsety, double opacity, bool visible,
@@ -754,7 +765,11 @@ HRESULT Reader::Map(const CXmlNode& map)
                 nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
                 if (j.is_discarded() || !j.is_object())
                     return RefuseFile("the tileset \"" + *source + "\" is not JSON");
-                JsonTileset(j, root);
+                try {
+                    JsonTileset(j, root);
+                } catch (const nlohmann::json::exception&) {
+                    return RefuseFile("the tileset \"" + *source + "\" is not a tileset");
+                }
             } else if (!ParseXmlTree(bytes, &root, &why) || root.name != "tileset") {
                 return RefuseFile("the tileset \"" + *source + "\" cannot be read: " + (why.empty() ? "it is not a tileset" : why));
             }
@@ -945,6 +960,7 @@ HRESULT Reader::Finish()
         if (r.objects) {
             layer.kind = CStackLayer::Kind::Objects;
             layer.objects = r.objectMap;
+            layer.source = r.source;
             out.layers.push_back(std::move(layer));
             continue;
         }
@@ -1001,11 +1017,23 @@ HRESULT LoadTree(CMapLayers& layers, const CFilePath& path, bool json)
             nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
             if (j.is_discarded() || !j.is_object())
                 return RefuseFile("it is not JSON");
-            if (j.value("type", std::string()) != "map")
+            if (Member(j, "type") != "map")
                 return RefuseFile("its JSON is not a map of the map editors");
-            if (!JsonMap(j, root))
+            // Members of unexpected types are taken as text above; anything else the library
+            // throws on refuses the file.
+            bool nested = false;
+            try {
+                nested = !JsonMap(j, root);
+            } catch (const nlohmann::json::exception&) {
+                return RefuseFile("its JSON is not a map of the map editors");
+            }
+            if (nested)
                 return RefuseFile("its layers nest deeper than Gesso reads");
         } else {
+            const size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+            const size_t first = bytes.find_first_not_of(" \t\r\n", start);
+            if (first == std::string::npos || bytes[first] != '<')
+                return RefuseFile("it is not an XML file");
             std::string why;
             if (!ParseXmlTree(bytes, &root, &why))
                 return RefuseFile(why);
@@ -1185,6 +1213,81 @@ void WriteXmlProperties(std::string& out, const std::vector<CMapProperty>& props
     out += indent + "</properties>\n";
 }
 
+// An element as XML, its attributes and children as read.
+void WriteNode(std::string& out, const CXmlNode& n, const std::string& indent)
+{
+    out += indent + "<" + n.name;
+    for (const auto& [k, v] : n.attributes)
+        out += " " + k + "=\"" + EscapeXml(v) + "\"";
+    std::string text = n.text;
+    text.erase(0, text.find_first_not_of(" \t\r\n"));
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    if (n.children.empty() && text.empty()) {
+        out += "/>\n";
+        return;
+    }
+    out += ">";
+    if (!text.empty())
+        out += EscapeXml(text);
+    if (!n.children.empty()) {
+        out += "\n";
+        for (const CXmlNode& c : n.children)
+            WriteNode(out, c, indent + " ");
+        out += indent;
+    }
+    out += "</" + n.name + ">\n";
+}
+
+// An attribute's value as the JSON forms write it: numbers as numbers, the rest as text.
+nlohmann::json JsonValue(const std::string& v)
+{
+    if (v.empty())
+        return v;
+    int64_t i = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), i);
+    if (ec == std::errc() && p == v.data() + v.size())
+        return i;
+    double d = 0;
+    auto [q, ec2] = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (ec2 == std::errc() && q == v.data() + v.size() && std::isfinite(d))
+        return d;
+    return v;
+}
+
+nlohmann::json JsonPropertiesOf(const CXmlNode& n)
+{
+    nlohmann::json a = nlohmann::json::array();
+    for (const CMapProperty& p : PropertiesOf(n))
+        a.push_back({{"name", p.name}, {"type", p.type.empty() ? "string" : p.type}, {"value", p.value}});
+    return a;
+}
+
+// An object of an object layer as the JSON forms write it.
+nlohmann::json JsonObjectOf(const CXmlNode& o)
+{
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [k, v] : o.attributes)
+        j[k] = k == "name" || k == "type" || k == "class" || k == "template" ? nlohmann::json(v) : JsonValue(v);
+    if (j.contains("visible"))
+        j["visible"] = o.Text("visible") != "0";
+    for (const CXmlNode& c : o.children) {
+        if (c.name == "point" || c.name == "ellipse") {
+            j[c.name] = true;
+        } else if (c.name == "polygon" || c.name == "polyline") {
+            nlohmann::json points = nlohmann::json::array();
+            std::istringstream words(c.Text("points"));
+            std::string pair;
+            while (words >> pair)
+                if (const size_t comma = pair.find(','); comma != std::string::npos)
+                    points.push_back({{"x", DoubleOf(pair.substr(0, comma), 0)}, {"y", DoubleOf(pair.substr(comma + 1), 0)}});
+            j[c.name] = points;
+        } else if (c.name == "properties") {
+            j["properties"] = JsonPropertiesOf(o);
+        }
+    }
+    return j;
+}
+
 HRESULT WriteText(const CFilePath& path, const std::string& text)
 {
     CBinaryFile file;
@@ -1250,9 +1353,20 @@ HRESULT SaveTmx(const CMapLayers& layers, const CFilePath& path)
         if (l.kind == CStackLayer::Kind::Objects) {
             out += " <objectgroup id=\"" + std::to_string(nextId++) + "\" name=\"" + EscapeXml(l.name) + "\"";
             if (!l.visible) out += " visible=\"0\"";
+            if (l.opacity < 1.0) out += " opacity=\"" + Number(l.opacity) + "\"";
+            if (l.offsetx) out += " offsetx=\"" + std::to_string(l.offsetx) + "\"";
+            if (l.offsety) out += " offsety=\"" + std::to_string(l.offsety) + "\"";
+            if (l.source)
+                for (const auto& [k, v] : l.source->attributes)
+                    if (k == "color" || k == "tintcolor" || k == "draworder")
+                        out += " " + k + "=\"" + EscapeXml(v) + "\"";
             out += ">\n";
             WriteXmlProperties(out, l.properties, "  ");
-            if (l.objects && !l.objects->frames.empty()) {
+            if (l.source) {
+                for (const CXmlNode& o : l.source->children)
+                    if (o.name == "object")
+                        WriteNode(out, o, "  ");
+            } else if (l.objects && !l.objects->frames.empty()) {
                 const CFrame& f = l.objects->frames.front();
                 for (const CBox& b : f.boxes)
                     out += "  <object x=\"" + std::to_string(b.x) + "\" y=\"" + std::to_string(b.y) + "\" width=\"" +
@@ -1343,7 +1457,11 @@ HRESULT SaveTmj(const CMapLayers& layers, const CFilePath& path)
     for (const CStackLayer& l : layers.layers) {
         if (l.kind == CStackLayer::Kind::Objects) {
             json objects = json::array();
-            if (l.objects && !l.objects->frames.empty()) {
+            if (l.source) {
+                for (const CXmlNode& o : l.source->children)
+                    if (o.name == "object")
+                        objects.push_back(JsonObjectOf(o));
+            } else if (l.objects && !l.objects->frames.empty()) {
                 const CFrame& f = l.objects->frames.front();
                 for (const CBox& b : f.boxes)
                     objects.push_back({{"x", b.x}, {"y", b.y}, {"width", b.sizex}, {"height", b.sizey}});
@@ -1359,7 +1477,9 @@ HRESULT SaveTmj(const CMapLayers& layers, const CFilePath& path)
                 }
             }
             json g = {{"type", "objectgroup"}, {"id", nextId++}, {"name", l.name}, {"visible", l.visible},
-                      {"opacity", l.opacity}, {"objects", objects}};
+                      {"opacity", l.opacity}, {"x", 0}, {"y", 0}, {"objects", objects}};
+            if (l.offsetx) g["offsetx"] = l.offsetx;
+            if (l.offsety) g["offsety"] = l.offsety;
             if (!l.properties.empty()) g["properties"] = props(l.properties);
             list.push_back(std::move(g));
             continue;

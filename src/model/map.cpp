@@ -56,7 +56,14 @@ const CFileFormat<CMapAnimation> kMapFormats[] = {
      [](CMapAnimation& m, const CFilePath& f) { return SaveMapFile(m, f); }},
     {".tilemap", nullptr, [](CMapAnimation& m, const CFilePath& f) { return LoadTileMapPlanes(m, f); },
      [](CMapAnimation& m, const CFilePath& f) { return SaveTileMapPlanes(m, f); }},
-    {nullptr, IsMapLayersFile, LoadLayersFile, SaveLayersFile},
+    {".tmx", nullptr, LoadLayersFile, SaveLayersFile},
+    {".tmj", nullptr, LoadLayersFile, SaveLayersFile},
+    // ".tmx.gz", and a ".json" file whose root is a map.
+    {nullptr,
+     [](const CFilePath& f) {
+         return IsMapLayersFile(f) && !f.ExtensionIs(std::string_view(".tmx")) && !f.ExtensionIs(std::string_view(".tmj"));
+     },
+     LoadLayersFile, SaveLayersFile},
     {".json", nullptr, LoadJsonMap, [](CMapAnimation& m, const CFilePath& f) { return SaveJsonMap(m, f); }},
 };
 

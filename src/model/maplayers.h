@@ -9,6 +9,7 @@
 #include "io/filepath.h"
 #include "io/result.h"
 #include "model/tilesets.h"
+#include "xml/xmltree.h"
 
 class CAnimation;
 class CMapAnimation;
@@ -25,6 +26,9 @@ struct CStackLayer {
     std::vector<CMapProperty> properties;
     std::shared_ptr<CMapAnimation> map;   // a tile layer; frames come from a group of "Frame N" layers
     std::shared_ptr<CAnimation> objects;  // an object layer
+    // The object layer as the file held it, in the XML's shape: its objects are written back from
+    // it, every attribute and property kept.
+    std::shared_ptr<const CXmlNode> source;
 };
 
 // Bottom first, as the file lists them.

@@ -215,8 +215,8 @@ HRESULT LoadTileSetImage(CTileSet& set, const CFilePath& picture)
     // What the file leaves out follows from the picture.
     const int64_t stepX = int64_t(set.tilewidth) + set.spacing, stepY = int64_t(set.tileheight) + set.spacing;
     if (stepX > 0 && stepY > 0 && set.tilewidth > 0 && set.tileheight > 0) {
-        const int64_t columns = (int64_t(set.width) - 2 * set.margin + set.spacing) / stepX;
-        const int64_t rows = (int64_t(set.height) - 2 * set.margin + set.spacing) / stepY;
+        const int64_t columns = (int64_t(set.width) - 2 * int64_t(set.margin) + set.spacing) / stepX;
+        const int64_t rows = (int64_t(set.height) - 2 * int64_t(set.margin) + set.spacing) / stepY;
         // The picture decides the columns, as the map editors take it whatever the file says.
         if (columns > 0 || set.columns <= 0)
             set.columns = int32_t(std::clamp<int64_t>(columns, 0, kMaxSide));

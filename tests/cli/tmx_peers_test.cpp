@@ -95,7 +95,10 @@ TEST_P(TmxExamples, RendersAsTheMapEditorRendersIt)
     const fs::path theirs = dir.path() / "theirs.png";
     std::string hide = c.hidden ? std::string(" --hide-layer ") + interop::Quote(std::string(c.hidden)) : std::string();
     ASSERT_EQ(Peer("tmxrasterizer" + hide + " " + interop::Quote(forPeer) + " " + interop::Quote(theirs)), 0);
-    const CliRun run = RunCli(dir, {"render", map.string(), (dir.path() / "ours.png").string()});
+    std::vector<std::string> args = {"render", map.string(), (dir.path() / "ours.png").string()};
+    if (c.hidden)
+        args.insert(args.end(), {"--hide-layer", c.hidden});
+    const CliRun run = RunCli(dir, args);
     ASSERT_EQ(run.status, 0) << run.err;
     ExpectSamePixels(dir.path() / "ours.png", theirs, {c.skip});
 }

@@ -18,10 +18,12 @@
 #include "formats/png.h"
 #include "formats/tga.h"
 #include "formats/zxscreen.h"
+#include "formats/tmx.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/loaderror.h"
 #include "model/map.h"
+#include "model/maplayers.h"
 #include "model/objectmap.h"
 #include "model/palette.h"
 #include "model/systemcolours.h"
@@ -63,6 +65,19 @@ const std::map<std::string, std::function<HRESULT(const CFilePath&)>>& Samples()
              map.maps.resize(1);
              map.maps[0].SetSize(2, 2);
              return SaveMapFile(map, p);
+         }},
+        // The map editors' maps of a map of no blocks: nothing but the map's own file.
+        {"level.tmx", [](const CFilePath& p) {
+             CMapAnimation map;
+             map.maps.resize(1);
+             map.maps[0].SetSize(2, 2);
+             return SaveTmx(MapLayersOf(map, "Map"), p);
+         }},
+        {"level.tmj", [](const CFilePath& p) {
+             CMapAnimation map;
+             map.maps.resize(1);
+             map.maps[0].SetSize(2, 2);
+             return SaveTmj(MapLayersOf(map, "Map"), p);
          }},
         {"scene.frk", [](const CFilePath& p) {
              CAnimation a;
@@ -165,6 +180,12 @@ const std::vector<Reader>& Readers()
          [](const std::string&, const std::string& bytes) {
              return "a ZX Spectrum screen is 6912 bytes, and this file is " + std::to_string(bytes.size());
          }},
+        {"Tmx", "tmx", [](const CFilePath& p) { CMapLayers m; return LoadTmx(m, p); }, {"level.tmx"}, "",
+         [](const std::string& sample, const std::string&) -> std::string {
+             return sample == "picture.xml" ? "it is not a map of the map editors (its root is not a map)"
+                                            : "it is not an XML file";
+         }},
+        {"Tmj", "tmj", [](const CFilePath& p) { CMapLayers m; return LoadTmj(m, p); }, {"level.tmj"}, "it is not JSON"},
         // The Gameboy Color's map planes are raw bytes too, read as cells whatever they hold.
         // Character sets are raw bytes with no mark: any file of a character or more reads as one,
         // so that reader is no row here; its files are samples for the others.

@@ -16,6 +16,7 @@
 #include "model/loaderror.h"
 #include "model/map.h"
 #include "model/maplayers.h"
+#include "model/objectmap.h"
 #include "model/typeregistry.h"
 #include "support/casename.h"
 #include "support/scratchdir.h"
@@ -355,6 +356,40 @@ TEST_F(TmxTest, LayerIsChosenByNameAndTheOthersAreNamed)
     Open(p, none, "Roof");
     EXPECT_EQ(none.hr, E_FAIL);
     EXPECT_EQ(none.reason, "the map has no tile layer \"Roof\"");
+}
+
+TEST_F(TmxTest, ObjectLayersGoBackWithEveryAttributeAndProperty)
+{
+    const std::string objects =
+        "<objectgroup name=\"Things\" offsety=\"3\"><object id=\"5\" name=\"Exit\" type=\"exit\" x=\"16\" y=\"8\" "
+        "width=\"4\" height=\"2\"><properties><property name=\"to\" value=\"level2\"/></properties></object>"
+        "<object id=\"6\" x=\"1.5\" y=\"2\"><polyline points=\"0,0 4,4\"/></object>"
+        "<object id=\"7\" x=\"9\" y=\"9\"><point/></object></objectgroup>";
+    const auto p = Write("m.tmx", Map(2, 1, Tileset("tiles.png") + Layer("L", 2, 1, DataOf({1, 2}, "csv")) + objects));
+    for (const char* out : {"out.tmx", "out.tmj"}) {
+        CMapLayers layers, back;
+        ASSERT_EQ(LoadMapLayers(layers, PathOf(p)), S_OK);
+        ASSERT_EQ(SaveMapLayers(layers, PathOf(dir.path() / out)), S_OK);
+        CFileErrorScope scope;
+        ASSERT_EQ(LoadMapLayers(back, PathOf(dir.path() / out)), S_OK) << FileErrorReason();
+        ASSERT_EQ(back.layers.size(), 2u) << out;
+        const CStackLayer& things = back.layers[1];
+        EXPECT_EQ(things.name, "Things");
+        EXPECT_EQ(things.offsety, 3);
+        ASSERT_TRUE(things.objects);
+        const CFrame& f = things.objects->frames.at(0);
+        ASSERT_EQ(f.boxes.size(), 1u) << out;
+        EXPECT_EQ(f.boxes[0].x, 16);
+        EXPECT_EQ(f.boxes[0].sizex, 4);
+        ASSERT_EQ(f.paths.size(), 1u) << out;
+        EXPECT_EQ(f.paths[0].points.at(1).x, 6);  // 1.5 rounds to 2, and 4 on from there
+        EXPECT_EQ(f.sprites.size(), 1u);
+        const CXmlNode& exit = things.source->children.at(0);
+        EXPECT_EQ(exit.Text("name"), "Exit") << out;
+        EXPECT_EQ(exit.Text("type"), "exit") << out;
+        ASSERT_NE(exit.Child("properties"), nullptr) << out;
+        EXPECT_EQ(exit.Child("properties")->children.at(0).Text("value"), "level2") << out;
+    }
 }
 
 // ---- Refusals
