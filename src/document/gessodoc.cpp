@@ -391,6 +391,8 @@ HRESULT AddMapLayers(CGessoDoc& doc, const CFilePath& path, CLayer* (*maker)(CGe
         doc.m_layers.insert(doc.m_layers.begin(), layer);
         CopyMapAnimation(layer->m_map, *it->map);
         layer->m_map.filePath = path;
+        layer->m_map.layersFile = path;
+        layer->m_map.layersInFile = int32_t(layers.layers.size());
         layer->m_map.layerName = it->name;
         layer->m_map.offsetx = it->offsetx;
         layer->m_map.offsety = it->offsety;

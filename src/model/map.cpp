@@ -9,6 +9,7 @@
 #include "formats/jsonform.h"
 #include "formats/mapfile.h"
 #include "formats/tilemapplanes.h"
+#include "io/hostfile.h"
 #include "model/maplayers.h"
 #include "model/bitmap.h"
 #include "model/charset.h"
@@ -17,6 +18,7 @@
 #include "model/loadcontext.h"
 #include "model/loaderror.h"
 #include "model/loadguard.h"
+#include "model/tilesets.h"
 #include "model/typeregistry.h"
 #include "xml/xmlreader.h"
 #include "xml/xmlwriter.h"
@@ -39,11 +41,35 @@ HRESULT LoadLayersFile(CMapAnimation& map, const CFilePath& path)
     CMapLayers layers;
     if (HRESULT hr = LoadMapLayers(layers, path); FAILED(hr))
         return hr;
-    return MapOfLayer(layers, map.layerName, map);
+    if (HRESULT hr = MapOfLayer(layers, map.layerName, map); FAILED(hr))
+        return hr;
+    map.layersFile = path;
+    if (map.layerName.empty())
+        map.layerName = layers.TileLayer({})->name;
+    return S_OK;
 }
 
 HRESULT SaveLayersFile(CMapAnimation& map, const CFilePath& path)
 {
+    // A map of the map editors' tiles (not one written from a console map, whose tilesets are
+    // made anew) goes back into its file among the other layers.
+    if (!map.layersFile.name.empty() && !map.layerName.empty() && std::dynamic_pointer_cast<CTileSets>(map.blockSource) &&
+        PathKey(hostfile::FullPathOnDisk(map.layersFile.Join())) == PathKey(hostfile::FullPathOnDisk(path.Join()))) {
+        CMapLayers layers;
+        {
+            CLoadContext context;
+            CFileErrorScope reading;
+            if (FAILED(LoadMapLayers(layers, path)))
+                layers = CMapLayers();
+            reading.Discard();
+        }
+        for (CStackLayer& l : layers.layers)
+            if (l.kind == CStackLayer::Kind::Tiles && l.name == map.layerName && l.map) {
+                // The other layers as the file holds them; this one as the map now is.
+                l.map = MapLayersOf(map, map.layerName).layers.front().map;
+                return SaveMapLayers(layers, path);
+            }
+    }
     return SaveMapLayers(MapLayersOf(map, map.layerName), path);
 }
 

@@ -88,6 +88,10 @@ public:
     double opacity = 1.0;
     uint32_t background = 0;                        // 0xFFRRGGBB drawn under the cells; 0 for none
     std::string layerName;
+    // The map editors' file the map is that layer of: saved over it, the map replaces its layer
+    // there and the file's other layers stay.
+    CFilePath layersFile;
+    int32_t layersInFile = 0;   // the layers of every kind that file holds, when the editor opened it
 };
 
 // Every field of from, the sources shared; for a layer's own model made from a file's layer.

@@ -7,6 +7,8 @@
 #include "formats/rasterrows.h"
 #include "io/wstring.h"
 #include "model/bitmap.h"
+#include "io/hostfile.h"
+#include "model/loaderror.h"
 #include "model/map.h"
 #include "model/maplayers.h"
 #include "model/objectmap.h"
@@ -99,6 +101,14 @@ void BitmapWarnings(const CBitmapData& b, const CFilePath& path, CWarnings& out)
 // A ".map" or ".blk" file packs each cell as the map's system does and keeps attributes as bytes.
 void MapWarnings(const CMapAnimation& map, const CFilePath& path, CWarnings& out)
 {
+    // One layer of a map of the map editors, written anywhere but over its own file, leaves the
+    // file's other layers behind.
+    if (map.layersInFile > 1 && !map.layersFile.name.empty() &&
+        PathKey(hostfile::FullPathOnDisk(map.layersFile.Join())) != PathKey(hostfile::FullPathOnDisk(path.Join())))
+        out.Lost("only the layer \"" + map.layerName + "\" is written; " +
+                 (map.layersInFile == 2 ? std::string("the other layer of \"") + DisplayName(map.layersFile) + "\" is not"
+                                        : "the other " + std::to_string(map.layersInFile - 1) + " layers of \"" +
+                                              DisplayName(map.layersFile) + "\" are not"));
     // The map editors' files keep every field of a cell but the attribute without an attribute set.
     if (!IsMapExtension(path) || IsMapLayersFile(path))
         return;

@@ -1,0 +1,113 @@
+// A map of the map editors opens as its stack of layers, and Save over it keeps the layers not edited.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/standin.h"
+#include "host/hostservices.h"
+#include "layers/animationlayer.h"
+#include "layers/maplayer.h"
+#include "model/bitmap.h"
+#include "model/loadcontext.h"
+#include "model/maplayers.h"
+#include "support/scratchdir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MapEditorStack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxSetHostServices(&services);
+        CBitmapData tiles;
+        tiles.image.Resize(8, 4, 24);
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 4; ++y)
+                tiles.image.SetPixel(x, y, x < 4 ? 0x112233 : 0x445566);
+        ASSERT_EQ(tiles.SaveFile(PathOf(dir.path() / "tiles.png")), S_OK);
+        const std::string layer = "<layer name=\"%\" width=\"2\" height=\"1\"#><data encoding=\"csv\">1,2</data></layer>";
+        auto named = [&](const std::string& name, const std::string& extra) {
+            std::string l = layer;
+            l.replace(l.find('%'), 1, name);
+            l.replace(l.find('#'), 1, extra);
+            return l;
+        };
+        WriteBytes(dir.path() / "level.tmx",
+                   "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"4\" "
+                   "tileheight=\"4\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"4\" tileheight=\"4\"><image "
+                   "source=\"tiles.png\"/></tileset>" +
+                       named("Ground", "") + named("Shadows", " visible=\"0\" offsetx=\"2\"") +
+                       "<objectgroup name=\"Things\"><object id=\"1\" name=\"door\" x=\"1\" y=\"2\" width=\"3\" "
+                       "height=\"4\"/></objectgroup>" +
+                       named("Top", " opacity=\"0.5\"") + "</map>");
+    }
+    void TearDown() override { AfxSetHostServices(nullptr); }
+
+    ScratchDir dir;
+    CHeadlessServices services;
+    CHeadlessDocument host;
+    CGessoDoc& doc = *host.doc;
+};
+
+TEST_F(MapEditorStack, EveryLayerOpensInItsPlaceWithItsVisibility)
+{
+    const fs::path file = dir.path() / "level.tmx";
+    ASSERT_TRUE(doc.OnOpenDocument(file.c_str()));
+    ASSERT_EQ(doc.m_layers.size(), 5u);  // the Default layer under the file's four
+    std::vector<std::string> names;
+    for (const CLayer* layer : doc.m_layers)
+        names.push_back(std::string(layer->m_strName) + "/" + std::to_string(layer->m_nState));
+    EXPECT_EQ(names, (std::vector<std::string>{"Default/0", "Ground/2", "Shadows/0", "Things/2", "Top/3"}));
+    auto* shadows = dynamic_cast<CMapLayer*>(doc.m_layers[2]);
+    ASSERT_NE(shadows, nullptr);
+    EXPECT_EQ(shadows->m_map.offsetx, 2);
+    auto* top = dynamic_cast<CMapLayer*>(doc.m_layers[4]);
+    ASSERT_NE(top, nullptr);
+    EXPECT_DOUBLE_EQ(top->m_map.opacity, 0.5);
+    auto* things = dynamic_cast<CAnimationLayer*>(doc.m_layers[3]);
+    ASSERT_NE(things, nullptr);
+    ASSERT_EQ(things->m_animation.frames.at(0).boxes.size(), 1u);
+    EXPECT_EQ(doc.m_sizeDocument, CSize(8, 6));
+}
+
+TEST_F(MapEditorStack, SaveOverTheFileKeepsTheLayersNotEdited)
+{
+    const fs::path file = dir.path() / "level.tmx";
+    ASSERT_TRUE(doc.OnOpenDocument(file.c_str()));
+    auto* top = dynamic_cast<CMapLayer*>(doc.GetActiveLayer());
+    ASSERT_NE(top, nullptr);
+    top->m_map.maps[0].At(0, 0).block = 1;
+    top->m_map.maps[0].At(1, 0).flags = CMapCell::kHFlip;
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.OnSaveDocument(file.c_str()));
+    EXPECT_EQ(services.m_nMessageCount, 0);
+
+    CMapLayers back;
+    CLoadContext context;
+    ASSERT_EQ(LoadMapLayers(back, PathOf(file)), S_OK);
+    ASSERT_EQ(back.layers.size(), 4u);
+    EXPECT_EQ(back.layers[0].name, "Ground");
+    EXPECT_EQ(back.layers[0].map->maps[0].At(0, 0).block, 0);
+    EXPECT_FALSE(back.layers[1].visible);
+    EXPECT_EQ(back.layers[2].source->children.at(0).Text("name"), "door");
+    EXPECT_EQ(back.layers[3].map->maps[0].At(0, 0).block, 1);
+    EXPECT_EQ(back.layers[3].map->maps[0].At(1, 0).flags, CMapCell::kHFlip);
+    EXPECT_DOUBLE_EQ(back.layers[3].opacity, 0.5);
+}
+
+TEST_F(MapEditorStack, SaveAsAnotherFileSaysTheOtherLayersAreNotWritten)
+{
+    const fs::path file = dir.path() / "level.tmx";
+    ASSERT_TRUE(doc.OnOpenDocument(file.c_str()));
+    services.m_nAnswer = IDCANCEL;
+    EXPECT_FALSE(doc.OnSaveDocument((dir.path() / "top.map").c_str()));
+    ASSERT_EQ(services.m_nMessageCount, 1);
+    EXPECT_NE(services.m_strLastMessage.find("only the layer \"Top\" is written; the other 3 layers of"), std::string::npos)
+        << services.m_strLastMessage;
+    EXPECT_FALSE(fs::exists(dir.path() / "top.map"));
+}
+
+}  // namespace
