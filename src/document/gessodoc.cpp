@@ -1,6 +1,8 @@
 // CGessoDoc: building the layer stack from a file, saving the current layer's model, frames and status texts.
 #include "document/gessodoc.h"
 
+#include "document/layerkinds.h"
+
 #include <algorithm>
 #include <utility>
 #include <charconv>
@@ -685,11 +687,8 @@ double* CGessoDoc::GetRateField() const
     CLayer* layer = GetActiveLayer();
     if (!layer || !layer->m_pDataObject)
         return nullptr;
-    if (auto* map = dynamic_cast<CMapAnimation*>(layer->m_pDataObject))
-        return &map->speed;
-    if (auto* objectMap = dynamic_cast<CAnimation*>(layer->m_pDataObject))
-        return &objectMap->speed;
-    return nullptr;
+    const CLayerKind* kind = KindOfLayer(*layer);
+    return kind && kind->rate ? kind->rate(*layer->m_pDataObject) : nullptr;
 }
 
 double CGessoDoc::GetPlaybackRate() const

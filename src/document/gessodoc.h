@@ -247,5 +247,6 @@ public:
     static LayerMaker SetLayerMaker(LayerMaker maker);
 };
 
-// The layer a document kind opens as, owning a new, empty model; null for DocumentKind::None.
+// The layer a document kind opens as, owning a new, empty model; null for DocumentKind::None
+// (the row of its kind, document/layerkinds.h).
 CLayer* NewLayerOfKind(CGessoDoc* doc, DocumentKind kind);

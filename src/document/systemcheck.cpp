@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "document/gessodoc.h"
+#include "document/layerkinds.h"
 #include "host/view.h"
 #include "layers/layer.h"
 #include "model/bitmap.h"
@@ -15,49 +16,41 @@ constexpr size_t kMostMarks = 4096;  // places marked in the views; the list of 
 
 GUID g_lastSystem = kSystemUnknown;  // the system of the last check begun, offered for pictures
 
-const CBitmapData* PictureOf(const CLayer* layer)
+// The row of a layer that can be checked, or null.
+const CLayerKind* CheckedKind(const CLayer* layer)
 {
-    return layer ? dynamic_cast<const CBitmapData*>(layer->m_pDataObject) : nullptr;
-}
-
-const CMapAnimation* MapOf(const CLayer* layer)
-{
-    return layer ? dynamic_cast<const CMapAnimation*>(layer->m_pDataObject) : nullptr;
+    const CLayerKind* kind = layer ? KindOfLayer(*layer) : nullptr;
+    return kind && kind->check ? kind : nullptr;
 }
 
 }  // namespace
 
 bool CGessoDoc::CanCheckForSystem() const
 {
-    const CLayer* layer = GetActiveLayer();
-    return PictureOf(layer) || MapOf(layer);
+    return CheckedKind(GetActiveLayer()) != nullptr;
 }
 
 const CSystemRecord* CGessoDoc::SuggestedCheckSystem() const
 {
     if (m_pCheck)
         return &m_pCheck->System();
-    if (const CMapAnimation* map = MapOf(GetActiveLayer())) {
-        if (map->systemtype != kSystemUnknown)
-            return TypeRegistry().FindSystem(map->systemtype);
-        if (map->blockSource && map->blockSource->systemtype != kSystemUnknown)
-            return TypeRegistry().FindSystem(map->blockSource->systemtype);
-    }
+    if (const CLayer* layer = GetActiveLayer())
+        if (const CLayerKind* kind = KindOfLayer(*layer); kind && kind->system)
+            if (const CSystemRecord* own = kind->system(*layer->m_pDataObject))
+                return own;
     return g_lastSystem != kSystemUnknown ? TypeRegistry().FindSystem(g_lastSystem) : nullptr;
 }
 
 bool CGessoDoc::StartCheck(const CSystemRecord& system)
 {
     CLayer* layer = GetActiveLayer();
-    if (!PictureOf(layer) && !MapOf(layer))
+    const CLayerKind* kind = CheckedKind(layer);
+    if (!kind)
         return false;
     m_pCheck = std::make_unique<CSystemCheck>(system);
     m_pCheckLayer = layer;
     g_lastSystem = system.guid;
-    if (const CBitmapData* picture = PictureOf(layer))
-        m_pCheck->Check(*picture);
-    else
-        m_pCheck->Check(*MapOf(layer), layer->m_nFrame);
+    kind->check(*m_pCheck, *layer);
     m_rcCheckPlace.SetRectEmpty();
     RenewCheckMarks();
     InvalidateAllViews();
@@ -86,10 +79,8 @@ void CGessoDoc::UpdateCheck(const CRect& changed)
         return;
     }
     const std::vector<CRect> before = m_checkMarks;
-    if (const CBitmapData* picture = PictureOf(m_pCheckLayer))
-        m_pCheck->Update(*picture, changed);
-    else if (const CMapAnimation* map = MapOf(m_pCheckLayer))
-        m_pCheck->Update(*map, m_pCheckLayer->m_nFrame, changed);
+    if (const CLayerKind* kind = CheckedKind(m_pCheckLayer))
+        kind->recheck(*m_pCheck, *m_pCheckLayer, changed);
     RenewCheckMarks();
     // Marks that came or went outside the changed rectangle (the place past the character
     // budget moves) are repainted too.

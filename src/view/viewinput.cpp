@@ -3,6 +3,7 @@
 #include <string>
 
 #include "document/gessodoc.h"
+#include "document/layerkinds.h"
 #include "host/frame.h"
 #include "host/hostservices.h"
 #include "host/splitter.h"
@@ -71,7 +72,10 @@ std::string ActionName(const CLayer& layer)
 {
     switch (layer.m_nDrawMode) {
     case DrawMode::Select: return "Move";
-    case DrawMode::Draw: return dynamic_cast<const CBitmapData*>(layer.m_pDataObject) ? "Stroke" : "Stamp";
+    case DrawMode::Draw: {
+        const CLayerKind* kind = KindOfLayer(layer);
+        return kind ? kind->drawAction : "Stamp";
+    }
     case DrawMode::Rectangle: return "Rectangle";
     case DrawMode::ReplaceAll: return "Replace All";
     case DrawMode::Lasso: return "Lasso";
