@@ -461,6 +461,9 @@ HRESULT MakeExportData(CDataObject& model, const CSystemRecord* system, CExportD
     }
     if (chosen)
         data->systemName = chosen->name;
+    // C has no array of no elements, and no tool chain wants one.
+    if (SUCCEEDED(hr) && data->bytes.empty())
+        return RefuseFile("it holds nothing to export");
     return hr;
 }
 

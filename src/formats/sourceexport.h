@@ -57,7 +57,7 @@ std::string ExportSymbol(std::string_view name);
 // Color its two planes, the tile numbers then the attributes "_attributes") or an object
 // map (its frames' records, those of the ".box" and ".frk" files without their names). `system`
 // null takes the document's own. The symbol is made from the document's file name. E_FAIL with
-// the reason left when the data cannot be made for that system.
+// the reason left when the data cannot be made for that system, or would be no bytes at all.
 HRESULT MakeExportData(CDataObject& model, const CSystemRecord* system, CExportData* data);
 
 // The text of a source export; for C, the ".c" file that includes `headerName`.

@@ -145,7 +145,7 @@ TEST(SourceExport, GameboyColorMapIsTwoArraysOfItsPlanes)
     EXPECT_EQ(data.bytes.size(), 6u);
 }
 
-TEST(SourceExport, CharacterSetsAreTheirSystemsFileAndRefusedWithoutOne)
+TEST(SourceExport, CharacterSetsAreTheirSystemsFileAndWhatCannotBeMadeIsRefused)
 {
     ScratchDir dir;
     CCharSet set;
@@ -166,6 +166,9 @@ TEST(SourceExport, CharacterSetsAreTheirSystemsFileAndRefusedWithoutOne)
     CFileErrorScope scope;
     EXPECT_EQ(MakeExportData(set, TypeRegistry().FindSystem(kSystemAmiga), &data), E_FAIL);
     EXPECT_EQ(FileErrorReason(), "the Amiga has no character-set format; choose another system");
+    CPaletteData empty;
+    EXPECT_EQ(MakeExportData(empty, nullptr, &data), E_FAIL);
+    EXPECT_EQ(FileErrorReason(), "it holds nothing to export");
 }
 
 TEST(SourceExport, ObjectMapBoxesAreTheBoxFilesRecords)
@@ -231,6 +234,8 @@ TEST(SourceExport, ACExportNamedForItsHeaderWritesBoth)
 {
     ScratchDir dir;
     CPaletteData palette;
+    const uint32_t black = 0;
+    palette.SetColours(1, &black);
     palette.filePath.SetNarrow("/x/sea.cop");
     CExportData data;
     ASSERT_EQ(MakeExportData(palette, nullptr, &data), S_OK);
@@ -242,6 +247,8 @@ TEST(SourceExport, ACExportNamedForItsHeaderWritesBoth)
 TEST(SourceExport, ALineBreakInTheFileNameCannotEndTheHeaderComment)
 {
     CPaletteData palette;
+    const uint32_t black = 0;
+    palette.SetColours(1, &black);
     palette.filePath.SetNarrow("/x/b\nc*.cop");
     CExportData data;
     ASSERT_EQ(MakeExportData(palette, nullptr, &data), S_OK);
