@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 #include "host/framework.h"
 
@@ -238,6 +239,32 @@ TEST(CommandLine, BareFileNameOpensNothing)
     app.ParseCommandLine(info);
     EXPECT_TRUE(app.ProcessShellCommand(info));
     EXPECT_EQ(tmpl->opens, 0);
+}
+
+// A control's handler is a command handler too: what it throws is told, and the dialog goes on.
+class ThrowingDialog : public CDialog {
+public:
+    int clicks = 0;
+    void OnFail() { throw std::length_error("cannot create std::vector larger than max_size()"); }
+    void OnClick() { ++clicks; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ThrowingDialog, CDialog)
+    ON_BN_CLICKED(1201, OnFail)
+    ON_BN_CLICKED(1202, OnClick)
+END_MESSAGE_MAP()
+
+TEST(Routing, AControlHandlerThatThrowsIsToldAndTheDialogGoesOn)
+{
+    Answering services;
+    ThrowingDialog dlg;
+    dlg.NotifyControl(1201, BN_CLICKED);
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    EXPECT_EQ(services.m_strLastMessage,
+              "The command could not be finished: cannot create std::vector larger than max_size().");
+    dlg.NotifyControl(1202, BN_CLICKED);
+    EXPECT_EQ(dlg.clicks, 1);
 }
 
 // A dialog's controls held in a map.
