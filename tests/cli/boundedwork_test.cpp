@@ -168,7 +168,9 @@ TEST(CliBoundedWork, TileMapCountsMillionsOfProblemsToShowFive)
     EXPECT_NE(tilemap.err.find("gesso-cli: warning: and 4194299 more; gesso-cli check --all lists them all\n"),
               std::string::npos) << tilemap.err;
     EXPECT_LT(tilemap.peakKb, kPictureKb + kPositionsKb + kToolKb);
-    EXPECT_LT(tilemap.seconds, 10.0 * kSlower);
+    // About 3 s alone, most of it cutting the picture and filling fresh memory: beside the rest of
+    // the suite on a busy machine it has taken 10 s.
+    EXPECT_LT(tilemap.seconds, 30.0 * kSlower);
 }
 
 // An XML tiled map of the given frames, w x h cells each, every cell 0.
