@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "model/bitmap.h"
+#include "model/map.h"
+#include "model/palette.h"
 #include "model/palettepacking.h"
+#include "model/tilemapconvert.h"
 #include "model/typeregistry.h"
 
 namespace {
@@ -78,6 +81,44 @@ TEST(PackPicture, NamesTheCharactersThatFitNoSubPaletteWithTheirPlacesAndColours
     EXPECT_EQ(UnplacedHeading(result, system), "1 character fits no Gameboy Color sub-palette");
     EXPECT_NE(UnplacedText(u, system, result, "").find("character (1, 0) at pixels 8,0: 5 colours ("), std::string::npos)
         << UnplacedText(u, system, result, "");
+}
+
+TEST(PackPicture, ACharacterTakesTheSubPaletteUnderWhichItIsKeptAlready)
+{
+    // Fixed Megadrive colours: red and dark red in sub-palette 0; blue and dark blue in 1 the
+    // other way round, and in 2 in the red ones' places.
+    const uint32_t red = 0xFF0000, darkRed = 0x920000, blue = 0x0000FF, darkBlue = 0x000092, black = 0;
+    std::vector<uint32_t> colours(48, black);
+    colours[1] = red, colours[2] = darkRed;
+    colours[17] = darkBlue, colours[18] = blue;
+    colours[33] = blue, colours[34] = darkBlue;
+    CPaletteData fixed;
+    fixed.SetColours(48, colours.data());
+    // The same shape in red, in blue, and in blue mirrored.
+    CBitmapData picture;
+    picture.image.Resize(24, 8, 24);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool light = x < y;
+            picture.image.SetPixel(x, y, int32_t(light ? red : darkRed));
+            picture.image.SetPixel(8 + x, y, int32_t(light ? blue : darkBlue));
+            picture.image.SetPixel(23 - x, y, int32_t(light ? blue : darkBlue));
+        }
+    CPackOptions options;
+    options.systemtype = kSystemMegadrive;
+    options.fixed = &fixed;
+    CBitmapData packed;
+    CPackResult packing;
+    ASSERT_EQ(PackPicture(picture, options, &packed, &packing), S_OK);
+    CTileMapOptions cut;
+    cut.systemtype = kSystemMegadrive;
+    CMapAnimation map;
+    CTileMapResult result;
+    ASSERT_EQ(ConvertToTileMap(packed, cut, &map, &result), S_OK) << result.problem;
+    EXPECT_EQ(result.characters, 1);
+    EXPECT_EQ(result.mirrored, 1);
+    EXPECT_EQ(map.maps[0].At(1, 0).paletteOffset, 32);
+    EXPECT_EQ(map.maps[0].At(2, 0).paletteOffset, 32);
 }
 
 }  // namespace
