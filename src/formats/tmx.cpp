@@ -456,6 +456,7 @@ struct Reader {
     std::vector<CRawLayer> raw;
     std::vector<std::vector<CChunk>> chunks;  // an infinite map's, per raw layer
     std::vector<std::string> diagonal;        // cells turned on their diagonal, as "layer (x, y)"
+    std::string imageLayers;                  // the names of the image layers, which are not read
     int diagonalCount = 0;
 
     HRESULT Map(const CXmlNode& map);
@@ -669,6 +670,8 @@ HRESULT Reader::Layers(const CXmlNode& parent, int32_t offsetx, int32_t offsety,
                        const std::string& frameGroup)
 {
     for (const CXmlNode& n : parent.children) {
+        if (n.name == "imagelayer")
+            imageLayers += (imageLayers.empty() ? "\"" : ", \"") + n.Text("name") + "\"";
         if (n.name != "layer" && n.name != "objectgroup" && n.name != "group")
             continue;
         const int32_t ox = int32_t(std::clamp<int64_t>(int64_t(offsetx) + int32_t(std::lround(std::clamp(DoubleOf(n.Text("offsetx"), 0), -1e9, 1e9))), -kMaxSide * 64, kMaxSide * 64));
@@ -987,6 +990,8 @@ HRESULT Reader::Finish()
         }
         out.layers.push_back(std::move(layer));
     }
+    if (!imageLayers.empty())
+        NoteLoadWarning(PathOf(mapFile), "image layers are not read: " + imageLayers);
     if (diagonalCount > 0 && CLoadContext::Current()) {
         std::string cells;
         for (size_t k = 0; k < diagonal.size(); ++k)
@@ -1058,7 +1063,9 @@ HRESULT WriteImages(const CMapLayers& layers, const std::string& mapFile, std::v
     references->clear();
     if (!layers.tilesets)
         return S_OK;
-    const fs::path stem = fs::path(mapFile).stem();
+    fs::path stem = fs::path(mapFile).stem();
+    if (stem.extension() == ".tmx")
+        stem = stem.stem();  // "level.tmx.gz" gives "level-blocks.png" too
     for (const CTileSet& s : layers.tilesets->sets) {
         std::string target = s.image;
         if (target.empty()) {
@@ -1288,6 +1295,22 @@ nlohmann::json JsonObjectOf(const CXmlNode& o)
     return j;
 }
 
+bool Gzip(std::string_view in, std::string* out)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    out->assign(deflateBound(&z, uLong(in.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = uInt(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(out->data());
+    z.avail_out = uInt(out->size());
+    const int status = deflate(&z, Z_FINISH);
+    out->resize(z.total_out);
+    deflateEnd(&z);
+    return status == Z_STREAM_END;
+}
+
 HRESULT WriteText(const CFilePath& path, const std::string& text)
 {
     CBinaryFile file;
@@ -1321,6 +1344,12 @@ HRESULT SaveTmx(const CMapLayers& layers, const CFilePath& path)
     WriteXmlProperties(out, WrittenProperties(layers.properties, mapFile), " ");
     for (size_t i = 0; i < layers.tilesets->sets.size(); ++i) {
         const CTileSet& s = layers.tilesets->sets[i];
+        // A tileset of its own file stays there, named from the map's new place.
+        if (!s.source.empty()) {
+            out += " <tileset firstgid=\"" + std::to_string(s.firstgid) + "\" source=\"" +
+                   EscapeXml(Relative(mapFile, s.source)) + "\"/>\n";
+            continue;
+        }
         out += " <tileset firstgid=\"" + std::to_string(s.firstgid) + "\" name=\"" + EscapeXml(s.name) +
                "\" tilewidth=\"" + std::to_string(s.tilewidth) + "\" tileheight=\"" + std::to_string(s.tileheight) + "\"";
         if (s.spacing) out += " spacing=\"" + std::to_string(s.spacing) + "\"";
@@ -1401,6 +1430,12 @@ HRESULT SaveTmx(const CMapLayers& layers, const CFilePath& path)
         }
     }
     out += "</map>\n";
+    if (path.ExtensionIs(std::string_view(".gz"))) {
+        std::string packed;
+        if (!Gzip(out, &packed))
+            return RefuseFile("the map cannot be compressed");
+        return WriteText(path, packed);
+    }
     return WriteText(path, out);
 }
 
@@ -1430,6 +1465,10 @@ HRESULT SaveTmj(const CMapLayers& layers, const CFilePath& path)
     json sets = json::array();
     for (size_t i = 0; i < layers.tilesets->sets.size(); ++i) {
         const CTileSet& s = layers.tilesets->sets[i];
+        if (!s.source.empty()) {
+            sets.push_back({{"firstgid", s.firstgid}, {"source", Relative(mapFile, s.source)}});
+            continue;
+        }
         json t = {{"firstgid", s.firstgid}, {"name", s.name}, {"tilewidth", s.tilewidth}, {"tileheight", s.tileheight},
                   {"spacing", s.spacing}, {"margin", s.margin}, {"tilecount", s.tilecount}, {"columns", s.columns},
                   {"image", images[i]}, {"imagewidth", s.width}, {"imageheight", s.height}};

@@ -392,6 +392,36 @@ TEST_F(TmxTest, ObjectLayersGoBackWithEveryAttributeAndProperty)
     }
 }
 
+TEST_F(TmxTest, ExternalTilesetStaysItsOwnFileAndGzipIsWrittenCompressed)
+{
+    Write("t.tsx", "<?xml version=\"1.0\"?>\n<tileset name=\"t\" tilewidth=\"4\" tileheight=\"4\"><image source=\"tiles.png\"/></tileset>");
+    const auto p = Write("m.tmx", Map(2, 1, "<tileset firstgid=\"1\" source=\"t.tsx\"/>" + Layer("L", 2, 1, DataOf({1, 3}, "csv")) +
+                                                "<imagelayer name=\"Sky\"><image source=\"tiles.png\"/></imagelayer>"));
+    std::filesystem::create_directory(dir.path() / "out");
+    CMapLayers layers;
+    {
+        CLoadContext context;
+        ASSERT_EQ(LoadMapLayers(layers, PathOf(p)), S_OK);
+        ASSERT_EQ(context.warnings.size(), 1u);
+        EXPECT_EQ(context.warnings[0].text, "image layers are not read: \"Sky\"");
+    }
+    for (const char* name : {"out/m.tmx.gz", "out/m.tmj"}) {
+        ASSERT_EQ(SaveMapLayers(layers, PathOf(dir.path() / name)), S_OK);
+        std::string bytes = ReadBytes(dir.path() / name);
+        if (std::string(name).ends_with(".gz")) {
+            ASSERT_GE(bytes.size(), 2u);
+            EXPECT_EQ(uint8_t(bytes[0]), 0x1F);
+            EXPECT_EQ(uint8_t(bytes[1]), 0x8B);
+        } else {
+            EXPECT_NE(bytes.find("\"source\": \"../t.tsx\""), std::string::npos) << bytes;
+        }
+        Opened o;
+        Open(dir.path() / name, o);
+        ASSERT_EQ(o.hr, S_OK) << name << ": " << o.reason;
+        EXPECT_EQ(o.map.maps[0].At(1, 0).block, 2);
+    }
+}
+
 // ---- Refusals
 
 struct RefusalCase {
