@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <functional>
 
-// Runs job(0) to job(n - 1) on the pool's threads and the caller's, in no set order, and returns
-// when every one has run. Jobs may call ParallelFor themselves: the caller always works too, so a
-// call never waits on threads that are busy elsewhere. The first exception a job throws is thrown
-// here, once the others have run.
+// Runs job(0) to job(n - 1) on the pool's threads and the caller's and returns when every one has
+// run. Jobs are handed out in the order of their numbers, each run to its end by the thread that
+// took it, so a job may wait for one with a lower number, never a higher. Jobs may call ParallelFor
+// themselves: the caller always works too, so a call never waits on threads busy elsewhere. The
+// first exception a job throws is thrown here, once the others have run.
 void ParallelFor(size_t n, const std::function<void(size_t)>& job);
 
 // How many threads a ParallelFor runs on, the caller's included: GESSO_THREADS when it is a number
