@@ -12,6 +12,7 @@
 #include "model/map.h"
 #include "model/maplayers.h"
 #include "model/objectmap.h"
+#include "model/systemcheck.h"
 #include "model/typeregistry.h"
 
 namespace {
@@ -98,6 +99,25 @@ void BitmapWarnings(const CBitmapData& b, const CFilePath& path, CWarnings& out)
                  (Is(path, ".png") ? ", so the picture is written as true colour" : ""));
 }
 
+// A Spectrum screen keeps two colours a cell, of one brightness, of its own 15: what its check
+// finds of the clash and of other colours is what the screen loses.
+void ScreenWarnings(const CBitmapData& b, const CFilePath& path, CWarnings& out)
+{
+    const CSystemRecord* spectrum = TypeRegistry().FindSystem(kSystemZXSpectrum);
+    if (!Is(path, ".scr") || !spectrum || b.image.sizex != 256 || b.image.sizey != 192 || !b.image.HasPixels())
+        return;
+    CSystemCheck check(*spectrum);
+    check.Check(b);
+    const auto counts = check.ProblemCounts();
+    if (const int64_t clash = counts[size_t(CheckProblemKind::ColourClash)]; clash > 0)
+        out.Lost(Count(clash, "cell shows", "cells show") +
+                 " more than two colours, or two of different brightness: a screen keeps two a cell, the "
+                 "top-left pixel's as paper and the first other as ink");
+    if (const int64_t off = counts[size_t(CheckProblemKind::ColourOffSystem)]; off > 0)
+        out.Lost(Count(off, "cell shows colours", "cells show colours") +
+                 " the Spectrum does not have: they become the nearest of its own");
+}
+
 // A ".map" or ".blk" file packs each cell as the map's system does and keeps attributes as bytes.
 void MapWarnings(const CMapAnimation& map, const CFilePath& path, CWarnings& out)
 {
@@ -150,8 +170,10 @@ std::vector<std::string> SaveWarnings(const CDataObject& model, const CFilePath&
     CWarnings out;
     if (const auto* a = dynamic_cast<const CAnimation*>(&model))
         ObjectMapWarnings(*a, path, out);
-    else if (const auto* b = dynamic_cast<const CBitmapData*>(&model))
+    else if (const auto* b = dynamic_cast<const CBitmapData*>(&model)) {
         BitmapWarnings(*b, path, out);
+        ScreenWarnings(*b, path, out);
+    }
     else if (const auto* m = dynamic_cast<const CMapAnimation*>(&model))
         MapWarnings(*m, path, out);
     if (loses)

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/bitmap.h"
 #include "model/loaderror.h"
+#include "model/savewarnings.h"
 #include "model/systemcolours.h"
 #include "support/bytes.h"
 #include "support/scratchdir.h"
@@ -140,6 +142,29 @@ TEST(ZxScreen, NewPictureTakesItsCellsColours)
     for (int y = 0; y < 192; ++y)
         for (int x = 0; x < 256; ++x)
             ASSERT_EQ(back.palette.ColourAt(back.image.Pixel(x, y)), b.palette.ColourAt(b.image.Pixel(x, y)));
+}
+
+// Said before writing: cells that clash, and colours the Spectrum has not, once each.
+TEST(ZxScreen, SaveWarningsNameWhatAScreenLoses)
+{
+    ScratchDir dir;
+    dir.Write("a.scr", HandMadeScreen());
+    CBitmapData b;
+    ASSERT_EQ(b.LoadFile(dir.Path("a.scr")), S_OK);
+    bool loses = true;
+    EXPECT_TRUE(SaveWarnings(b, dir.Path("b.scr"), &loses).empty());
+    EXPECT_FALSE(loses);
+    b.image.SetPixel(45, 26, 2);
+    b.image.SetPixel(46, 26, 4);
+    b.palette.colours[13] = 0x123456;
+    b.image.SetPixel(100, 100, 13);
+    const std::vector<std::string> warnings = SaveWarnings(b, dir.Path("b.scr"), &loses);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "1 cell shows more than two colours, or two of different brightness: a screen keeps two "
+                            "a cell, the top-left pixel's as paper and the first other as ink",
+                            "1 cell shows colours the Spectrum does not have: they become the nearest of its own"}));
+    EXPECT_TRUE(loses);
+    EXPECT_TRUE(SaveWarnings(b, dir.Path("b.png")).empty());
 }
 
 TEST(ZxScreen, WrongSizesAreRefused)

@@ -82,6 +82,9 @@ TEST(SystemColours, ReduceAPaletteToEachSystem)
         {kSystemCommodore64, {0x352879, 0x9A6759, 0x68372B, 0x6C6C6C, 0xFFFFFF}},
         {kSystemGameboy, {0x555555, 0x555555, 0x555555, 0xAAAAAA, 0xFFFFFF}},
         {kSystemPC, {0x123456, 0xFA3A04, 0x6A382C, 0x808080, 0xFFFFFF}},
+        {kSystemGameboyColor, {0x103152, 0xF73A00, 0x6B3A29, 0x848484, 0xFFFFFF}},
+        {kSystemPCEngine, {0x002449, 0xFF4900, 0x6D4924, 0x929292, 0xFFFFFF}},
+        {kSystemZXSpectrum, {0x000000, 0xFF0000, 0x000000, 0xD8D8D8, 0xFFFFFF}},
     };
     for (const auto& c : cases) {
         const CSystemRecord& system = System(c.system);
