@@ -359,7 +359,6 @@ HRESULT AddMapLayers(CGessoDoc& doc, const CFilePath& path, CLayer* (*maker)(CGe
     for (auto it = layers.layers.rbegin(); it != layers.layers.rend(); ++it) {
         if (it->kind == CStackLayer::Kind::Objects && it->objects) {
             // An object layer is an object map over the tiles, at its layer's offset.
-            // TODO: tile objects show no picture yet; they keep their tile for writing back.
             auto* layer = dynamic_cast<CAnimationLayer*>(maker(&doc, DocumentKind::ObjectMap));
             if (!layer)
                 continue;
@@ -380,6 +379,8 @@ HRESULT AddMapLayers(CGessoDoc& doc, const CFilePath& path, CLayer* (*maker)(CGe
                         point.y += it->offsety;
                     }
             }
+            if (layers.tilesets)
+                MakeTileSprites(*layers.tilesets, layer->m_animation);
             layer->m_animation.filePath = path;
             layer->m_strName = it->name.c_str();
             layer->m_nState = it->visible ? CLayer::Normal : CLayer::Hidden;

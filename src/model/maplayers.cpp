@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <unordered_map>
 
 #include "canvas/canvas.h"
 #include "formats/tmx.h"
@@ -16,6 +17,7 @@
 #include "model/loadcontext.h"
 #include "model/loaderror.h"
 #include "model/map.h"
+#include "model/objectmap.h"
 #include "model/typeregistry.h"
 
 namespace {
@@ -148,6 +150,77 @@ std::string FullPath(const CFilePath& file)
 }
 
 }  // namespace
+
+namespace {
+
+// The index of a colour among a sprite palette of at most 256 (0 clear): a new entry while there
+// is room, the nearest entry once the palette is full.
+int32_t ColourIndex(uint32_t rgb, std::vector<uint32_t>& colours, std::unordered_map<uint32_t, int32_t>& index)
+{
+    if (auto it = index.find(rgb); it != index.end())
+        return it->second;
+    if (colours.size() < 256) {
+        colours.push_back(0xFF000000u | rgb);
+        index[rgb] = int32_t(colours.size() - 1);
+        return int32_t(colours.size() - 1);
+    }
+    int32_t best = 1;
+    int64_t bestDistance = INT64_MAX;
+    for (size_t i = 1; i < colours.size(); ++i) {
+        const int64_t dr = int64_t((colours[i] >> 16) & 0xFF) - int64_t((rgb >> 16) & 0xFF);
+        const int64_t dg = int64_t((colours[i] >> 8) & 0xFF) - int64_t((rgb >> 8) & 0xFF);
+        const int64_t db = int64_t(colours[i] & 0xFF) - int64_t(rgb & 0xFF);
+        if (const int64_t d = dr * dr + dg * dg + db * db; d < bestDistance) {
+            bestDistance = d;
+            best = int32_t(i);
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+void MakeTileSprites(const CTileSets& sets, CAnimation& objects)
+{
+    int64_t highest = -1;
+    for (const CFrame& f : objects.frames)
+        for (const CSprite& sprite : f.sprites)
+            highest = std::max<int64_t>(highest, sprite.objdefn);
+    if (highest < 0 || highest >= kMaxCharacters)
+        return;
+    std::vector<uint32_t> colours = {0};         // index 0 is clear
+    std::unordered_map<uint32_t, int32_t> index;  // by colour
+    objects.definitions.characters.resize(size_t(highest) + 1);
+    for (const CFrame& f : objects.frames)
+        for (const CSprite& sprite : f.sprites) {
+            if (sprite.objdefn < 0)
+                continue;
+            CCharacter& c = objects.definitions.characters[size_t(sprite.objdefn)];
+            const int64_t gid = int64_t(sprite.objdefn) + 1;
+            const CTileSet* set = sets.SetOf(gid);
+            if (c.HasPixels() || !set || set->columns <= 0 || set->pixels.empty())
+                continue;
+            const int64_t local = gid - set->firstgid;
+            if (set->tilecount > 0 && local >= set->tilecount)
+                continue;
+            const int64_t sx = set->margin + (local % set->columns) * (int64_t(set->tilewidth) + set->spacing);
+            const int64_t sy = set->margin + (local / set->columns) * (int64_t(set->tileheight) + set->spacing);
+            SpendOnLoad(int64_t(set->tilewidth) * set->tileheight);
+            c.Resize(set->tilewidth, set->tileheight, 8);
+            // Drawn from its bottom-left corner, as the map editors place a tile object.
+            c.offsety = set->tileheight;
+            for (int y = 0; y < set->tileheight; ++y)
+                for (int x = 0; x < set->tilewidth; ++x) {
+                    if (sx + x >= set->width || sy + y >= set->height)
+                        continue;
+                    const uint32_t p = set->pixels[size_t(sy + y) * size_t(set->width) + size_t(sx + x)];
+                    if ((p >> 24) < 128)
+                        continue;
+                    c.SetPixel(x, y, ColourIndex(p & 0xFFFFFF, colours, index));
+                }
+        }
+    objects.palette.SetColours(int(colours.size()), colours.data());
+}
 
 const CStackLayer* CMapLayers::TileLayer(const std::string& name) const
 {

@@ -55,6 +55,11 @@ HRESULT LoadMapLayers(CMapLayers& layers, const CFilePath& path);
 // Writes the layers, choosing TMX or TMJ by the extension, with each tileset's picture beside it.
 HRESULT SaveMapLayers(const CMapLayers& layers, const CFilePath& path);
 
+// The pictures of an object layer's tile objects: definition n is the tile of global id n + 1, in
+// colours that objects' palette holds (0 is clear; past 255 colours a pixel takes the nearest),
+// for the sprites that show a tile.
+void MakeTileSprites(const CTileSets& sets, CAnimation& objects);
+
 // The layers one tiled map makes: its frames, priority, attributes, palette offsets and files.
 CMapLayers MapLayersOf(const CMapAnimation& map, const std::string& layerName);
 // The tiled map of one tile layer (empty name: the first), or E_FAIL with the reason left.

@@ -112,6 +112,26 @@ INSTANTIATE_TEST_SUITE_P(
                     ExampleCase{"OrthogonalOutsideGzipped", "orthogonal-outside.tmx.gz", "Objects", {}}),
     [](const testing::TestParamInfo<ExampleCase>& i) { return std::string(i.param.name); });
 
+TEST(TmxTileObjects, DrawAsTheMapEditorDrawsThem)
+{
+    if (const std::string why = PeersMissing(); !why.empty())
+        GTEST_SKIP() << why;
+    ScratchDir dir;
+    fs::copy(kExamples / "rpg" / "beach_tileset.png", dir.path() / "beach_tileset.png");
+    WriteBytes(dir.path() / "t.tmx",
+               "<?xml version=\"1.0\"?>\n<map orientation=\"orthogonal\" width=\"4\" height=\"4\" tilewidth=\"16\" "
+               "tileheight=\"16\"><tileset firstgid=\"1\" name=\"b\" tilewidth=\"16\" tileheight=\"16\"><image "
+               "source=\"beach_tileset.png\"/></tileset><layer name=\"L\" width=\"4\" height=\"4\"><data "
+               "encoding=\"csv\">149,149,149,149,149,149,149,149,149,149,149,149,149,149,149,149</data></layer>"
+               "<objectgroup name=\"O\"><object id=\"1\" gid=\"40\" x=\"16\" y=\"48\" width=\"16\" height=\"16\"/>"
+               "<object id=\"2\" gid=\"2147483689\" x=\"40\" y=\"30\" width=\"16\" height=\"16\"/></objectgroup></map>\n");
+    const fs::path theirs = dir.path() / "theirs.png";
+    ASSERT_EQ(Peer("tmxrasterizer " + interop::Quote(dir.path() / "t.tmx") + " " + interop::Quote(theirs)), 0);
+    const CliRun run = RunCli(dir, {"render", (dir.path() / "t.tmx").string(), (dir.path() / "ours.png").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectSamePixels(dir.path() / "ours.png", theirs);
+}
+
 TEST(TmxExamplesRefused, IsometricAndHexagonalAreRefusedByName)
 {
     if (const std::string why = PeersMissing(); !why.empty())

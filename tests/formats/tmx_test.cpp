@@ -422,6 +422,28 @@ TEST_F(TmxTest, ExternalTilesetStaysItsOwnFileAndGzipIsWrittenCompressed)
     }
 }
 
+TEST_F(TmxTest, TileObjectsShowTheirTileFromItsBottomLeft)
+{
+    const std::string objects = "<objectgroup name=\"O\"><object id=\"1\" gid=\"" + std::to_string(3 | kH) +
+                                "\" x=\"8\" y=\"12\" width=\"4\" height=\"4\"/><object id=\"2\" x=\"1\" y=\"1\"><point/></object></objectgroup>";
+    const auto p = Write("m.tmx", Map(1, 1, Tileset("tiles.png") + Layer("L", 1, 1, DataOf({1}, "csv")) + objects));
+    CMapLayers layers;
+    ASSERT_EQ(LoadMapLayers(layers, PathOf(p)), S_OK);
+    CAnimation& a = *layers.layers.at(1).objects;
+    MakeTileSprites(*layers.tilesets, a);
+    const CFrame& f = a.frames.at(0);
+    ASSERT_EQ(f.sprites.size(), 2u);
+    EXPECT_EQ(f.sprites[0].objdefn, 2);
+    EXPECT_EQ(f.sprites[0].special, 2);  // the horizontal flip
+    EXPECT_EQ(f.sprites[1].objdefn, -1);  // a point has no picture
+    ASSERT_EQ(a.definitions.characters.size(), 3u);
+    const CCharacter& tile = a.definitions.characters[2];
+    ASSERT_EQ(tile.sizex, 4);
+    EXPECT_EQ(tile.offsety, 4);
+    EXPECT_EQ(SpriteRect(f.sprites[0], tile), CRect(8, 8, 12, 12));
+    EXPECT_EQ(a.palette.ColourAt(tile.Pixel(0, 0)) & 0xFFFFFF, 0x303030u);
+}
+
 // ---- Refusals
 
 struct RefusalCase {
