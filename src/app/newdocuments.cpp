@@ -221,11 +221,16 @@ CPaletteData* CGessoApp::ActiveLayerPalette() const
 void CGessoApp::OnFileConvertPalette()
 {
     const CPaletteData* palette = ActiveLayerPalette();
-    if (!palette)
+    if (!palette || palette->count <= 0)
         return;
     // The source document stays open and unchanged, so its palette outlives the new window's making.
     if (CGessoDoc* doc = NewDocumentFromTemplate())
         AddPaletteCopyLayer(*doc, *palette);
 }
 
-void CGessoApp::OnUpdateFileConvertPalette(CCmdUI* cmdUI) { cmdUI->Enable(ActiveLayerPalette() != nullptr); }
+// A true-colour picture has a palette of no colours, which would make a document of nothing.
+void CGessoApp::OnUpdateFileConvertPalette(CCmdUI* cmdUI)
+{
+    const CPaletteData* palette = ActiveLayerPalette();
+    cmdUI->Enable(palette && palette->count > 0);
+}

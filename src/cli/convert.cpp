@@ -67,6 +67,14 @@ int ConvertAcross(const COpenedDocument& doc, DocumentKind to, const CFilePath& 
         const CPaletteData* colours = PaletteOf(doc);
         if (!colours)
             return UsageError("convert", "IN has no colours to write as a palette");
+        // A true-colour picture keeps no table: an empty palette file would be no palette at all.
+        if (colours->count <= 0) {
+            std::fprintf(stderr, "gesso-cli: Cannot convert \"%s\": it holds no palette to write (%s).\n",
+                         DisplayName(in).c_str(),
+                         doc.kind == DocumentKind::Bitmap ? "a true-colour picture keeps its colours in its pixels"
+                                                          : "its palette has no colours");
+            return kExitFailure;
+        }
         CPaletteData palette = *colours;
         return Save(palette, out, strict);
     }

@@ -259,6 +259,8 @@ TEST_F(NewDocuments, ConvertToPaletteFollowsTheCurrentLayersPalette)
     } cases[] = {
         {"bitmap", [&] { Run(ID_FILE_NEW_BITMAP, [](CDialog& d) { d.OnOK(); return IDOK; }); }, true},
         {"palette", [&] { Run(ID_FILE_NEW_PALETTE); }, true},
+        // A true-colour picture read from a file keeps no table of colours to copy.
+        {"true-colour picture", [&] { app.OpenDocumentFile(GESSO_FIXTURES "/png/rgba.png"); }, false},
         {"object map", [&] {
              Run(ID_FILE_NEW);
              BuildNewObjectMap(*ActiveDocument(), "", "");

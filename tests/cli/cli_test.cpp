@@ -362,6 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Cannot write \"@no/out.xml\": the folder does not exist."},
         FailureCase{"PaletteNotAsPicture", {"convert", "@palette.xml", "@out.bmp"}, 2,
                     "a palette cannot be written as a picture"},
+        FailureCase{"TrueColourAsPalette", {"convert", GESSO_FIXTURES "/png/rgba.png", "@out.cop"}, 1,
+                    "rgba.png\": it holds no palette to write (a true-colour picture keeps its colours in its pixels)."},
         FailureCase{"NoArguments", {}, 2, "no command given"},
         FailureCase{"UnknownCommand", {"paint", "@a.xml"}, 2, "unknown command \"paint\""},
         FailureCase{"OneFile", {"convert", "@palette.xml"}, 2, "Usage: gesso-cli convert"},
