@@ -285,7 +285,7 @@ HRESULT MapOfLayer(const CMapLayers& layers, const std::string& name, CMapAnimat
     if (count > 0)
         NoteLoadWarning(map.filePath, std::string("only the layer \"") + layer->name + "\" is taken; " +
                                           (count == 1 ? "the layer " : "the layers ") + others +
-                                          (count == 1 ? " is" : " are") + " left out (--layer NAME chooses)");
+                                          (count == 1 ? " is" : " are") + " left out (convert --layer NAME takes another)");
     return S_OK;
 }
 
