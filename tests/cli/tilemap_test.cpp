@@ -11,6 +11,7 @@
 #include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/map.h"
+#include "model/systemcolours.h"
 #include "model/typeregistry.h"
 #include "support/clirun.h"
 #include "support/scratchdir.h"
@@ -143,6 +144,34 @@ INSTANTIATE_TEST_SUITE_P(
         // No flips: the mirrored motif is a character of its own.
         MachineCase{"PCEngine", ".pct", kSystemPCEngine, "characters: 6, cells: 8, mirrored: 0\n", {0x0001, 0x0004}}),
     [](const testing::TestParamInfo<MachineCase>& info) { return info.param.name; });
+
+// The Spectrum has no character mode of its own: its set is the program's, its map of the screen's
+// cells reopens as the Spectrum's, and a cell that clashes is refused where it is.
+TEST(TileMap, SpectrumScreenConvertsAndAClashIsRefused)
+{
+    ScratchDir dir;
+    CBitmapData screen;
+    screen.palette.SetColours(16, ZxSpectrumColours().data());
+    screen.image.Resize(256, 192, 4);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x)
+            screen.image.SetPixel(x, y, (x + y) % 3 ? 7 : 1);
+    ASSERT_EQ(screen.SaveFile(dir.Path("screen.bmp")), S_OK);
+    CliRun run = CliIn(dir, {"tilemap", "screen.bmp", "screen.xml", "screen.map", "--system", "ZX Spectrum"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "characters: 3, cells: 768, mirrored: 0\n");
+    CMapAnimation map;
+    ASSERT_EQ(map.LoadFile(dir.Path("screen.map")), S_OK);
+    EXPECT_EQ(map.systemtype, kSystemZXSpectrum);
+
+    screen.image.SetPixel(45, 26, 10);
+    ASSERT_EQ(screen.SaveFile(dir.Path("clash.bmp")), S_OK);
+    run = CliIn(dir, {"tilemap", "clash.bmp", "clash.xml", "clash.map", "--system", "ZX Spectrum"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("character (5, 3) at pixels 40,24: 3 colours in one 8 x 8 cell; ZX Spectrum shows two a cell"),
+              std::string::npos)
+        << run.err;
+}
 
 // The Color's 257th character is the first of VRAM bank 1: tile byte 0, attribute bit 3.
 TEST(TileMap, GameboyColorPutsThe257thCharacterInBankOne)
