@@ -346,6 +346,11 @@ CRect CBitmapLayer::Paint(const CBrushEdit& e, CEditReach* reach)
     case CBrushEdit::Fill: return FloodFill(image, e.at.x, e.at.y, m_brush, reach);
     case CBrushEdit::ReplaceAll:
         return HasRaster(m_brush) ? ReplaceAll(image, e.at.x, e.at.y, m_brush.Pixel(0, 0), reach) : CRect();
+    case CBrushEdit::Erase: {
+        CCharacter zero;
+        zero.Resize(1, 1, image.numplanes);
+        return StampLine(image, zero, e.at, e.to, e.step, reach);
+    }
     }
     return {};
 }

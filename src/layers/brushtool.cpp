@@ -22,7 +22,7 @@ const CBrushTool::CTool kTools[] = {
     // Select: the dragged area becomes the brush.
     {DrawMode::Select, [](CBrushTool& t, CLayerView* v, UINT, const CSnap& s, CPoint) { t.BeginArea(v, s); },
      [](CBrushTool& t, CLayerView* v, const CSnap& s) { t.DragArea(v, s); },
-     [](CBrushTool& t, const CRect& a) { t.PickUpBrush(a.left, a.top, a.right, a.bottom); }, false},
+     [](CBrushTool& t, UINT, const CSnap&, const CRect& a) { t.PickUpBrush(a.left, a.top, a.right, a.bottom); }, false},
     // Draw: a stamp at the click, then at every step the mouse makes; Shift draws a straight line
     // on from the last stamp.
     {DrawMode::Draw,
@@ -35,12 +35,42 @@ const CBrushTool::CTool kTools[] = {
     // Rectangle: the dragged area filled with the brush.
     {DrawMode::Rectangle, [](CBrushTool& t, CLayerView*, UINT, const CSnap& s, CPoint) { t.SetAnchor(s.unit); },
      [](CBrushTool& t, CLayerView* v, const CSnap& s) { t.DragArea(v, s); },
-     [](CBrushTool& t, const CRect& a) { t.FillWithBrush(a.left, a.top, a.right, a.bottom); }, false},
+     [](CBrushTool& t, UINT, const CSnap&, const CRect& a) { t.FillWithBrush(a.left, a.top, a.right, a.bottom); }, false},
     // Fill and Replace All: the clicked unit itself decides, not the grid cell it snaps to.
     {DrawMode::Fill, [](CBrushTool& t, CLayerView*, UINT, const CSnap&, CPoint u) { t.FillArea(u.x, u.y); }, nullptr,
      nullptr, false},
     {DrawMode::ReplaceAll, [](CBrushTool& t, CLayerView*, UINT, const CSnap&, CPoint u) { t.ReplaceAllLike(u.x, u.y); },
      nullptr, nullptr, false},
+    // Line: the brush stamped along the line from the press to the release.
+    {DrawMode::Line, [](CBrushTool& t, CLayerView* v, UINT, const CSnap& s, CPoint) { t.BeginArea(v, s); },
+     [](CBrushTool& t, CLayerView* v, const CSnap& s) { t.DragArea(v, s); },
+     [](CBrushTool& t, UINT, const CSnap& s, const CRect&) { t.StampBrushAlong(t.Anchor(), s.unit, s.step); }, false},
+    // Ellipse: the brush round the ellipse inside the dragged area; Shift at release fills it.
+    {DrawMode::Ellipse, [](CBrushTool& t, CLayerView* v, UINT, const CSnap& s, CPoint) { t.BeginArea(v, s); },
+     [](CBrushTool& t, CLayerView* v, const CSnap& s) { t.DragArea(v, s); },
+     [](CBrushTool& t, UINT flags, const CSnap&, const CRect& a) { t.EllipseWithBrush(a, (flags & MK_SHIFT) != 0); },
+     false},
+    // Eraser: value 0 at the click and along every step the mouse makes.
+    {DrawMode::Eraser,
+     [](CBrushTool& t, CLayerView*, UINT, const CSnap&, CPoint u) {
+         t.EraseAlong(u, u);
+         t.SetAnchor(u);
+     },
+     [](CBrushTool& t, CLayerView*, const CSnap& s) {
+         if (s.unit != t.Anchor()) {
+             t.EraseAlong(t.Anchor(), s.unit);
+             t.SetAnchor(s.unit);
+         }
+     },
+     nullptr, false},
+    // Pick: the dragged area becomes the brush, as the right button does, and Draw stamps it.
+    {DrawMode::Pick, [](CBrushTool& t, CLayerView* v, UINT, const CSnap& s, CPoint) { t.BeginArea(v, s); },
+     [](CBrushTool& t, CLayerView* v, const CSnap& s) { t.DragArea(v, s); },
+     [](CBrushTool& t, UINT, const CSnap&, const CRect& a) {
+         t.PickUpBrush(a.left, a.top, a.right, a.bottom);
+         t.SetDrawMode(DrawMode::Draw);
+     },
+     false},
 };
 
 }  // namespace
@@ -192,14 +222,15 @@ bool CBrushTool::OnMouseMove(CLayerView* view, UINT flags, int x, int y)
     return false;
 }
 
-bool CBrushTool::OnLButtonUp(CLayerView* view, UINT, int x, int y)
+bool CBrushTool::OnLButtonUp(CLayerView* view, UINT flags, int x, int y)
 {
     Select(view, {});
     const CTool* tool = Current();
     if (!tool)
         return false;
+    const CSnap s = Snap(x, y);
     if (tool->up)
-        tool->up(*this, DragRect(Snap(x, y)));
+        tool->up(*this, flags, s, DragRect(s));
     return true;
 }
 
@@ -243,6 +274,80 @@ void CBrushTool::FillArea(int x, int y) { Changed(m_surface.Paint({CBrushEdit::F
 void CBrushTool::ReplaceAllLike(int x, int y) { Changed(m_surface.Paint({CBrushEdit::ReplaceAll, {x, y}, {}, {1, 1}, {}}, Reach())); }
 
 void CBrushTool::PickUpBrush(int x1, int y1, int x2, int y2) { m_surface.PickUp({x1, y1, x2, y2}); }
+
+void CBrushTool::EraseAlong(CPoint from, CPoint to) { Changed(m_surface.Paint({CBrushEdit::Erase, from, to, {1, 1}, {}}, Reach())); }
+
+std::vector<CPoint> CBrushTool::EllipseOutline(const CRect& area)
+{
+    constexpr int kMaxSide = 16384;   // keeps the midpoint's sums inside 64 bits
+    const int w = std::clamp(area.Width(), 0, kMaxSide), h = std::clamp(area.Height(), 0, kMaxSide);
+    if (w < 1 || h < 1)
+        return {};
+    // A midpoint ellipse of the odd size below; an even side splits it down its middle.
+    const int64_t rx = (w - 1) / 2, ry = (h - 1) / 2;
+    const int ex = (w - 1) % 2, ey = (h - 1) % 2;
+    std::vector<CPoint> quadrant;   // x, y >= 0
+    if (rx == 0 || ry == 0) {
+        for (int64_t i = 0; i <= std::max(rx, ry); ++i)
+            quadrant.push_back(rx == 0 ? CPoint(0, int(i)) : CPoint(int(i), 0));
+    } else {
+        const int64_t rx2 = rx * rx, ry2 = ry * ry;
+        int64_t x = 0, y = ry, px = 0, py = 2 * rx2 * y;
+        int64_t p = 4 * ry2 - 4 * rx2 * ry + rx2;   // four times the decision, to stay whole
+        while (px < py) {
+            quadrant.emplace_back(int(x), int(y));
+            ++x;
+            px += 2 * ry2;
+            if (p < 0) {
+                p += 4 * (ry2 + px);
+            } else {
+                --y;
+                py -= 2 * rx2;
+                p += 4 * (ry2 + px - py);
+            }
+        }
+        p = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+        while (y >= 0) {
+            quadrant.emplace_back(int(x), int(y));
+            --y;
+            py -= 2 * rx2;
+            if (p > 0) {
+                p += 4 * (rx2 - py);
+            } else {
+                ++x;
+                px += 2 * ry2;
+                p += 4 * (rx2 - py + px);
+            }
+        }
+    }
+    const int cx = area.left + int(rx), cy = area.top + int(ry);
+    std::vector<CPoint> points;
+    for (const CPoint q : quadrant)
+        for (const CPoint p : {CPoint(cx + q.x + ex, cy + q.y + ey), CPoint(cx - q.x, cy + q.y + ey),
+                               CPoint(cx + q.x + ex, cy - q.y), CPoint(cx - q.x, cy - q.y)})
+            points.push_back(p);
+    std::sort(points.begin(), points.end(), [](CPoint a, CPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+void CBrushTool::EllipseWithBrush(const CRect& area, bool filled)
+{
+    const std::vector<CPoint> points = EllipseOutline(area);
+    if (!filled) {
+        for (const CPoint p : points)
+            StampBrush(p.x, p.y);
+        return;
+    }
+    // Each row from its leftmost unit of the outline to its rightmost, the points in row order.
+    for (size_t i = 0; i < points.size();) {
+        size_t j = i;
+        while (j + 1 < points.size() && points[j + 1].y == points[i].y)
+            ++j;
+        FillWithBrush(points[i].x, points[i].y, points[j].x + 1, points[i].y + 1);
+        i = j + 1;
+    }
+}
 
 void CBrushTool::DrawTo(CLayerView* view, const CSnap& s, bool line)
 {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "canvas/geometry.h"
 #include "host/afx.h"
@@ -21,6 +22,7 @@ struct CBrushEdit {
         Rectangle,    // the brush repeated over area, anchored at the origin
         Fill,         // the connected units like the one at at, filled as Rectangle fills
         ReplaceAll,   // every unit like the one at at becomes the brush's top-left unit
+        Erase,        // as Line, with one unit of value 0 (cell 0 on a map) in place of the brush
     } kind;
     CPoint at;
     CPoint to;
@@ -57,12 +59,13 @@ public:
     };
     // One tool: the draw mode that chooses it and what the left button does with it. down gets
     // the snapped unit and the unit under the mouse itself; drag is called with the button held
-    // (null: dragging adds nothing); up gets the dragged area (null: nothing at release).
+    // (null: dragging adds nothing); up gets the keys held at release, the snapped unit there and
+    // the dragged area (null: nothing at release).
     struct CTool {
         int mode;
         void (*down)(CBrushTool& tool, CLayerView* view, UINT flags, const CSnap& s, CPoint unit);
         void (*drag)(CBrushTool& tool, CLayerView* view, const CSnap& s);
-        void (*up)(CBrushTool& tool, const CRect& area);
+        void (*up)(CBrushTool& tool, UINT flags, const CSnap& s, const CRect& area);
         bool footprint;   // the brush's footprint follows the mouse while no button is held
     };
     // Every tool, one row each.
@@ -86,6 +89,15 @@ public:
     void FillArea(int x, int y);
     void ReplaceAllLike(int x, int y);
     void PickUpBrush(int x1, int y1, int x2, int y2);
+    // Value 0 along the line, both ends included.
+    void EraseAlong(CPoint from, CPoint to);
+    // The brush stamped round the ellipse inside area (filled: over it, row by row), as one edit
+    // of the action.
+    void EllipseWithBrush(const CRect& area, bool filled);
+    // The units of the outline of the ellipse inside area, each once; within 16384 units a side.
+    static std::vector<CPoint> EllipseOutline(const CRect& area);
+    // Chooses another of the tools.
+    void SetDrawMode(int mode) { m_layer.m_nDrawMode = mode; }
 
     // What the tools are made of.
     CSnap Snap(int x, int y) const;

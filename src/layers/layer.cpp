@@ -22,6 +22,8 @@ constexpr CCommandBit kDrawModeCommands[] = {
     {ID_DRAW_SPRITE, DrawMode::Sprite},         {ID_DRAW_BOX, DrawMode::Box},
     {ID_DRAW_BOXOFFSETS, DrawMode::BoxOffsets}, {ID_DRAW_LASSO, DrawMode::Lasso},
     {ID_DRAW_PATH, DrawMode::Path},         {ID_DRAW_FILL, DrawMode::Fill},
+    {ID_DRAW_LINE, DrawMode::Line},         {ID_DRAW_ELLIPSE, DrawMode::Ellipse},
+    {ID_DRAW_ERASER, DrawMode::Eraser},     {ID_DRAW_PICK, DrawMode::Pick},
 };
 
 constexpr CCommandBit kDisplayOptionCommands[] = {

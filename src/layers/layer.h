@@ -29,6 +29,10 @@ constexpr int Box = 128;
 constexpr int BoxOffsets = 256;
 constexpr int Path = 512;
 constexpr int Fill = 1024;
+constexpr int Line = 2048;
+constexpr int Ellipse = 4096;
+constexpr int Eraser = 8192;
+constexpr int Pick = 16384;
 }  // namespace DrawMode
 
 // Display options: m_nDisplayFlags holds those switched on, m_nDisplayOptions those supported.

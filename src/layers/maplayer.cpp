@@ -244,6 +244,11 @@ CRect CMapLayer::Paint(const CBrushEdit& e, CEditReach* reach)
         if (m_brush.sizex < 1 || m_brush.sizey < 1)
             return {};
         return ReplaceAll(*map, e.at.x, e.at.y, m_brush.At(0, 0), attributes, reach);
+    case CBrushEdit::Erase: {
+        CMapData zero;
+        zero.SetSize(1, 1);
+        return StampLine(*map, zero, e.at, e.to, e.step, attributes, reach);
+    }
     }
     return {};
 }

@@ -156,6 +156,10 @@
 #define ID_FILE_NEW_OBJECTMAP       1138
 #define ID_FILE_CONVERT_PALETTE     1139
 #define ID_FILE_CREATE_INDEXMAP     1140
+#define ID_DRAW_LINE                1141
+#define ID_DRAW_ELLIPSE             1142
+#define ID_DRAW_ERASER              1143
+#define ID_DRAW_PICK                1144
 #define ID_EDIT_CHECK_SYSTEM        1170
 #define ID_EDIT_REDUCE_COLOURS      1171
 #define ID_FILE_EXPORT              1199

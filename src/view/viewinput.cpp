@@ -84,6 +84,10 @@ std::string ActionName(const CLayer& layer)
     case DrawMode::BoxOffsets: return "Box Offset";
     case DrawMode::Path: return "Path Point";
     case DrawMode::Fill: return "Fill";
+    case DrawMode::Line: return "Line";
+    case DrawMode::Ellipse: return "Ellipse";
+    case DrawMode::Eraser: return "Erase";
+    case DrawMode::Pick: return "Pick";
     default: return "Edit";
     }
 }
@@ -120,6 +124,17 @@ std::string KeyActionName(UINT ch)
     default: return "Edit";
     }
 }
+
+// The keys that choose a tool, as the Draw Mode menu shows them.
+struct CToolKey {
+    UINT ch;
+    UINT command;
+};
+constexpr CToolKey kToolKeys[] = {
+    {'s', ID_DRAW_SELECT}, {'b', ID_DRAW_DRAW}, {'u', ID_DRAW_RECTANGLE}, {'U', ID_DRAW_ELLIPSE},
+    {'l', ID_DRAW_LINE},   {'g', ID_DRAW_FILL}, {'e', ID_DRAW_ERASER},    {'q', ID_DRAW_LASSO},
+    {'i', ID_DRAW_PICK},
+};
 
 }  // namespace
 
@@ -244,6 +259,12 @@ void CGessoView::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 void CGessoView::OnChar(UINT ch, UINT repeat, UINT flags)
 {
+    if (!IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU))
+        for (const CToolKey& k : kToolKeys)
+            if (k.ch == ch) {
+                OnDrawMode(k.command);
+                return;
+            }
     CGessoDoc* doc = GetDocument();
     CLayer* active = FindActiveLayer();
     if (doc && active)

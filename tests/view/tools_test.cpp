@@ -1,0 +1,216 @@
+// The brush's tools through real events: the keys that choose them, the line in every octant, the
+// ellipse against a plain midpoint ellipse, the eraser; each edit one undo step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "layers/bitmaplayer.h"
+#include "view/viewwindow.h"
+
+namespace viewtest {
+namespace {
+
+using Points = std::set<std::pair<int, int>>;
+
+constexpr int z = 4;
+CPoint Cell(int x, int y) { return {x * z + z / 2, y * z + z / 2}; }
+
+// The textbook midpoint ellipse of radii rx, ry round (cx, cy), in floating point.
+Points MidpointEllipse(int cx, int cy, int rx, int ry)
+{
+    Points out;
+    auto plot = [&](int x, int y) {
+        for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}})
+            out.insert({cx + sx * x, cy + sy * y});
+    };
+    const double rx2 = double(rx) * rx, ry2 = double(ry) * ry;
+    double x = 0, y = ry, dx = 0, dy = 2 * rx2 * y;
+    double d1 = ry2 - rx2 * ry + 0.25 * rx2;
+    while (dx < dy) {
+        plot(int(x), int(y));
+        ++x;
+        dx += 2 * ry2;
+        if (d1 < 0) {
+            d1 += dx + ry2;
+        } else {
+            --y;
+            dy -= 2 * rx2;
+            d1 += dx - dy + ry2;
+        }
+    }
+    double d2 = ry2 * (x + 0.5) * (x + 0.5) + rx2 * (y - 1) * (y - 1) - rx2 * ry2;
+    while (y >= 0) {
+        plot(int(x), int(y));
+        --y;
+        dy -= 2 * rx2;
+        if (d2 > 0) {
+            d2 += rx2 - dy;
+        } else {
+            ++x;
+            dx += 2 * ry2;
+            d2 += dx - dy + rx2;
+        }
+    }
+    return out;
+}
+
+class Tools : public ViewWindow {
+protected:
+    // A w x h picture of 0 but for one pixel of 5 at its bottom right, picked up as the brush.
+    CCharacter& Picture(int w, int h)
+    {
+        EXPECT_TRUE(Open());
+        layer = new CBitmapLayer(doc);
+        CCharacter& image = layer->m_bitmap.image;
+        image.Resize(w, h, 8);
+        layer->m_bitmap.palette.MakeDefault();
+        image.SetPixel(w - 1, h - 1, 5);
+        Stack({new CLayer(doc), layer});
+        EXPECT_TRUE(main->SendCommand(ID_ZOOM_400));
+        Mouse(MouseEventKind::RButtonDown, Cell(w - 1, h - 1));
+        Mouse(MouseEventKind::RButtonUp, Cell(w - 1, h - 1));
+        return image;
+    }
+    void Drag(CPoint from, CPoint to, UINT upFlags = 0)
+    {
+        Mouse(MouseEventKind::LButtonDown, Cell(from.x, from.y), MK_LBUTTON);
+        Mouse(MouseEventKind::MouseMove, Cell(to.x, to.y), MK_LBUTTON);
+        Mouse(MouseEventKind::LButtonUp, Cell(to.x, to.y), upFlags);
+    }
+    void Key(char ch) { AfxSendKeyEvent(view, UINT(ch >= 'a' ? ch - 'a' + 'A' : ch), std::string(1, ch).c_str()); }
+    // The pixels of value v, leaving out the brush's own.
+    Points Painted(const CCharacter& image, int v = 5)
+    {
+        Points out;
+        for (int y = 0; y < image.sizey; ++y)
+            for (int x = 0; x < image.sizex; ++x)
+                if (image.Pixel(x, y) == v && !(x == image.sizex - 1 && y == image.sizey - 1))
+                    out.insert({x, y});
+        return out;
+    }
+    // One undo takes the picture back to nothing painted.
+    void ExpectOneUndoStep(const CCharacter& image)
+    {
+        ASSERT_TRUE(main->SendCommand(ID_EDIT_UNDO));
+        EXPECT_TRUE(Painted(image).empty());
+    }
+
+    CBitmapLayer* layer = nullptr;
+};
+
+TEST_F(Tools, EachKeyChoosesItsTool)
+{
+    Picture(8, 8);
+    // Lasso's key is Q; no layer takes that mode yet.
+    const std::pair<char, UINT> keys[] = {{'b', ID_DRAW_DRAW}, {'u', ID_DRAW_RECTANGLE}, {'U', ID_DRAW_ELLIPSE},
+                                          {'l', ID_DRAW_LINE}, {'g', ID_DRAW_FILL},      {'e', ID_DRAW_ERASER},
+                                          {'i', ID_DRAW_PICK}, {'s', ID_DRAW_SELECT}};
+    for (const auto& [ch, command] : keys) {
+        Key(ch);
+        EXPECT_TRUE(Item(command).checked) << ch;
+        for (const auto& [other, otherCommand] : keys) {
+            if (otherCommand != command) {
+                EXPECT_FALSE(Item(otherCommand).checked) << ch << " and " << other;
+            }
+        }
+    }
+}
+
+TEST_F(Tools, LineRunsFromPressToReleaseInEveryOctant)
+{
+    CCharacter& image = Picture(9, 9);
+    Key('l');
+    // Steps of a third and two thirds never round on a tie.
+    for (const CPoint d : {CPoint(3, 1), CPoint(1, 3), CPoint(-1, 3), CPoint(-3, 1), CPoint(-3, -1), CPoint(-1, -3),
+                           CPoint(1, -3), CPoint(3, -1)}) {
+        const CPoint from(4, 4), to(4 + d.x, 4 + d.y);
+        Drag(from, to);
+        Points want;
+        for (int i = 0; i <= 3; ++i)
+            want.insert({int(std::lround(4 + d.x * i / 3.0)), int(std::lround(4 + d.y * i / 3.0))});
+        EXPECT_EQ(Painted(image), want) << d.x << "," << d.y;
+        ExpectOneUndoStep(image);
+    }
+}
+
+TEST_F(Tools, EllipseIsTheMidpointEllipseOfItsBoxAndShiftFillsIt)
+{
+    CCharacter& image = Picture(24, 20);
+    Key('U');
+    for (const CSize size : {CSize(9, 7), CSize(7, 11), CSize(1, 5), CSize(3, 3), CSize(10, 6), CSize(8, 9), CSize(2, 2)}) {
+        const CPoint from(2, 3), to(2 + size.cx - 1, 3 + size.cy - 1);
+        Drag(from, to);
+        // An even side is the odd ellipse one smaller, split down its middle.
+        const int rx = (size.cx - 1) / 2, ry = (size.cy - 1) / 2;
+        const int ex = (size.cx - 1) % 2, ey = (size.cy - 1) % 2;
+        Points want;
+        for (const auto& [x, y] : MidpointEllipse(rx, ry, rx, ry))
+            want.insert({from.x + x + (x > rx ? ex : 0), from.y + y + (y > ry ? ey : 0)});
+        if (ex)
+            for (const auto& [x, y] : MidpointEllipse(rx, ry, rx, ry))
+                if (x == rx)
+                    want.insert({from.x + x + 1, from.y + y + (y > ry ? ey : 0)});
+        if (ey)
+            for (const auto& [x, y] : Points(want))
+                if (y == from.y + ry)
+                    want.insert({x, y + 1});
+        EXPECT_EQ(Painted(image), want) << size.cx << " x " << size.cy;
+        for (const auto& [x, y] : want) {
+            EXPECT_GE(x, from.x);
+            EXPECT_LE(x, to.x);
+            EXPECT_GE(y, from.y);
+            EXPECT_LE(y, to.y);
+        }
+        ExpectOneUndoStep(image);
+    }
+
+    // Filled: every row from the outline's left end to its right end.
+    Drag({2, 3}, {10, 9});
+    const Points outline = Painted(image);
+    ExpectOneUndoStep(image);
+    Drag({2, 3}, {10, 9}, MK_SHIFT);
+    const Points filled = Painted(image);
+    for (int y = 3; y <= 9; ++y) {
+        int left = 99, right = -1;
+        for (const auto& [px, py] : outline)
+            if (py == y) {
+                left = std::min(left, px);
+                right = std::max(right, px);
+            }
+        for (int x = 0; x < image.sizex - 1; ++x)
+            EXPECT_EQ(filled.count({x, y}), x >= left && x <= right ? 1u : 0u) << x << "," << y;
+    }
+    ExpectOneUndoStep(image);
+}
+
+TEST_F(Tools, EraserPaintsColourZeroAlongTheDrag)
+{
+    CCharacter& image = Picture(8, 6);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.SetPixel(x, y, 3);
+    Key('e');
+    Drag({1, 1}, {6, 1});
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(image.Pixel(x, 1), x >= 1 && x <= 6 ? 0 : 3) << x;
+    EXPECT_EQ(image.Pixel(3, 2), 3);
+    ASSERT_TRUE(main->SendCommand(ID_EDIT_UNDO));
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(image.Pixel(x, 1), 3) << x;
+}
+
+TEST_F(Tools, PickTakesTheBrushAndGoesBackToDraw)
+{
+    CCharacter& image = Picture(8, 6);
+    image.SetPixel(2, 2, 7);
+    Key('i');
+    Drag({2, 2}, {2, 2});
+    EXPECT_TRUE(Item(ID_DRAW_DRAW).checked);
+    Drag({5, 4}, {5, 4});
+    EXPECT_EQ(image.Pixel(5, 4), 7);
+}
+
+}  // namespace
+}  // namespace viewtest
