@@ -378,7 +378,7 @@ TEST_F(Shell, ItemsThatAreAlsoButtonsKeepTheirMenuTexts)
         {ID_FILE_OPEN, "&Open...\tCtrl+O"},
         {ID_FILE_SAVE, "&Save\tCtrl+S"},
         {ID_EDIT_CUT, "Cu&t\tCtrl+X"},
-        {ID_DRAW_SELECT, "&Select"},
+        {ID_DRAW_SELECT, "&Select\tS"},
         {ID_ANIM_GOTO, "&Goto Frame\tCtrl+G"},
     };
     for (const Case& c : cases)
