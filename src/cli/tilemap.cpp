@@ -16,6 +16,7 @@
 #include "model/map.h"
 #include "model/palette.h"
 #include "model/palettepacking.h"
+#include "model/savewarnings.h"
 #include "model/systemcheck.h"
 #include "model/tilemapconvert.h"
 #include "model/typeregistry.h"
@@ -280,6 +281,9 @@ int RunTileMap(std::span<char* const> args)
         if (!together.Commit())
             return FileError(E_FAIL, FileOperation::Save, mapPath);
     }
+    // A ".tilemap" file keeps neither the colours nor, unless it is the ".cgb" beside it, the set.
+    for (const std::string& w : SaveWarnings(map, mapPath))
+        std::fprintf(stderr, "gesso-cli: warning: \"%s\": %s\n", DisplayName(mapPath).c_str(), w.c_str());
     std::string summary = "characters: " + std::to_string(result.characters) + ", cells: " + std::to_string(result.cells) +
                           ", mirrored: " + std::to_string(result.mirrored);
     if (pack)

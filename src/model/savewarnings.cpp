@@ -118,6 +118,24 @@ void ScreenWarnings(const CBitmapData& b, const CFilePath& path, CWarnings& out)
                  " the Spectrum does not have: they become the nearest of its own");
 }
 
+// A ".tilemap" file keeps the cells alone: it reopens with the ".cgb" set of its own name, which
+// holds the characters' pixels and no colours.
+void TileMapPlaneWarnings(const CMapAnimation& map, const CFilePath& path, CWarnings& out)
+{
+    if (!Is(path, ".tilemap"))
+        return;
+    CFilePath set = path;
+    set.extension = Widen(std::string_view(".cgb"));
+    if (map.blockSource && PathKey(hostfile::FullPathOnDisk(map.blockSource->filePath.Join())) !=
+                               PathKey(hostfile::FullPathOnDisk(set.Join())))
+        out.Lost("it reopens without this map's character set: a \".tilemap\" file takes the set \"" +
+                 DisplayName(set) + "\" beside it, so save the set there");
+    if (map.palette.count > 0)
+        out.Lost("its " + Count(map.palette.count, "colour is", "colours are") +
+                 " not kept: neither a \".tilemap\" file nor its \".cgb\" set holds colours "
+                 "(a \".map\" or \".xml\" map keeps them)");
+}
+
 // A ".map" or ".blk" file packs each cell as the map's system does and keeps attributes as bytes.
 void MapWarnings(const CMapAnimation& map, const CFilePath& path, CWarnings& out)
 {
@@ -130,6 +148,7 @@ void MapWarnings(const CMapAnimation& map, const CFilePath& path, CWarnings& out
                                         : "the other " + std::to_string(map.layersInFile - 1) + " layers of \"" +
                                               DisplayName(map.layersFile) + "\" are not"));
     // The map editors' files keep every field of a cell but the attribute without an attribute set.
+    TileMapPlaneWarnings(map, path, out);
     if (!IsMapExtension(path) || IsMapLayersFile(path))
         return;
     const CSystemRecord* system = TypeRegistry().FindSystem(map.systemtype);

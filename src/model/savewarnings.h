@@ -12,7 +12,7 @@ class CDataObject;
 // would lose or change of the model: an object map's sprite flips, palette offsets and
 // attributes in a ".frk" file, its sprites in a ".box" file; pixels past a picture's planes; a
 // palette longer than the format keeps; map cells that the system's packing or the attribute byte
-// of a ".map" or ".blk" file cannot hold; a ZX Spectrum screen's colour clash and colours not the
+// of a ".map" or ".blk" file cannot hold; the set and colours a ".tilemap" file leaves out; a ZX Spectrum screen's colour clash and colours not the
 // Spectrum's. Empty when the file keeps everything. loses, when
 // given, says whether the file would lack something of the model, not only hold it in another
 // form (a 4-bit picture with pixels past 15 written at 8 bits loses nothing).

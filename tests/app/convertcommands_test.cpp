@@ -357,3 +357,31 @@ TEST(IndexWithPalette, IndexesOnlyWhenEveryPixelIsAPaletteColour)
 }
 
 }  // namespace
+
+namespace {
+
+// A Gameboy Color map saved as ".tilemap" keeps only its cells: before writing, the user is told
+// that the set made beside the picture and the colours would not come back.
+TEST_F(ConvertCommands, SavingAColorMapAsTileMapPlanesSaysWhatTheyLeaveOut)
+{
+    ASSERT_NE(OpenMotifs({false, true}), nullptr);
+    Run(ID_FILE_CONVERT_MAP, [&](CDialog& dlg) {
+        ChooseSystem(dlg, kSystemGameboyColor);
+        dlg.SetItemText(IDC_CONV_CHARSET, (dir / "tiles.xml").string().c_str());
+        dlg.OnOK();
+        return IDOK;
+    });
+    ASSERT_NE(TopLayer<CMapLayer>(), nullptr);
+    services.m_strFileAnswer = (dir / "level.tilemap").string();
+    services.m_nAnswer = IDCANCEL;
+    const int before = services.m_nMessageCount;
+    Run(ID_FILE_SAVE_AS);
+    ASSERT_EQ(services.m_nMessageCount, before + 1);
+    for (const char* said : {"it reopens without this map's character set: a \".tilemap\" file takes the set",
+                             "level.cgb\" beside it", "colours are not kept"})
+        EXPECT_NE(services.m_strLastMessage.find(said), std::string::npos) << services.m_strLastMessage;
+    EXPECT_FALSE(fs::exists(dir / "level.tilemap"));
+    EXPECT_FALSE(fs::exists(dir / "level.attrmap"));
+}
+
+}  // namespace

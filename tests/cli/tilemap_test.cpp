@@ -196,6 +196,9 @@ TEST(TileMap, GameboyColorPlanesAreWrittenAsTwoFiles)
     ASSERT_EQ(Picture({false, true, false, true, true, false, false, true}, 4).SaveFile(dir.Path("in.bmp")), S_OK);
     CliRun run = CliIn(dir, {"tilemap", "in.bmp", "level.cgb", "level.tilemap"});
     ASSERT_EQ(run.status, 0) << run.err;
+    // Neither file holds colours, and that is said; the set is the one the map reopens with.
+    EXPECT_NE(run.err.find("warning: \"level.tilemap\": its 16 colours are not kept"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("character set"), std::string::npos) << run.err;
     // Sub-palette n mod 4 and the motif mirrored where asked: tile 0 in each cell.
     EXPECT_EQ(ReadBytes(dir.Name("level.tilemap")), std::string(8, '\0'));
     EXPECT_EQ(ReadBytes(dir.Name("level.attrmap")), std::string("\x00\x21\x02\x23\x20\x01\x02\x23", 8));
@@ -207,6 +210,14 @@ TEST(TileMap, GameboyColorPlanesAreWrittenAsTwoFiles)
     auto* set = dynamic_cast<CCharSet*>(map.blockSource.get());
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->characters.size(), 1u);
+
+    // A set of another name is not the one it reopens with.
+    run = CliIn(dir, {"tilemap", "in.bmp", "tiles.cgb", "other.tilemap"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("warning: \"other.tilemap\": it reopens without this map's character set: a \".tilemap\" "
+                           "file takes the set \"other.cgb\" beside it"),
+              std::string::npos)
+        << run.err;
 }
 
 struct OptionCase {
