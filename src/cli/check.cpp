@@ -6,8 +6,7 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/open.h"
-#include "model/bitmap.h"
-#include "model/map.h"
+#include "document/layerkinds.h"
 #include "model/systemcheck.h"
 #include "model/typeregistry.h"
 
@@ -153,24 +152,18 @@ int RunCheck(std::span<char* const> args)
             return FileError(hr, FileOperation::Open, in);
         if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
             return status;
-        if (auto* bitmap = dynamic_cast<const CBitmapData*>(doc.model.get())) {
-            if (!system)
-                return UsageError("check", "a picture names no system: give one with --system");
-            CSystemCheck check(*system);
-            check.Check(*bitmap);
-            report(check);
-        } else if (auto* map = dynamic_cast<const CMapAnimation*>(doc.model.get())) {
-            const CSystemRecord* s = systemOf(map->systemtype);
-            if (!s)
-                return UsageError("check", needSystem);
-            if (size_t(frame) >= map->maps.size())
-                return UsageError("check", "the map has " + std::to_string(map->maps.size()) + " frames");
-            CSystemCheck check(*s);
-            check.Check(*map, frame);
-            report(check);
-        } else {
+        const CLayerKind* row = LayerKindOf(doc.kind);
+        if (!row || !row->checkModel)
             return UsageError("check", "check takes a picture, a character set or a tiled map");
-        }
+        const std::string noun = row->noun;
+        const CSystemRecord* s = row->namedSystem ? systemOf(row->namedSystem(*doc.model)) : system;
+        if (!s)
+            return UsageError("check", row->namedSystem ? needSystem : "a " + noun + " names no system: give one with --system");
+        if (row->frames && size_t(frame) >= row->frames(*doc.model))
+            return UsageError("check", "the " + noun + " has " + std::to_string(row->frames(*doc.model)) + " frames");
+        CSystemCheck check(*s);
+        row->checkModel(check, *doc.model, frame);
+        report(check);
     }
     return fits ? kExitSuccess : kExitFailure;
 }

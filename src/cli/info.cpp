@@ -6,11 +6,9 @@
 #include "cli/commands.h"
 #include "cli/json.h"
 #include "cli/open.h"
+#include "document/layerkinds.h"
 #include "io/binaryfile.h"
-#include "model/bitmap.h"
-#include "model/map.h"
-#include "model/objectmap.h"
-#include "model/palette.h"
+#include "model/charset.h"
 #include "model/typeregistry.h"
 
 namespace {
@@ -18,12 +16,8 @@ namespace {
 constexpr COptionSpec kInfoOptions[] = {{"--charset", false}, {"--grid", true}, {"--partial", false}};
 
 // Every member, null where it does not apply to the kind of file.
-struct CInfo {
+struct CInfo : CKindInfo {
     const char* kind = "none";
-    std::optional<int64_t> width, height, planes, colours, ranges, frames, characters;
-    std::optional<int64_t> sprites, boxes, paths;
-    std::optional<std::pair<int64_t, int64_t>> grid, block;
-    std::optional<std::string> system;
 };
 
 void AddPair(CJsonObject& json, const char* key, const std::optional<std::pair<int64_t, int64_t>>& v)
@@ -55,12 +49,6 @@ std::string Json(const CInfo& info, const CFilePath& path)
     return json.Text();
 }
 
-void DescribePalette(const CPaletteData& palette, CInfo& info)
-{
-    info.colours = palette.count;
-    info.ranges = int64_t(palette.ranges.size());
-}
-
 std::optional<std::string> SystemName(const GUID& system)
 {
     if (const CSystemRecord* record = TypeRegistry().FindSystem(system))
@@ -81,45 +69,6 @@ void DescribeCharSet(const CCharSet& set, CInfo& info)
     info.grid = {set.grid2x, set.grid2y};
     info.block = {set.grid1x, set.grid1y};
     info.system = SystemName(set.systemtype);
-}
-
-void Describe(const CDataObject& model, CInfo& info)
-{
-    if (auto* palette = dynamic_cast<const CPaletteData*>(&model)) {
-        DescribePalette(*palette, info);
-    } else if (auto* bitmap = dynamic_cast<const CBitmapData*>(&model)) {
-        info.width = bitmap->image.sizex;
-        info.height = bitmap->image.sizey;
-        info.planes = bitmap->image.numplanes;
-        DescribePalette(bitmap->palette, info);
-        info.frames = 1;
-        info.grid = {bitmap->gridx, bitmap->gridy};
-    } else if (auto* map = dynamic_cast<const CMapAnimation*>(&model)) {
-        if (!map->maps.empty()) {
-            info.width = map->maps.front().sizex;
-            info.height = map->maps.front().sizey;
-        }
-        DescribePalette(map->palette, info);
-        info.frames = int64_t(map->maps.size());
-        info.grid = {map->grid2x, map->grid2y};
-        info.block = {map->grid1x, map->grid1y};
-        info.system = SystemName(map->systemtype);
-        if (auto* blocks = dynamic_cast<const CCharSet*>(map->blockSource.get())) {
-            info.characters = int64_t(blocks->characters.size());
-            if (!blocks->characters.empty())
-                info.planes = blocks->characters.front().numplanes;
-        }
-    } else if (auto* objects = dynamic_cast<const CAnimation*>(&model)) {
-        DescribePalette(objects->palette, info);
-        info.frames = int64_t(objects->frames.size());
-        info.grid = {objects->gridx, objects->gridy};
-        info.characters = int64_t(objects->definitions.characters.size());
-        const CFrame empty;
-        const CFrame& first = objects->frames.empty() ? empty : objects->frames.front();
-        info.sprites = int64_t(first.sprites.size());
-        info.boxes = int64_t(first.boxes.size());
-        info.paths = int64_t(first.paths.size());
-    }
 }
 
 bool CanBeRead(const CFilePath& path)
@@ -172,7 +121,8 @@ int RunInfo(std::span<char* const> args)
             if (int status = ReportOpened(context, in, a.Has("--partial")); status != kExitSuccess)
                 return status;
             info.kind = DocumentKindName(doc.kind);
-            Describe(*doc.model, info);
+            if (const CLayerKind* row = LayerKindOf(doc.kind))
+                row->describe(*doc.model, info);
         }
     }
     std::printf("%s\n", Json(info, in).c_str());

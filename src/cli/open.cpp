@@ -6,10 +6,10 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "document/layerkinds.h"
 #include "io/wstring.h"
 #include "model/bitmap.h"
 #include "model/loaderror.h"
-#include "model/map.h"
 
 HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened, const std::string& layer)
 {
@@ -17,8 +17,8 @@ HRESULT OpenDocument(const CFilePath& path, COpenedDocument* opened, const std::
     opened->model = MakeDocumentModel(opened->kind);
     if (!opened->model)
         return NoDocumentKindResult(path);
-    if (auto* map = dynamic_cast<CMapAnimation*>(opened->model.get()))
-        map->layerName = layer;
+    if (const CLayerKind* row = LayerKindOf(opened->kind); row && row->readLayer)
+        row->readLayer(*opened->model, layer);
     return opened->model->LoadFile(path);
 }
 

@@ -8,7 +8,7 @@
 #include "cli/commands.h"
 #include "cli/open.h"
 #include "document/gessodoc.h"
-#include "layers/animationlayer.h"
+#include "document/layerkinds.h"
 #include "layers/layer.h"
 #include "model/bitmap.h"
 #include "model/limits.h"
@@ -51,9 +51,8 @@ bool DrawsText(const CGessoDoc& doc, int displayFlags)
 void SelectEveryObject(CGessoDoc& doc)
 {
     for (CLayer* layer : doc.m_layers)
-        if (auto* objects = dynamic_cast<CAnimationLayer*>(layer))
-            for (CFrame& frame : objects->m_animation.frames)
-                frame.SetSelection(true, true, true);
+        if (const CLayerKind* row = layer ? KindOfLayer(*layer) : nullptr; row && row->selectEverything)
+            row->selectEverything(*layer);
 }
 
 // "A<sep>B" with both parts within [low, high].

@@ -13,6 +13,7 @@
 #include "model/editsteps.h"
 #include "model/map.h"
 #include "model/objectmap.h"
+#include "model/palette.h"
 #include "model/systemcheck.h"
 #include "model/typeregistry.h"
 
@@ -152,9 +153,70 @@ const CSystemRecord* FindSystem(const GUID& guid)
     return guid != kSystemUnknown ? TypeRegistry().FindSystem(guid) : nullptr;
 }
 
+void DescribePalette(const CPaletteData& palette, CKindInfo& info)
+{
+    info.colours = palette.count;
+    info.ranges = int64_t(palette.ranges.size());
+}
+
+std::optional<std::string> SystemName(const GUID& system)
+{
+    if (const CSystemRecord* record = TypeRegistry().FindSystem(system))
+        return record->name;
+    return std::nullopt;
+}
+
+void DescribeBitmap(const CDataObject& model, CKindInfo& info)
+{
+    const auto& bitmap = static_cast<const CBitmapData&>(model);
+    info.width = bitmap.image.sizex;
+    info.height = bitmap.image.sizey;
+    info.planes = bitmap.image.numplanes;
+    DescribePalette(bitmap.palette, info);
+    info.frames = 1;
+    info.grid = {bitmap.gridx, bitmap.gridy};
+}
+
+// The size is the first frame's; the characters and depth those of the block set it shows.
+void DescribeMap(const CDataObject& model, CKindInfo& info)
+{
+    const auto& map = static_cast<const CMapAnimation&>(model);
+    if (!map.maps.empty()) {
+        info.width = map.maps.front().sizex;
+        info.height = map.maps.front().sizey;
+    }
+    DescribePalette(map.palette, info);
+    info.frames = int64_t(map.maps.size());
+    info.grid = {map.grid2x, map.grid2y};
+    info.block = {map.grid1x, map.grid1y};
+    info.system = SystemName(map.systemtype);
+    if (auto* blocks = dynamic_cast<const CCharSet*>(map.blockSource.get())) {
+        info.characters = int64_t(blocks->characters.size());
+        if (!blocks->characters.empty())
+            info.planes = blocks->characters.front().numplanes;
+    }
+}
+
+// The objects counted are the first frame's.
+void DescribeObjectMap(const CDataObject& model, CKindInfo& info)
+{
+    const auto& objects = static_cast<const CAnimation&>(model);
+    DescribePalette(objects.palette, info);
+    info.frames = int64_t(objects.frames.size());
+    info.grid = {objects.gridx, objects.gridy};
+    info.characters = int64_t(objects.definitions.characters.size());
+    const CFrame empty;
+    const CFrame& first = objects.frames.empty() ? empty : objects.frames.front();
+    info.sprites = int64_t(first.sprites.size());
+    info.boxes = int64_t(first.boxes.size());
+    info.paths = int64_t(first.paths.size());
+}
+
 const CLayerKind kKinds[] = {
     {DocumentKind::Palette, [](CGessoDoc* doc) -> CLayer* { return new CPaletteBarLayer(doc); }, Holds<CPaletteData>,
-     nullptr, nullptr, nullptr, nullptr, nullptr, "Stamp"},
+     nullptr, nullptr, nullptr, nullptr, nullptr, "Stamp", "palette",
+     [](const CDataObject& model, CKindInfo& info) { DescribePalette(static_cast<const CPaletteData&>(model), info); },
+     nullptr, nullptr, nullptr, nullptr, nullptr},
     {DocumentKind::Bitmap, [](CGessoDoc* doc) -> CLayer* { return new CBitmapLayer(doc); }, Holds<CBitmapData>,
      [](CLayer& layer, bool) -> std::unique_ptr<CModelRecord> {
          return std::make_unique<CPictureRecord>(As<CBitmapData>(layer));
@@ -163,7 +225,9 @@ const CLayerKind kKinds[] = {
      [](CSystemCheck& check, const CLayer& layer, const CRect& changed) {
          check.Update(As<CBitmapData>(layer), changed);
      },
-     nullptr, "Stroke"},
+     nullptr, "Stroke", "picture", DescribeBitmap,
+     [](CSystemCheck& check, const CDataObject& model, int) { check.Check(static_cast<const CBitmapData&>(model)); },
+     nullptr, nullptr, nullptr, nullptr},
     {DocumentKind::Map, [](CGessoDoc* doc) -> CLayer* { return new CMapLayer(doc); }, Holds<CMapAnimation>,
      [](CLayer& layer, bool frames) -> std::unique_ptr<CModelRecord> {
          return std::make_unique<CMapRecord>(As<CMapAnimation>(layer), layer.m_nFrame, frames);
@@ -179,12 +243,24 @@ const CLayerKind kKinds[] = {
              return own;
          return map.blockSource ? FindSystem(map.blockSource->systemtype) : nullptr;
      },
-     "Stamp"},
+     "Stamp", "map", DescribeMap,
+     [](CSystemCheck& check, const CDataObject& model, int frame) {
+         check.Check(static_cast<const CMapAnimation&>(model), frame);
+     },
+     [](const CDataObject& model) { return static_cast<const CMapAnimation&>(model).systemtype; },
+     [](const CDataObject& model) { return static_cast<const CMapAnimation&>(model).maps.size(); }, nullptr,
+     [](CDataObject& model, const std::string& name) { static_cast<CMapAnimation&>(model).layerName = name; }},
     {DocumentKind::ObjectMap, [](CGessoDoc* doc) -> CLayer* { return new CAnimationLayer(doc); }, Holds<CAnimation>,
      [](CLayer& layer, bool) -> std::unique_ptr<CModelRecord> {
          return std::make_unique<CObjectMapRecord>(As<CAnimation>(layer));
      },
-     [](CDataObject& model) { return &static_cast<CAnimation&>(model).speed; }, nullptr, nullptr, nullptr, "Stamp"},
+     [](CDataObject& model) { return &static_cast<CAnimation&>(model).speed; }, nullptr, nullptr, nullptr, "Stamp",
+     "object map", DescribeObjectMap, nullptr, nullptr, nullptr,
+     [](CLayer& layer) {
+         for (CFrame& frame : As<CAnimation>(layer).frames)
+             frame.SetSelection(true, true, true);
+     },
+     nullptr},
 };
 
 }  // namespace
@@ -201,11 +277,17 @@ const CLayerKind* KindOfLayer(const CLayer& layer)
     return nullptr;
 }
 
+const CLayerKind* LayerKindOf(DocumentKind kind)
+{
+    for (const CLayerKind& k : kKinds)
+        if (k.kind == kind)
+            return &k;
+    return nullptr;
+}
+
 CLayer* NewLayerOfKind(CGessoDoc* doc, DocumentKind kind)
 {
     // Each kind's layer makes its own model and sets m_pDataObject to it.
-    for (const CLayerKind& k : kKinds)
-        if (k.kind == kind)
-            return k.make(doc);
-    return nullptr;
+    const CLayerKind* k = LayerKindOf(kind);
+    return k ? k->make(doc) : nullptr;
 }

@@ -3,8 +3,12 @@
 // layer or its model what it is; only the rows (layerkinds.cpp) know the kinds' own types.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "canvas/geometry.h"
 #include "model/documentkind.h"
@@ -16,6 +20,15 @@ class CLayer;
 class CSystemCheck;
 class CUndoStep;
 struct CSystemRecord;
+struct GUID;
+
+// What a model tells of itself (gesso-cli info): every member null where it does not apply.
+struct CKindInfo {
+    std::optional<int64_t> width, height, planes, colours, ranges, frames, characters;
+    std::optional<int64_t> sprites, boxes, paths;
+    std::optional<std::pair<int64_t, int64_t>> grid, block;
+    std::optional<std::string> system;
+};
 
 // What one action on a layer keeps of its model, made when the action begins.
 class CModelRecord {
@@ -46,9 +59,25 @@ struct CLayerKind {
     const CSystemRecord* (*system)(const CDataObject& model);
     // What the Undo menu calls a drag of the Draw tool on it.
     const char* drawAction;
+    // What messages call a document of the kind ("a picture").
+    const char* noun;
+    // Its sizes, colours, frames, grids and system, for gesso-cli info.
+    void (*describe)(const CDataObject& model, CKindInfo& info);
+    // Check for System of the model opened alone (gesso-cli check), null for a kind not checked so:
+    // the check of one frame; the system the model names in its file, kSystemUnknown for none, or
+    // null where the kind names none; the frames to choose from, or null where it has no choice.
+    void (*checkModel)(CSystemCheck& check, const CDataObject& model, int frame);
+    GUID (*namedSystem)(const CDataObject& model);
+    size_t (*frames)(const CDataObject& model);
+    // Marks every object of every frame selected (gesso-cli render --select), or null.
+    void (*selectEverything)(CLayer& layer);
+    // Which tile layer of a map editor's file the model reads (empty: the first), or null.
+    void (*readLayer)(CDataObject& model, const std::string& name);
 };
 
 // Every kind, one row each, in DocumentKind's order from Palette on.
 std::span<const CLayerKind> LayerKinds();
+// The row of kind, or null (None).
+const CLayerKind* LayerKindOf(DocumentKind kind);
 // The row of the kind whose model the layer holds, or null (the Default layer).
 const CLayerKind* KindOfLayer(const CLayer& layer);

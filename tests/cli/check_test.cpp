@@ -151,6 +151,16 @@ TEST(Check, WrongCommandLines)
 {
     ScratchDir dir;
     ASSERT_EQ(Numbered(System(kSystemNES), 4).SaveFile(dir.Path("in.bmp")), S_OK);
+    CTileMapOptions options;
+    options.systemtype = kSystemNES;
+    CMapAnimation map;
+    CTileMapResult result;
+    ASSERT_EQ(ConvertToTileMap(Numbered(System(kSystemNES), 4), options, &map, &result), S_OK);
+    ASSERT_EQ(ConvertedCharSet(map)->SaveFile(dir.Path("map-set.xml")), S_OK);
+    ASSERT_EQ(map.SaveFile(dir.Path("map.xml")), S_OK);
+    CAnimation objects;
+    objects.frames.resize(1);
+    ASSERT_EQ(objects.SaveFile(dir.Path("objects.xml")), S_OK);
     const struct {
         std::vector<std::string> args;
         int status;
@@ -160,6 +170,8 @@ TEST(Check, WrongCommandLines)
         {{"check", "in.bmp", "--system", "Spectrum"}, 2, "unknown system \"Spectrum\""},
         {{"check", "gone.bmp", "--system", "NES"}, 1, "there is no such file"},
         {{"check"}, 2, "check takes one file"},
+        {{"check", "map.xml", "--frame", "1"}, 2, "the map has 1 frames"},
+        {{"check", "objects.xml", "--system", "NES"}, 2, "check takes a picture, a character set or a tiled map"},
     };
     for (const auto& c : cases) {
         const CliRun run = CliIn(dir, c.args);

@@ -9,6 +9,9 @@
 #include "document/gessodoc.h"
 #include "layers/layer.h"
 #include "model/dataobject.h"
+#include "model/map.h"
+#include "model/objectmap.h"
+#include "model/systemcheck.h"
 #include "model/typeregistry.h"
 #include "support/standin.h"
 
@@ -68,6 +71,44 @@ TEST_P(LayerKindRows, EveryEntryAnswersForItsOwnKindAlone)
     }
     ASSERT_NE(row->drawAction, nullptr);
     EXPECT_EQ(std::string(row->drawAction), kind == DocumentKind::Bitmap ? "Stroke" : "Stamp");
+
+    // What info tells: colours for every kind, the rest only where the kind has them.
+    CDataObject& model = *layer->m_pDataObject;
+    ASSERT_NE(row->noun, nullptr);
+    ASSERT_NE(row->describe, nullptr);
+    CKindInfo info;
+    row->describe(model, info);
+    EXPECT_TRUE(info.colours.has_value());
+    EXPECT_EQ(info.frames.has_value(), kind != DocumentKind::Palette);
+    EXPECT_EQ(info.width.has_value(), kind == DocumentKind::Bitmap || (kind == DocumentKind::Map && row->frames(model) > 0));
+    EXPECT_EQ(info.block.has_value(), kind == DocumentKind::Map);
+    EXPECT_EQ(info.sprites.has_value(), kind == DocumentKind::ObjectMap);
+
+    // Checked alone as in the editor; only a map names its system and has frames to choose from.
+    EXPECT_EQ(row->checkModel != nullptr, checked);
+    EXPECT_EQ(row->namedSystem != nullptr, kind == DocumentKind::Map);
+    EXPECT_EQ(row->frames != nullptr, kind == DocumentKind::Map);
+    if (checked && (!row->frames || row->frames(model) > 0)) {
+        CSystemCheck alone(*system);
+        row->checkModel(alone, model, 0);
+        ASSERT_TRUE(doc.StartCheck(*system));
+        EXPECT_EQ(alone.Budget().Text(), doc.GetCheck()->Budget().Text());
+        doc.StopCheck();
+    }
+
+    // A map editor's tile layer is chosen on a tiled map alone; every object selected on an object map alone.
+    EXPECT_EQ(row->readLayer != nullptr, kind == DocumentKind::Map);
+    if (auto* map = dynamic_cast<CMapAnimation*>(&model)) {
+        row->readLayer(model, "Ground");
+        EXPECT_EQ(map->layerName, "Ground");
+    }
+    EXPECT_EQ(row->selectEverything != nullptr, kind == DocumentKind::ObjectMap);
+    if (auto* objects = dynamic_cast<CAnimation*>(&model)) {
+        objects->frames.resize(2);
+        objects->frames[1].sprites.resize(1);
+        row->selectEverything(*layer);
+        EXPECT_TRUE(objects->frames[1].sprites[0].selected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LayerKindRows, ::testing::ValuesIn(kKinds),
