@@ -103,6 +103,9 @@ void PaletteData(const CPaletteData& palette, const CSystemRecord& system, CExpo
 HRESULT CharSetData(const CCharSet& set, const CSystemRecord& system, CExportData* data)
 {
     const char* extension = CharSetExtensionFor(set, system.guid);
+    // A set or picture of no system says so, rather than "the Unknown".
+    if (!extension && system.guid == kSystemUnknown)
+        return RefuseFile("it names no target system, whose character-set file the export writes; choose one");
     if (!extension)
         return RefuseFile("the " + system.name + " has no character-set format; choose another system");
     if (HRESULT hr = CharSetFileBytes(set, extension, &data->bytes); FAILED(hr))

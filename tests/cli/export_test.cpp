@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/bitmap.h"
 #include "model/charset.h"
 #include "model/map.h"
 #include "model/objectmap.h"
@@ -251,6 +252,10 @@ TEST(ExportCommand, WrongChoicesAreRefusedWithWhatIsRight)
 {
     ScratchDir dir;
     WriteDocuments(dir);
+    CBitmapData picture;
+    picture.palette.MakeDefault();
+    picture.image.Resize(16, 16, 4);
+    ASSERT_EQ(picture.SaveFile(dir.Path("picture.bmp")), S_OK);
     const CRefusal cases[] = {
         {{"@tiles.set", "@out.txt"}, 2, "gesso-cli: the extension of \"@out.txt\" names no format; give --as, one of c, "},
         {{"--as", "z80", "@tiles.set", "@out.s"}, 2, "gesso-cli: unknown format \"z80\"; the formats are c, ca65"},
@@ -261,6 +266,10 @@ TEST(ExportCommand, WrongChoicesAreRefusedWithWhatIsRight)
         {{"--system", "Amiga", "@tiles.set", "@out.s"}, 1,
          "gesso-cli: Cannot export \"@tiles.set\": the Amiga has no character-set format; choose another system."},
         {{"@missing.cop", "@out.s"}, 1, "gesso-cli: Cannot open \"@missing.cop\""},
+        // A picture names no system of its own.
+        {{"@picture.bmp", "@out.s"}, 1,
+         "gesso-cli: Cannot export \"@picture.bmp\": it names no target system, whose character-set file the export "
+         "writes; choose one."},
     };
     for (const CRefusal& c : cases) {
         std::string command = "'" + std::string(GESSO_BINARY_DIR) + "/gesso-cli' export";
