@@ -157,6 +157,9 @@ constexpr MenuItem kAnimation[] = {
 };
 
 constexpr MenuItem kZoom[] = {
+    Item(ID_VIEW_ZOOMIN, "Zoom &In\tCtrl+="),
+    Item(ID_VIEW_ZOOMOUT, "Zoom &Out\tCtrl+-"),
+    Separator(),
     Item(ID_ZOOM_800, "Zoom in 800%"),
     Item(ID_ZOOM_400, "Zoom in 400%"),
     Item(ID_ZOOM_200, "Zoom in 200%"),
@@ -241,6 +244,9 @@ constexpr Accelerator kMainAccelerators[] = {
     {AccelChar('Z'), kAccelCtrl, ID_EDIT_UNDO},
     {AccelChar('Y'), kAccelCtrl, ID_EDIT_REDO},
     {AccelChar('Z'), kAccelCtrl | kAccelShift, ID_EDIT_REDO},
+    {AccelChar('='), kAccelCtrl, ID_VIEW_ZOOMIN},
+    {AccelChar('+'), kAccelCtrl, ID_VIEW_ZOOMIN},
+    {AccelChar('-'), kAccelCtrl, ID_VIEW_ZOOMOUT},
     // Delete alone has no entry: the view takes it as a key press.
 };
 

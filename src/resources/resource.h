@@ -160,6 +160,8 @@
 #define ID_DRAW_ELLIPSE             1142
 #define ID_DRAW_ERASER              1143
 #define ID_DRAW_PICK                1144
+#define ID_VIEW_ZOOMIN              1189
+#define ID_VIEW_ZOOMOUT             1193
 #define ID_EDIT_CHECK_SYSTEM        1170
 #define ID_EDIT_REDUCE_COLOURS      1171
 #define ID_FILE_EXPORT              1199

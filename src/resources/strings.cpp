@@ -73,6 +73,8 @@ constexpr StringEntry kStrings[] = {
     {ID_DRAW_PATH, "Create a path\nPath"},
     {ID_DRAW_REPLACEALL, "Replace all objects similar to the clicked one with the brush\nReplace All"},
     {ID_DRAW_LASSO, "Select a contiguous bitmap\nLasso"},
+    {ID_VIEW_ZOOMIN, "Zoom in one step\nZoom In"},
+    {ID_VIEW_ZOOMOUT, "Zoom out one step\nZoom Out"},
     {ID_DRAW_LINE, "Draw a straight line with the brush\nLine"},
     {ID_DRAW_ELLIPSE, "Draw an ellipse with the brush; Shift at release fills it\nEllipse"},
     {ID_DRAW_ERASER, "Paint with colour 0 (cell 0 on a map)\nEraser"},

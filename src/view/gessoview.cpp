@@ -125,6 +125,8 @@ void ShowCheckPlace(CGessoDoc& doc, const CRect& pixels)
 
 BEGIN_MESSAGE_MAP(CGessoView, CScrollView)
     ON_COMMAND_RANGE(ID_ZOOM_800, ID_ZOOM_12, OnZoom)
+    ON_COMMAND(ID_VIEW_ZOOMIN, OnZoomIn)
+    ON_COMMAND(ID_VIEW_ZOOMOUT, OnZoomOut)
     ON_UPDATE_COMMAND_UI_RANGE(ID_ZOOM_800, ID_ZOOM_12, OnUpdateZoom)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_ZOOM, OnUpdateZoomPane)
     ON_COMMAND_RANGE(ID_DRAW_SELECT, ID_DRAW_PATH, OnDrawMode)
@@ -271,6 +273,16 @@ void CGessoView::OnZoom(UINT id)
     for (const CZoomLevel& level : kZoomLevels)
         if (level.command == id)
             SetViewZoom(level.num, level.den);
+}
+
+// The keys zoom about the middle of the window.
+void CGessoView::OnZoomIn() { ZoomBy(1, ClientMiddle()); }
+void CGessoView::OnZoomOut() { ZoomBy(-1, ClientMiddle()); }
+
+CPoint CGessoView::ClientMiddle() const
+{
+    const CRect r = GetClientRect();
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 void CGessoView::SetViewZoom(int num, int den)

@@ -83,6 +83,9 @@ public:
     // Moves steps zoom levels in (positive) or out, keeping the document point under the client
     // point where it is; stops at 800 % and 12.5 %.
     void ZoomBy(int steps, CPoint client);
+    void OnZoomIn();
+    void OnZoomOut();
+    CPoint ClientMiddle() const;
     // The document's current layer (CGessoDoc::GetActiveLayer), or null.
     CLayer* FindActiveLayer() const;
 

@@ -135,6 +135,8 @@ constexpr CToolKey kToolKeys[] = {
     {'l', ID_DRAW_LINE},   {'g', ID_DRAW_FILL}, {'e', ID_DRAW_ERASER},    {'q', ID_DRAW_LASSO},
     {'i', ID_DRAW_PICK},
 };
+// The keys that step frames, as in players.
+constexpr CToolKey kFrameKeys[] = {{',', ID_ANIM_PREVIOUS}, {'.', ID_ANIM_NEXT}};
 
 }  // namespace
 
@@ -263,6 +265,12 @@ void CGessoView::OnChar(UINT ch, UINT repeat, UINT flags)
         for (const CToolKey& k : kToolKeys)
             if (k.ch == ch) {
                 OnDrawMode(k.command);
+                return;
+            }
+    if (!IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU))
+        for (const CToolKey& k : kFrameKeys)
+            if (k.ch == ch) {
+                AfxRouteCommand(this, k.command);
                 return;
             }
     CGessoDoc* doc = GetDocument();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "layers/bitmaplayer.h"
+#include "layers/maplayer.h"
 #include "view/viewwindow.h"
 
 namespace viewtest {
@@ -210,6 +211,40 @@ TEST_F(Tools, PickTakesTheBrushAndGoesBackToDraw)
     EXPECT_TRUE(Item(ID_DRAW_DRAW).checked);
     Drag({5, 4}, {5, 4});
     EXPECT_EQ(image.Pixel(5, 4), 7);
+}
+
+TEST_F(Tools, CommaAndFullStopStepFramesAndCtrlEqualsAndMinusZoomWhilePlusStaysTheBrushKey)
+{
+    ASSERT_TRUE(Open());
+    auto* map = new CMapLayer(doc);
+    map->m_map.grid1x = map->m_map.grid1y = map->m_map.grid2x = map->m_map.grid2y = 8;
+    map->m_map.maps.resize(3);
+    for (CMapData& m : map->m_map.maps)
+        m.SetSize(4, 4);
+    Stack({new CLayer(doc), map});
+    Key('.');
+    EXPECT_EQ(map->m_nFrame, 1);
+    Key('.');
+    Key(',');
+    EXPECT_EQ(map->m_nFrame, 1);
+    Key(',');
+    EXPECT_EQ(map->m_nFrame, 0);
+
+    ASSERT_TRUE(main->SendCommand(ID_ZOOM_100));
+    AfxSendKeyEvent(view, '=', "=", MK_CONTROL);
+    EXPECT_TRUE(Item(ID_ZOOM_200).checked);
+    AfxSendKeyEvent(view, VK_SUBTRACT, "-", MK_CONTROL);
+    AfxSendKeyEvent(view, VK_SUBTRACT, "-", MK_CONTROL);
+    EXPECT_TRUE(Item(ID_ZOOM_50).checked);
+
+    map->m_map.maps[0].At(0, 0).block = 3;
+    ASSERT_TRUE(main->SendCommand(ID_ANIM_REWIND));
+    ASSERT_TRUE(main->SendCommand(ID_ZOOM_400));
+    Mouse(MouseEventKind::RButtonDown, {2, 2});
+    Mouse(MouseEventKind::RButtonUp, {2, 2});
+    AfxSendKeyEvent(view, VK_ADD, "+");
+    EXPECT_EQ(map->m_brush.At(0, 0).block, 4);
+    EXPECT_TRUE(Item(ID_ZOOM_400).checked);
 }
 
 }  // namespace

@@ -181,6 +181,7 @@ int QtKey(AccelKey key)
 {
     auto k = static_cast<uint16_t>(key);
     if ((k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9')) return k;
+    if (k > ' ' && k < 'a') return k;   // punctuation: Qt's keys are their ASCII codes
     if (k >= static_cast<uint16_t>(AccelKey::F1) && k <= static_cast<uint16_t>(AccelKey::F12))
         return Qt::Key_F1 + (k - static_cast<uint16_t>(AccelKey::F1));
     switch (key) {

@@ -75,6 +75,7 @@ void AfxSendKeyEvent(CWnd* wnd, UINT virtKey, const char* text, UINT keyFlags, i
                   Qt::Key_Down, Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Escape,
                   Qt::Key_Backspace, Qt::Key_Space, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Plus, Qt::Key_Minus})
         if (QtEvents::VirtualKey(k) == virtKey) { key = k; break; }
+    if (!key && virtKey >= ':' && virtKey <= '@') key = static_cast<int>(virtKey);   // '=' and its neighbours
     if (!key && ((virtKey >= 'A' && virtKey <= 'Z') || (virtKey >= '0' && virtKey <= '9'))) key = static_cast<int>(virtKey);
     if (!key && virtKey >= VK_F1 && virtKey < VK_F1 + 24) key = Qt::Key_F1 + static_cast<int>(virtKey - VK_F1);
     Qt::KeyboardModifiers mods;
