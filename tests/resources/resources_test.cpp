@@ -97,6 +97,9 @@ TEST(Resources, MainAcceleratorsAreExactlyTheShortcutList) {
         // The window keys of multiple-document editors.
         {AccelKey::F4, kAccelCtrl, ID_WINDOW_CLOSE},       {AccelKey::Tab, kAccelCtrl, ID_WINDOW_NEXT},
         {AccelKey::Tab, kAccelCtrl | kAccelShift, ID_WINDOW_PREV},
+        // Zoom a step; Ctrl++ for keyboards with a + key of its own.
+        {AccelChar('='), kAccelCtrl, ID_VIEW_ZOOMIN},      {AccelChar('+'), kAccelCtrl, ID_VIEW_ZOOMIN},
+        {AccelChar('-'), kAccelCtrl, ID_VIEW_ZOOMOUT},
     };
     const AcceleratorTable* table = FindAccelerators(IDR_MAINFRAME);
     ASSERT_NE(table, nullptr);
