@@ -19,6 +19,7 @@ public:
     HRESULT ReadXml(CXmlReader& r) override;
     HRESULT SaveFile(const CFilePath& path) override;
     HRESULT LoadFile(const CFilePath& path) override;
+    void WarnBeforeSaving(const CFilePath& path, CSaveWarnings& out) const override;
 
     // Lays out the characters of a character-set file on a sheet 16 characters wide.
     HRESULT LoadCharSetAsBitmap(const CFilePath& path);

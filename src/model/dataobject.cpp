@@ -115,6 +115,8 @@ HRESULT CDataObject::LoadFile(const CFilePath&)
     return E_NOTIMPL;
 }
 
+void CDataObject::WarnBeforeSaving(const CFilePath&, CSaveWarnings&) const {}
+
 HRESULT CDataObject::SaveXml(const CFilePath& path)
 {
     return SaveXml(path.Join());

@@ -10,6 +10,7 @@
 #include "io/result.h"
 #include "io/wstring.h"
 
+class CSaveWarnings;
 class CXmlWriter;
 class CXmlReader;
 
@@ -44,6 +45,9 @@ public:
     // The base handles no file: it empties filePath and answers E_NOTIMPL.
     virtual HRESULT SaveFile(const CFilePath& path);
     virtual HRESULT LoadFile(const CFilePath& path);
+    // What a file of path's format would lose or change of the object, said before it is saved
+    // (SaveWarnings, model/savewarnings.h); each kind of document says its own. The base: nothing.
+    virtual void WarnBeforeSaving(const CFilePath& path, CSaveWarnings& out) const;
 
     // The whole object as one XML file. SaveXml reports a file that could not be written in full.
     HRESULT SaveXml(const CFilePath& path);

@@ -45,6 +45,7 @@ public:
     HRESULT ReadXml(CXmlReader& r) override;
     HRESULT SaveFile(const CFilePath& path) override;
     HRESULT LoadFile(const CFilePath& path) override;
+    void WarnBeforeSaving(const CFilePath& path, CSaveWarnings& out) const override;
     void DrawBlock(CCanvas& canvas, int left, int top, int right, int bottom, int x, int y,
                    const CMapCell& cell, const CPaletteData& palette) const override;
     bool PixelAt(int64_t column, int64_t row, int64_t den, int64_t x, int64_t y, const CMapCell& cell,

@@ -100,6 +100,7 @@ public:
     HRESULT ReadXml(CXmlReader& r) override;
     HRESULT SaveFile(const CFilePath& path) override;
     HRESULT LoadFile(const CFilePath& path) override;
+    void WarnBeforeSaving(const CFilePath& path, CSaveWarnings& out) const override;
 
     // Rebuilds the definitions and their palette from the sprite files; returns 0.
     HRESULT LoadSpriteDefinitions();

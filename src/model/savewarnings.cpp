@@ -26,19 +26,7 @@ std::string Count(int64_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The sentences, and whether any of them loses something rather than changing only its form.
-struct CWarnings {
-    std::vector<std::string> sentences;
-    bool loses = false;
-    void Lost(std::string sentence)
-    {
-        sentences.push_back(std::move(sentence));
-        loses = true;
-    }
-    void Changed(std::string sentence) { sentences.push_back(std::move(sentence)); }
-};
-
-void ObjectMapWarnings(const CAnimation& a, const CFilePath& path, CWarnings& out)
+void ObjectMapWarnings(const CAnimation& a, const CFilePath& path, CSaveWarnings& out)
 {
     int64_t sprites = 0, marked = 0;
     for (const CFrame& frame : a.frames)
@@ -64,7 +52,7 @@ void ObjectMapWarnings(const CAnimation& a, const CFilePath& path, CWarnings& ou
                  " not written");
 }
 
-void BitmapWarnings(const CBitmapData& b, const CFilePath& path, CWarnings& out)
+void BitmapWarnings(const CBitmapData& b, const CFilePath& path, CSaveWarnings& out)
 {
     const CCharacter& image = b.image;
     const bool xml = Is(path, ".xml");
@@ -101,7 +89,7 @@ void BitmapWarnings(const CBitmapData& b, const CFilePath& path, CWarnings& out)
 
 // A Spectrum screen keeps two colours a cell, of one brightness, of its own 15: what its check
 // finds of the clash and of other colours is what the screen loses.
-void ScreenWarnings(const CBitmapData& b, const CFilePath& path, CWarnings& out)
+void ScreenWarnings(const CBitmapData& b, const CFilePath& path, CSaveWarnings& out)
 {
     const CSystemRecord* spectrum = TypeRegistry().FindSystem(kSystemZXSpectrum);
     if (!Is(path, ".scr") || !spectrum || b.image.sizex != 256 || b.image.sizey != 192 || !b.image.HasPixels())
@@ -120,7 +108,7 @@ void ScreenWarnings(const CBitmapData& b, const CFilePath& path, CWarnings& out)
 
 // A ".tilemap" file keeps the cells alone: it reopens with the ".cgb" set of its own name, which
 // holds the characters' pixels and no colours.
-void TileMapPlaneWarnings(const CMapAnimation& map, const CFilePath& path, CWarnings& out)
+void TileMapPlaneWarnings(const CMapAnimation& map, const CFilePath& path, CSaveWarnings& out)
 {
     if (!Is(path, ".tilemap"))
         return;
@@ -137,7 +125,7 @@ void TileMapPlaneWarnings(const CMapAnimation& map, const CFilePath& path, CWarn
 }
 
 // A ".map" or ".blk" file packs each cell as the map's system does and keeps attributes as bytes.
-void MapWarnings(const CMapAnimation& map, const CFilePath& path, CWarnings& out)
+void MapWarnings(const CMapAnimation& map, const CFilePath& path, CSaveWarnings& out)
 {
     // One layer of a map of the map editors, written anywhere but over its own file, leaves the
     // file's other layers behind.
@@ -184,17 +172,26 @@ void MapWarnings(const CMapAnimation& map, const CFilePath& path, CWarnings& out
 
 }  // namespace
 
+void CAnimation::WarnBeforeSaving(const CFilePath& path, CSaveWarnings& out) const
+{
+    ObjectMapWarnings(*this, path, out);
+}
+
+void CBitmapData::WarnBeforeSaving(const CFilePath& path, CSaveWarnings& out) const
+{
+    BitmapWarnings(*this, path, out);
+    ScreenWarnings(*this, path, out);
+}
+
+void CMapAnimation::WarnBeforeSaving(const CFilePath& path, CSaveWarnings& out) const
+{
+    MapWarnings(*this, path, out);
+}
+
 std::vector<std::string> SaveWarnings(const CDataObject& model, const CFilePath& path, bool* loses)
 {
-    CWarnings out;
-    if (const auto* a = dynamic_cast<const CAnimation*>(&model))
-        ObjectMapWarnings(*a, path, out);
-    else if (const auto* b = dynamic_cast<const CBitmapData*>(&model)) {
-        BitmapWarnings(*b, path, out);
-        ScreenWarnings(*b, path, out);
-    }
-    else if (const auto* m = dynamic_cast<const CMapAnimation*>(&model))
-        MapWarnings(*m, path, out);
+    CSaveWarnings out;
+    model.WarnBeforeSaving(path, out);
     if (loses)
         *loses = out.loses;
     return out.sentences;

@@ -2,11 +2,26 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io/filepath.h"
 
 class CDataObject;
+
+// The sentences, and whether any of them loses something rather than changing only its form.
+class CSaveWarnings {
+public:
+    void Lost(std::string sentence)
+    {
+        sentences.push_back(std::move(sentence));
+        loses = true;
+    }
+    void Changed(std::string sentence) { sentences.push_back(std::move(sentence)); }
+
+    std::vector<std::string> sentences;
+    bool loses = false;
+};
 
 // One sentence (without its full stop) for each thing the format chosen by path's extension
 // would lose or change of the model: an object map's sprite flips, palette offsets and
