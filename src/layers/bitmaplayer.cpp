@@ -287,6 +287,7 @@ bool CBitmapLayer::SetBrushFromImage(const CClipboardImage& image)
         image.pixels.size() < size_t(image.width) * size_t(image.height))
         return false;
     const CCharacter& picture = m_bitmap.image;
+    m_brushMask.clear();
     m_brush.Resize(image.width, image.height, picture.numplanes);
     std::vector<int32_t> values(m_brush.PixelCount());
     if (picture.HoldsColours()) {
@@ -340,8 +341,8 @@ CRect CBitmapLayer::Paint(const CBrushEdit& e, CEditReach* reach)
 {
     CCharacter& image = m_bitmap.image;
     switch (e.kind) {
-    case CBrushEdit::Stamp: return Stamp(image, m_brush, e.at.x, e.at.y, reach);
-    case CBrushEdit::Line: return StampLine(image, m_brush, e.at, e.to, e.step, reach);
+    case CBrushEdit::Stamp: return Stamp(image, m_brush, e.at.x, e.at.y, reach, BrushMask());
+    case CBrushEdit::Line: return StampLine(image, m_brush, e.at, e.to, e.step, reach, BrushMask());
     case CBrushEdit::Rectangle: return FillWithPattern(image, e.area, m_brush, reach);
     case CBrushEdit::Fill: return FloodFill(image, e.at.x, e.at.y, m_brush, reach);
     case CBrushEdit::ReplaceAll:
@@ -355,8 +356,16 @@ CRect CBitmapLayer::Paint(const CBrushEdit& e, CEditReach* reach)
     return {};
 }
 
+std::span<const uint8_t> CBitmapLayer::BrushMask() const
+{
+    if (m_brushMask.size() != size_t(std::max(m_brush.sizex, 0)) * size_t(std::max(m_brush.sizey, 0)))
+        return {};
+    return m_brushMask;
+}
+
 void CBitmapLayer::PickUp(const CRect& area)
 {
+    m_brushMask.clear();
     const CCharacter& image = m_bitmap.image;
     int x1 = area.left, y1 = area.top, x2 = area.right, y2 = area.bottom;
     if (!HasRaster(image) || !ClipToPicture(x1, y1, x2, y2, image.sizex, image.sizey)) {

@@ -35,6 +35,7 @@ public:
 
     CBitmapData m_bitmap;   // the model, m_pDataObject
     CCharacter m_brush;     // values of the picture's kind; empty at first
+    std::vector<uint8_t> m_brushMask;   // the brush's units kept when stamped; empty: all
 
 protected:
     // The surface the brush tool paints: model pixels, the snap grid of the picture's grid.
@@ -43,4 +44,7 @@ protected:
     CSize BrushSize() const override;
     CRect Paint(const CBrushEdit& edit, CEditReach* reach) override;
     void PickUp(const CRect& area) override;
+    void MaskBrush(std::vector<uint8_t> mask) override { m_brushMask = std::move(mask); }
+    // The mask when it is the brush's own (the brush may have changed size since).
+    std::span<const uint8_t> BrushMask() const;
 };

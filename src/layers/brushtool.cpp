@@ -2,6 +2,7 @@
 #include "layers/brushtool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "layers/layerdocument.h"
@@ -63,6 +64,29 @@ const CBrushTool::CTool kTools[] = {
          }
      },
      nullptr, false},
+    // Lasso: the area the drag goes round becomes the brush, the rest of its box transparent.
+    {DrawMode::Lasso,
+     [](CBrushTool& t, CLayerView* v, UINT, const CSnap&, CPoint u) {
+         t.LassoPath() = {u};
+         t.BeginArea(v, {u, {1, 1}});
+     },
+     [](CBrushTool& t, CLayerView* v, const CSnap& s) {
+         std::vector<CPoint>& path = t.LassoPath();
+         if (!path.empty() && path.back() == s.unit)
+             return;
+         path.push_back(s.unit);
+         CRect box(s.unit.x, s.unit.y, s.unit.x + 1, s.unit.y + 1);
+         for (const CPoint p : path)
+             box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x + 1),
+                    std::max(box.bottom, p.y + 1)};
+         t.Select(v, box);
+         t.SetAreaText(box);
+     },
+     [](CBrushTool& t, UINT, const CSnap&, const CRect&) {
+         t.LassoBrush(t.LassoPath());
+         t.LassoPath().clear();
+     },
+     false},
     // Pick: the dragged area becomes the brush, as the right button does, and Draw stamps it.
     {DrawMode::Pick, [](CBrushTool& t, CLayerView* v, UINT, const CSnap& s, CPoint) { t.BeginArea(v, s); },
      [](CBrushTool& t, CLayerView* v, const CSnap& s) { t.DragArea(v, s); },
@@ -274,6 +298,52 @@ void CBrushTool::FillArea(int x, int y) { Changed(m_surface.Paint({CBrushEdit::F
 void CBrushTool::ReplaceAllLike(int x, int y) { Changed(m_surface.Paint({CBrushEdit::ReplaceAll, {x, y}, {}, {1, 1}, {}}, Reach())); }
 
 void CBrushTool::PickUpBrush(int x1, int y1, int x2, int y2) { m_surface.PickUp({x1, y1, x2, y2}); }
+
+void CBrushTool::LassoBrush(const std::vector<CPoint>& path)
+{
+    if (path.empty())
+        return;
+    CRect box(path[0].x, path[0].y, path[0].x + 1, path[0].y + 1);
+    for (const CPoint p : path)
+        box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x + 1), std::max(box.bottom, p.y + 1)};
+    const int64_t w = box.Width(), h = box.Height();
+    if (w * h > (int64_t(1) << 26))
+        return;   // a path round more than a large picture's worth is no brush
+    std::vector<uint8_t> mask(size_t(w * h), 0);
+    // Inside: the middle of the unit has the closed path an odd number of times on its left.
+    for (int64_t j = 0; j < h; ++j) {
+        const double y = double(box.top + j) + 0.5;
+        for (int64_t i = 0; i < w; ++i) {
+            const double x = double(box.left + i) + 0.5;
+            bool inside = false;
+            for (size_t a = 0, b = path.size() - 1; a < path.size(); b = a++) {
+                const double ax = path[a].x + 0.5, ay = path[a].y + 0.5, bx = path[b].x + 0.5, by = path[b].y + 0.5;
+                if ((ay > y) != (by > y) && x < ax + (y - ay) * (bx - ax) / (by - ay))
+                    inside = !inside;
+            }
+            mask[size_t(j * w + i)] = inside;
+        }
+    }
+    // The path itself, step by step as a stroke goes.
+    for (size_t a = 0; a < path.size(); ++a) {
+        const CPoint from = path[a], to = path[(a + 1) % path.size()];
+        const int n = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+        for (int k = 0; k <= n; ++k) {
+            const int x = n ? from.x + int(std::lround(double(to.x - from.x) * k / n)) : from.x;
+            const int y = n ? from.y + int(std::lround(double(to.y - from.y) * k / n)) : from.y;
+            mask[size_t(int64_t(y - box.top) * w + (x - box.left))] = 1;
+        }
+    }
+    m_surface.PickUp(box);
+    // The brush is clipped to the model: so is its mask.
+    const CSize size = m_surface.BrushSize();
+    const int x0 = std::max(box.left, 0) - box.left, y0 = std::max(box.top, 0) - box.top;
+    std::vector<uint8_t> kept(size_t(size.cx) * size_t(size.cy));
+    for (int j = 0; j < size.cy; ++j)
+        for (int i = 0; i < size.cx; ++i)
+            kept[size_t(j) * size_t(size.cx) + size_t(i)] = mask[size_t(int64_t(j + y0) * w + (i + x0))];
+    m_surface.MaskBrush(std::move(kept));
+}
 
 void CBrushTool::EraseAlong(CPoint from, CPoint to) { Changed(m_surface.Paint({CBrushEdit::Erase, from, to, {1, 1}, {}}, Reach())); }
 

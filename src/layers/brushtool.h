@@ -43,8 +43,11 @@ public:
     virtual CSize BrushSize() const = 0;
     // Paints the edit with the brush; returns the units it changed.
     virtual CRect Paint(const CBrushEdit& edit, CEditReach* reach) = 0;
-    // The brush becomes a copy of area, clipped to the model.
+    // The brush becomes a copy of area, clipped to the model, all of it kept.
     virtual void PickUp(const CRect& area) = 0;
+    // Keeps of the brush only the units where mask (one a unit, row by row) is set: the others
+    // leave the model as it is when the brush is stamped.
+    virtual void MaskBrush(std::vector<uint8_t> mask) = 0;
 
 protected:
     ~CBrushSurface() = default;
@@ -96,6 +99,11 @@ public:
     void EllipseWithBrush(const CRect& area, bool filled);
     // The units of the outline of the ellipse inside area, each once; within 16384 units a side.
     static std::vector<CPoint> EllipseOutline(const CRect& area);
+    // The brush becomes the units inside the closed path of units (and those on it), the rest of
+    // their bounding box transparent.
+    void LassoBrush(const std::vector<CPoint>& path);
+    // The path Lasso's drag has made so far.
+    std::vector<CPoint>& LassoPath() { return m_lasso; }
     // Chooses another of the tools.
     void SetDrawMode(int mode) { m_layer.m_nDrawMode = mode; }
 
@@ -132,6 +140,7 @@ private:
     CBrushSurface& m_surface;
     int m_nLastX = 0, m_nLastY = 0;        // the mouse position of the last drag event
     std::optional<CPoint> m_lastStamp;     // where the left button last stamped in Draw mode
+    std::vector<CPoint> m_lasso;           // the units Lasso's drag has passed
 };
 
 // The base of the layers painted with a brush: it gives the tool its mouse and draws the

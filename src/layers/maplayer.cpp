@@ -236,8 +236,8 @@ CRect CMapLayer::Paint(const CBrushEdit& e, CEditReach* reach)
         return {};
     const bool attributes = IsAttributes();
     switch (e.kind) {
-    case CBrushEdit::Stamp: return Stamp(*map, m_brush, e.at.x, e.at.y, attributes, reach);
-    case CBrushEdit::Line: return StampLine(*map, m_brush, e.at, e.to, e.step, attributes, reach);
+    case CBrushEdit::Stamp: return Stamp(*map, m_brush, e.at.x, e.at.y, attributes, reach, BrushMask());
+    case CBrushEdit::Line: return StampLine(*map, m_brush, e.at, e.to, e.step, attributes, reach, BrushMask());
     case CBrushEdit::Rectangle: return FillWithPattern(*map, e.area, m_brush, attributes, reach);
     case CBrushEdit::Fill: return FloodFill(*map, e.at.x, e.at.y, m_brush, attributes, reach);
     case CBrushEdit::ReplaceAll:
@@ -253,8 +253,16 @@ CRect CMapLayer::Paint(const CBrushEdit& e, CEditReach* reach)
     return {};
 }
 
+std::span<const uint8_t> CMapLayer::BrushMask() const
+{
+    if (m_brushMask.size() != size_t(std::max(m_brush.sizex, 0)) * size_t(std::max(m_brush.sizey, 0)))
+        return {};
+    return m_brushMask;
+}
+
 void CMapLayer::PickUp(const CRect& area)
 {
+    m_brushMask.clear();
     const CMapData* map = CurrentMap();
     if (!map)
         return;
@@ -300,8 +308,23 @@ void CMapLayer::DeleteFrame()
 void CMapLayer::DoCommand(UINT commandBit)
 {
     switch (commandBit) {
-    case EditCommand::Mirror: Mirror(m_brush, Axis::LeftRight); break;
-    case EditCommand::Flip: Mirror(m_brush, Axis::TopBottom); break;
+    case EditCommand::Mirror:
+    case EditCommand::Flip: {
+        const Axis axis = commandBit == EditCommand::Mirror ? Axis::LeftRight : Axis::TopBottom;
+        // The mask turns with the cells.
+        if (!BrushMask().empty()) {
+            const int w = m_brush.sizex, h = m_brush.sizey;
+            std::vector<uint8_t> turned(m_brushMask.size());
+            for (int j = 0; j < h; ++j)
+                for (int i = 0; i < w; ++i) {
+                    const int ti = axis == Axis::LeftRight ? w - 1 - i : i, tj = axis == Axis::TopBottom ? h - 1 - j : j;
+                    turned[size_t(tj) * size_t(w) + size_t(ti)] = m_brushMask[size_t(j) * size_t(w) + size_t(i)];
+                }
+            m_brushMask = std::move(turned);
+        }
+        Mirror(m_brush, axis);
+        break;
+    }
     case EditCommand::Increment: AddToBrush(1); break;
     case EditCommand::Decrement: AddToBrush(-1); break;
     case EditCommand::InsertFrame: InsertFrame(); break;

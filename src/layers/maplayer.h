@@ -41,6 +41,7 @@ public:
 
     CMapAnimation m_map;   // the model, m_pDataObject
     CMapData m_brush;      // cells picked up from the map; 0 x 0 at first
+    std::vector<uint8_t> m_brushMask;   // the brush's cells kept when stamped; empty: all
 
 protected:
     // The surface the brush tool paints: cells of the current frame, the block their unit.
@@ -49,6 +50,9 @@ protected:
     CSize BrushSize() const override { return {m_brush.sizex, m_brush.sizey}; }
     CRect Paint(const CBrushEdit& edit, CEditReach* reach) override;
     void PickUp(const CRect& area) override;
+    void MaskBrush(std::vector<uint8_t> mask) override { m_brushMask = std::move(mask); }
+    // The mask when it is the brush's own (the brush may have changed size since).
+    std::span<const uint8_t> BrushMask() const;
 
 private:
     bool IsAttributes() const { return (m_nDisplayFlags & DisplayOption::Attributes) != 0; }

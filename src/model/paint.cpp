@@ -355,22 +355,34 @@ CRect AlongLine(CPoint from, CPoint to, CSize step, StampAt stamp)
 
 }  // namespace
 
-CRect StampLine(CCharacter& image, const CCharacter& brush, CPoint from, CPoint to, CSize step, CEditReach* reach)
+CRect StampLine(CCharacter& image, const CCharacter& brush, CPoint from, CPoint to, CSize step, CEditReach* reach,
+                std::span<const uint8_t> mask)
 {
     if (!HasRaster(image) || !HasRaster(brush))
         return {};
-    return AlongLine(from, to, step, [&](int x, int y) { return Stamp(image, brush, x, y, reach); });
+    return AlongLine(from, to, step, [&](int x, int y) { return Stamp(image, brush, x, y, reach, mask); });
 }
 
 CRect StampLine(CMapData& map, const CMapData& brush, CPoint from, CPoint to, CSize step, bool attributes,
-                CEditReach* reach)
+                CEditReach* reach, std::span<const uint8_t> mask)
 {
     if (brush.sizex < 1 || brush.sizey < 1)
         return {};
-    return AlongLine(from, to, step, [&](int x, int y) { return Stamp(map, brush, x, y, attributes, reach); });
+    return AlongLine(from, to, step, [&](int x, int y) { return Stamp(map, brush, x, y, attributes, reach, mask); });
 }
 
-CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y, CEditReach* reach)
+namespace {
+
+// Whether a mask keeps the brush unit (i, j) of a brush w units wide.
+bool Kept(std::span<const uint8_t> mask, int i, int j, int w)
+{
+    const size_t at = size_t(j) * size_t(w) + size_t(i);
+    return mask.empty() || (at < mask.size() && mask[at] != 0);
+}
+
+}  // namespace
+
+CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y, CEditReach* reach, std::span<const uint8_t> mask)
 {
     if (!HasRaster(image) || !HasRaster(brush))
         return {};
@@ -379,7 +391,14 @@ CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y, CEditReach
         return r;
     if (reach)
         reach->Touch(r);
-    image.CopyBlock(brush, 0, 0, r.Width(), r.Height(), r.left, r.top);
+    if (mask.empty()) {
+        image.CopyBlock(brush, 0, 0, r.Width(), r.Height(), r.left, r.top);
+        return r;
+    }
+    for (int j = r.top; j < r.bottom; ++j)
+        for (int i = r.left; i < r.right; ++i)
+            if (Kept(mask, i - r.left, j - r.top, brush.sizex))
+                image.SetPixel(i, j, brush.Pixel(i - r.left, j - r.top));
     return r;
 }
 
@@ -464,14 +483,16 @@ CRect ReplaceAll(CMapData& map, int x, int y, const CMapCell& value, bool attrib
         [&](int i, int j) { PutCell(map.At(i, j), value, attributes); }, reach);
 }
 
-CRect Stamp(CMapData& map, const CMapData& brush, int x, int y, bool attributes, CEditReach* reach)
+CRect Stamp(CMapData& map, const CMapData& brush, int x, int y, bool attributes, CEditReach* reach,
+            std::span<const uint8_t> mask)
 {
     const CRect r = StampArea(x, y, brush.sizex, brush.sizey, map.sizex, map.sizey);
     if (reach && !r.IsRectEmpty())
         reach->Touch(r);
     for (int j = r.top; j < r.bottom; ++j)
         for (int i = r.left; i < r.right; ++i)
-            PutCell(map.At(i, j), brush.At(i - r.left, j - r.top), attributes);
+            if (Kept(mask, i - r.left, j - r.top, brush.sizex))
+                PutCell(map.At(i, j), brush.At(i - r.left, j - r.top), attributes);
     return r;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "canvas/geometry.h"
 #include "model/character.h"
@@ -14,12 +15,15 @@
 #include "model/map.h"
 
 // Copies the whole brush with its top-left at (x, y), clipped to the picture; a negative
-// position moves to 0, the brush is not cut there.
-CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y, CEditReach* reach = nullptr);
+// position moves to 0, the brush is not cut there. A mask (one byte a brush unit, row by row;
+// empty: all of the brush) leaves the target as it is where it is 0: a brush of irregular shape.
+CRect Stamp(CCharacter& image, const CCharacter& brush, int x, int y, CEditReach* reach = nullptr,
+            std::span<const uint8_t> mask = {});
 // Stamps at every step of the straight line from `from` to `to`, both ends included, the steps
 // being `step` apart in each direction (the snap grid; 1 x 1 without one), so that a stroke has
 // no gaps. Returns the union of what the stamps changed.
-CRect StampLine(CCharacter& image, const CCharacter& brush, CPoint from, CPoint to, CSize step, CEditReach* reach = nullptr);
+CRect StampLine(CCharacter& image, const CCharacter& brush, CPoint from, CPoint to, CSize step, CEditReach* reach = nullptr,
+                std::span<const uint8_t> mask = {});
 // The pattern repeated over area clipped to the picture, anchored at the picture's origin.
 CRect FillWithPattern(CCharacter& image, const CRect& area, const CCharacter& pattern, CEditReach* reach = nullptr);
 // Fills the 4-connected area of pixels equal to the one at (x, y) with the pattern repeated
@@ -29,8 +33,10 @@ CRect FloodFill(CCharacter& image, int x, int y, const CCharacter& pattern, CEdi
 CRect ReplaceAll(CCharacter& image, int x, int y, int32_t value, CEditReach* reach = nullptr);
 
 // The map forms: with attributes set only the cells' attributes are written.
-CRect Stamp(CMapData& map, const CMapData& brush, int x, int y, bool attributes, CEditReach* reach = nullptr);
-CRect StampLine(CMapData& map, const CMapData& brush, CPoint from, CPoint to, CSize step, bool attributes, CEditReach* reach = nullptr);
+CRect Stamp(CMapData& map, const CMapData& brush, int x, int y, bool attributes, CEditReach* reach = nullptr,
+            std::span<const uint8_t> mask = {});
+CRect StampLine(CMapData& map, const CMapData& brush, CPoint from, CPoint to, CSize step, bool attributes,
+                CEditReach* reach = nullptr, std::span<const uint8_t> mask = {});
 CRect FillWithPattern(CMapData& map, const CRect& area, const CMapData& pattern, bool attributes, CEditReach* reach = nullptr);
 // Cells match when block, palette offset and flips are equal, and the attribute too when
 // attributes is set. With attributes set only the attribute is written, as the brush tools do.

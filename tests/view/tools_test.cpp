@@ -104,8 +104,7 @@ protected:
 TEST_F(Tools, EachKeyChoosesItsTool)
 {
     Picture(8, 8);
-    // Lasso's key is Q; no layer takes that mode yet.
-    const std::pair<char, UINT> keys[] = {{'b', ID_DRAW_DRAW}, {'u', ID_DRAW_RECTANGLE}, {'U', ID_DRAW_ELLIPSE},
+    const std::pair<char, UINT> keys[] = {{'q', ID_DRAW_LASSO}, {'b', ID_DRAW_DRAW}, {'u', ID_DRAW_RECTANGLE}, {'U', ID_DRAW_ELLIPSE},
                                           {'l', ID_DRAW_LINE}, {'g', ID_DRAW_FILL},      {'e', ID_DRAW_ERASER},
                                           {'i', ID_DRAW_PICK}, {'s', ID_DRAW_SELECT}};
     for (const auto& [ch, command] : keys) {
@@ -211,6 +210,43 @@ TEST_F(Tools, PickTakesTheBrushAndGoesBackToDraw)
     EXPECT_TRUE(Item(ID_DRAW_DRAW).checked);
     Drag({5, 4}, {5, 4});
     EXPECT_EQ(image.Pixel(5, 4), 7);
+}
+
+TEST_F(Tools, LassoPicksAnLShapedAreaThatStampsWithoutTheRestOfItsBox)
+{
+    CCharacter& image = Picture(12, 10);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x)
+            image.SetPixel(x, y, 1 + (x + 3 * y) % 7);
+    const CCharacter before = image;
+    Key('q');
+    const CPoint path[] = {{1, 1}, {2, 1}, {2, 3}, {4, 3}, {4, 4}, {1, 4}};
+    Mouse(MouseEventKind::LButtonDown, Cell(path[0].x, path[0].y), MK_LBUTTON);
+    for (const CPoint p : path)
+        Mouse(MouseEventKind::MouseMove, Cell(p.x, p.y), MK_LBUTTON);
+    Mouse(MouseEventKind::LButtonUp, Cell(1, 4));
+    EXPECT_FALSE(doc->IsModified());
+
+    Key('b');
+    Mouse(MouseEventKind::LButtonDown, Cell(6, 5), MK_LBUTTON);
+    Mouse(MouseEventKind::LButtonUp, Cell(6, 5));
+    auto inL = [](int x, int y) { return (x >= 1 && x <= 2 && y >= 1 && y <= 4) || (x >= 1 && x <= 4 && y >= 3 && y <= 4); };
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const int want = inL(x - 5, y - 4) ? before.Pixel(x - 5, y - 4) : before.Pixel(x, y);
+            EXPECT_EQ(image.Pixel(x, y), want) << x << "," << y;
+        }
+    ASSERT_TRUE(main->SendCommand(ID_EDIT_UNDO));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x)
+            EXPECT_EQ(image.Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
+    // A brush picked up whole again has no shape left.
+    Mouse(MouseEventKind::RButtonDown, Cell(1, 1));
+    Mouse(MouseEventKind::MouseMove, Cell(4, 4), MK_RBUTTON);
+    Mouse(MouseEventKind::RButtonUp, Cell(4, 4));
+    Mouse(MouseEventKind::LButtonDown, Cell(6, 5), MK_LBUTTON);
+    Mouse(MouseEventKind::LButtonUp, Cell(6, 5));
+    EXPECT_EQ(image.Pixel(9, 5), before.Pixel(4, 1));
 }
 
 TEST_F(Tools, CommaAndFullStopStepFramesAndCtrlEqualsAndMinusZoomWhilePlusStaysTheBrushKey)

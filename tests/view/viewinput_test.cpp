@@ -45,7 +45,8 @@ TEST_F(ViewInput, BitmapDocumentEnablesOnlyItsOwnDrawModesAndChecksTheCurrentOne
     } cases[] = {
         {ID_DRAW_SELECT, true, true},      {ID_DRAW_DRAW, true, false},     {ID_DRAW_RECTANGLE, true, false},
         {ID_DRAW_FILL, true, false},        {ID_DRAW_REPLACEALL, true, false},
-        {ID_DRAW_LASSO, false, false},      {ID_DRAW_SPRITE, false, false},
+        {ID_DRAW_LASSO, true, false},       {ID_DRAW_LINE, true, false},     {ID_DRAW_ELLIPSE, true, false},
+        {ID_DRAW_ERASER, true, false},      {ID_DRAW_PICK, true, false},     {ID_DRAW_SPRITE, false, false},
         {ID_DRAW_BOX, false, false},        {ID_DRAW_BOXOFFSETS, false, false}, {ID_DRAW_PATH, false, false},
     };
     for (const Case& c : cases) {
