@@ -110,6 +110,9 @@ HRESULT CBitmapData::LayOutCharSet(const CCharSet& set)
 
     image.Resize(int(sheetWidth), int(sheetHeight), first.numplanes);
     palette.MakeDefault();
+    // The grid is the characters', so the sheet cuts back into the same set (Export, Convert).
+    gridx = int32_t(w);
+    gridy = int32_t(h);
     // Every cell is the first character's size; a character of another size gives the part of it
     // that overlaps the cell, each pixel at its own place, and leaves the rest of the cell 0.
     for (int64_t i = 0; i < n; ++i) {

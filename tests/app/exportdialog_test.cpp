@@ -3,11 +3,13 @@
 // tool would take keeps the dialog open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "editorwindow.h"
 #include "app/exportdialog.h"
 #include "formats/sourceexport.h"
+#include "model/charset.h"
 #include "model/map.h"
 #include "model/typeregistry.h"
 
@@ -75,6 +77,39 @@ TEST_F(ExportCommand, WritesTheDocumentsBytesAndOffersTheLastChoicesAgain)
     expected.symbol = "level";
     EXPECT_EQ(dir.Read("level.h"), ExportCHeader(expected));
     EXPECT_EQ(dir.Read("level.c"), ExportSource(expected, ExportFormat::C, "level.h"));
+}
+
+}  // namespace
+
+namespace {
+
+// A console's set file opens as a sheet of its characters on their own grid, so exporting it as that
+// console's set gives the file's characters again, and the sheet's empty cells after them.
+TEST_F(ExportCommand, ASetFileOpenedAsAPictureExportsAsTheSameSet)
+{
+    CCharSet set;
+    set.characters.resize(3);
+    for (size_t i = 0; i < set.characters.size(); ++i) {
+        set.characters[i].Resize(8, 8, 2);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                set.characters[i].SetPixel(x, y, int32_t((x + y + int(i)) % 4));
+    }
+    ASSERT_EQ(set.SaveFile(dir.Path("tiles.cgb")), S_OK);
+    ASSERT_NE(app.OpenDocumentFile(dir.Name("tiles.cgb").c_str()), nullptr);
+    services.m_strFileAnswer = dir.Name("out.bin");
+    Run(ID_FILE_EXPORT, [&](CDialog& dlg) {
+        dlg.SetItemSel(IDC_EXPORT_FORMAT, FormatPlace("bin"));
+        dlg.SetItemSel(IDC_EXPORT_SYSTEM, RegistryPlace(kSystemGameboyColor));
+        dlg.OnOK();
+        return IDOK;
+    });
+    EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+    const auto file = ReadBytes<std::vector<uint8_t>>(dir / "tiles.cgb");
+    const auto out = ReadBytes<std::vector<uint8_t>>(dir / "out.bin");
+    ASSERT_GE(out.size(), file.size());
+    EXPECT_TRUE(std::equal(file.begin(), file.end(), out.begin()));
+    EXPECT_TRUE(std::all_of(out.begin() + std::ptrdiff_t(file.size()), out.end(), [](uint8_t b) { return b == 0; }));
 }
 
 }  // namespace
