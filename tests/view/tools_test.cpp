@@ -249,6 +249,73 @@ TEST_F(Tools, LassoPicksAnLShapedAreaThatStampsWithoutTheRestOfItsBox)
     EXPECT_EQ(image.Pixel(9, 5), before.Pixel(4, 1));
 }
 
+// A 6 x 5 map of 8 x 8 cells numbered row by row, each with palette offset 16, at 400 %.
+class MapTools : public Tools {
+protected:
+    CMapData& Map()
+    {
+        EXPECT_TRUE(Open());
+        map = new CMapLayer(doc);
+        map->m_map.grid1x = map->m_map.grid1y = map->m_map.grid2x = map->m_map.grid2y = 8;
+        map->m_map.maps.resize(1);
+        CMapData& m = map->m_map.maps[0];
+        m.SetSize(6, 5);
+        for (size_t i = 0; i < m.cells.size(); ++i) {
+            m.cells[i].block = int32_t(i + 1);
+            m.cells[i].paletteOffset = 16;
+        }
+        Stack({new CLayer(doc), map});
+        EXPECT_TRUE(main->SendCommand(ID_ZOOM_400));
+        return m;
+    }
+    static CPoint At(int x, int y) { return {x * 32 + 16, y * 32 + 16}; }
+
+    CMapLayer* map = nullptr;
+};
+
+TEST_F(MapTools, EraserPutsCellZeroAndLassoPicksAShapeThatMirrorTurns)
+{
+    CMapData& m = Map();
+    const CMapData before = m;
+    Key('e');
+    Mouse(MouseEventKind::LButtonDown, At(1, 0), MK_LBUTTON);
+    Mouse(MouseEventKind::MouseMove, At(3, 0), MK_LBUTTON);
+    Mouse(MouseEventKind::LButtonUp, At(3, 0));
+    for (int x = 0; x < 6; ++x) {
+        const CMapCell& c = m.At(x, 0);
+        const bool erased = x >= 1 && x <= 3;
+        EXPECT_EQ(c.block, erased ? 0 : x + 1) << x;
+        EXPECT_EQ(c.paletteOffset, erased ? 0 : 16) << x;
+    }
+    ASSERT_TRUE(main->SendCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(m.At(2, 0).block, 3);
+
+    // A triangle of cells (0,1) (1,1) (0,2), mirrored, stamped at (3,2): (4,2) (3,2) (4,3).
+    Key('q');
+    Mouse(MouseEventKind::LButtonDown, At(0, 1), MK_LBUTTON);
+    Mouse(MouseEventKind::MouseMove, At(1, 1), MK_LBUTTON);
+    Mouse(MouseEventKind::MouseMove, At(0, 2), MK_LBUTTON);
+    Mouse(MouseEventKind::LButtonUp, At(0, 2));
+    AfxSendKeyEvent(view, 'X', "x");
+    Key('b');
+    Mouse(MouseEventKind::LButtonDown, At(3, 2), MK_LBUTTON);
+    Mouse(MouseEventKind::LButtonUp, At(3, 2));
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const CMapCell& c = m.At(x, y);
+            int want = before.At(x, y).block;
+            if (x == 4 && y == 2)
+                want = before.At(0, 1).block;
+            if (x == 3 && y == 2)
+                want = before.At(1, 1).block;
+            if (x == 4 && y == 3)
+                want = before.At(0, 2).block;
+            EXPECT_EQ(c.block, want) << x << "," << y;
+        }
+    EXPECT_TRUE(m.At(4, 3).flags & CMapCell::kHFlip);
+    EXPECT_FALSE(m.At(3, 3).flags & CMapCell::kHFlip);
+}
+
 TEST_F(Tools, CommaAndFullStopStepFramesAndCtrlEqualsAndMinusZoomWhilePlusStaysTheBrushKey)
 {
     ASSERT_TRUE(Open());
