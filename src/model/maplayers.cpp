@@ -247,6 +247,17 @@ HRESULT SaveMapLayers(const CMapLayers& layers, const CFilePath& path)
     return IsJson(path) ? SaveTmj(layers, path) : SaveTmx(layers, path);
 }
 
+HRESULT SaveMapLayersOf(const CFilePath& from, const CFilePath& path)
+{
+    CMapLayers layers;
+    {
+        CLoadContext context;
+        if (HRESULT hr = LoadMapLayers(layers, from); FAILED(hr))
+            return hr;
+    }
+    return SaveMapLayers(layers, path);
+}
+
 void CopyMapAnimation(CMapAnimation& to, const CMapAnimation& from)
 {
     to.systemtype = from.systemtype;

@@ -12,6 +12,8 @@
 #include "model/loadcontext.h"
 #include "model/loadcontext.h"
 #include "model/loadguard.h"
+#include "model/loaderror.h"
+#include "model/maplayers.h"
 #include "model/mapcell.h"
 #include "model/typeregistry.h"
 #include "xml/xmlreader.h"
@@ -35,11 +37,23 @@ HRESULT LoadAnimationOwnForm(CAnimation& a, const CFilePath& path)
     return hr;
 }
 
+// An object layer of the map editors' file goes back into that file's form with every layer of it.
+HRESULT SaveLayersFile(CAnimation& a, const CFilePath& path)
+{
+    if (a.layersFile.name.empty())
+        return RefuseFile("an object map is written to the map editors' files only as a layer of the map it was opened from");
+    return SaveMapLayersOf(a.layersFile, path);
+}
+
 const CFileFormat<CAnimation> kAnimationFormats[] = {
     {".xml", nullptr, LoadAnimationOwnForm<[](CAnimation& a, const CFilePath& f) { return a.LoadXml(f); }>,
      [](CAnimation& a, const CFilePath& f) { return a.SaveXml(f); }},
     {".box", nullptr, LoadBoxFile, [](CAnimation& a, const CFilePath& f) { return SaveBoxFile(a, f); }},
     {".frk", nullptr, LoadFrkFile, [](CAnimation& a, const CFilePath& f) { return SaveFrkFile(a, f); }},
+    {".tmx", nullptr, nullptr, SaveLayersFile},
+    {".tmj", nullptr, nullptr, SaveLayersFile},
+    {nullptr, [](const CFilePath& f) { return f.ExtensionIs(std::string_view(".gz")) && IsMapLayersFile(f); }, nullptr,
+     SaveLayersFile},
     {".json", nullptr, LoadAnimationOwnForm<LoadJsonObjectMap>,
      [](CAnimation& a, const CFilePath& f) { return SaveJsonObjectMap(a, f); }},
 };
@@ -203,10 +217,10 @@ std::span<const CFileFormat<CAnimation>> AnimationFormats()
 
 bool IsObjectMapExtension(const CFilePath& path)
 {
-    // Every format of the table but the program's own XML and JSON, which the document tells by
-    // their content.
+    // Every format of the table read but the program's own XML and JSON, which the document tells
+    // by their content; the map editors' files open as maps.
     for (const CFileFormat<CAnimation>& row : kAnimationFormats)
-        if (row.extension != std::string_view(".xml") && row.extension != std::string_view(".json") &&
+        if (row.load && row.extension != std::string_view(".xml") && row.extension != std::string_view(".json") &&
             row.Matches(path))
             return true;
     return false;

@@ -123,6 +123,8 @@ public:
     CFilePath background;     // the picture or map shown behind the objects
     std::vector<CFilePath> spriteFiles;
     double speed = 6.0;
+    // The map editors' file this object map is a layer of, written again when it is saved as one.
+    CFilePath layersFile;
 };
 
 // A sprite's image among the definitions (null when its number names none) and the area it covers.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/standin.h"
@@ -10,6 +12,7 @@
 #include "layers/maplayer.h"
 #include "model/bitmap.h"
 #include "model/loadcontext.h"
+#include "model/loaderror.h"
 #include "model/maplayers.h"
 #include "support/scratchdir.h"
 
@@ -43,6 +46,18 @@ protected:
                        "<objectgroup name=\"Things\"><object id=\"1\" name=\"door\" x=\"1\" y=\"2\" width=\"3\" "
                        "height=\"4\"/></objectgroup>" +
                        named("Top", " opacity=\"0.5\"") + "</map>");
+        // The same map with an object layer on top, which then is the current layer.
+        std::string onTop = ReadText(dir.path() / "level.tmx");
+        const size_t from = onTop.find("<objectgroup"), to = onTop.find("</objectgroup>") + 14;
+        const std::string objects = onTop.substr(from, to - from);
+        onTop.erase(from, to - from);
+        onTop.insert(onTop.find("</map>"), objects);
+        WriteBytes(dir.path() / "objects.tmx", onTop);
+    }
+    static std::string ReadText(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     void TearDown() override { AfxSetHostServices(nullptr); }
 
@@ -96,6 +111,43 @@ TEST_F(MapEditorStack, SaveOverTheFileKeepsTheLayersNotEdited)
     EXPECT_EQ(back.layers[3].map->maps[0].At(0, 0).block, 1);
     EXPECT_EQ(back.layers[3].map->maps[0].At(1, 0).flags, CMapCell::kHFlip);
     EXPECT_DOUBLE_EQ(back.layers[3].opacity, 0.5);
+}
+
+TEST_F(MapEditorStack, SaveFromAnObjectLayerOnTopWritesEveryLayer)
+{
+    for (const char* name : {"objects.tmx", "again.tmj", "again.tmx.gz"}) {
+        SCOPED_TRACE(name);
+        {
+            CHeadlessDocument opened;
+            ASSERT_TRUE(opened.doc->OnOpenDocument((dir.path() / "objects.tmx").c_str()));
+            ASSERT_NE(dynamic_cast<CAnimationLayer*>(opened.doc->GetActiveLayer()), nullptr);
+            ASSERT_TRUE(opened.doc->OnSaveDocument((dir.path() / name).c_str())) << services.m_strLastMessage;
+            EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+        }
+        CHeadlessDocument back;
+        ASSERT_TRUE(back.doc->OnOpenDocument((dir.path() / name).c_str()));
+        std::vector<std::string> names;
+        for (const CLayer* layer : back.doc->m_layers)
+            names.push_back(std::string(layer->m_strName) + "/" + std::to_string(layer->m_nState));
+        EXPECT_EQ(names, (std::vector<std::string>{"Default/0", "Ground/2", "Shadows/0", "Top/2", "Things/3"}));
+        auto* things = dynamic_cast<CAnimationLayer*>(back.doc->m_layers[4]);
+        ASSERT_NE(things, nullptr);
+        ASSERT_EQ(things->m_animation.frames.at(0).boxes.size(), 1u);
+        EXPECT_EQ(things->m_animation.frames[0].boxes[0].x, 1);
+        auto* top = dynamic_cast<CMapLayer*>(back.doc->m_layers[3]);
+        ASSERT_NE(top, nullptr);
+        EXPECT_DOUBLE_EQ(top->m_map.opacity, 0.5);
+        EXPECT_EQ(top->m_map.maps[0].At(1, 0).block, 1);
+    }
+    EXPECT_EQ(ReadText(dir.path() / "again.tmx.gz").substr(0, 2), "\x1f\x8b");
+
+    // An object map of the program's own has no map to be a layer of: refused with the reason.
+    CAnimation own;
+    CFileErrorScope saving;
+    EXPECT_TRUE(FAILED(own.SaveFile(PathOf(dir.path() / "own.tmx"))));
+    EXPECT_NE(saving.Message(E_FAIL, FileOperation::Save, PathOf(dir.path() / "own.tmx")).find("only as a layer"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.path() / "own.tmx"));
 }
 
 TEST_F(MapEditorStack, SaveAsAnotherFileSaysTheOtherLayersAreNotWritten)
