@@ -121,8 +121,14 @@ TEST_F(MapEditorStack, SaveFromAnObjectLayerOnTopWritesEveryLayer)
             CHeadlessDocument opened;
             ASSERT_TRUE(opened.doc->OnOpenDocument((dir.path() / "objects.tmx").c_str()));
             ASSERT_NE(dynamic_cast<CAnimationLayer*>(opened.doc->GetActiveLayer()), nullptr);
+            services.m_nMessageCount = 0;
             ASSERT_TRUE(opened.doc->OnSaveDocument((dir.path() / name).c_str())) << services.m_strLastMessage;
-            EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+            // The objects' edits are not written yet: said, and the document stays modified.
+            EXPECT_EQ(services.m_nMessageCount, 1);
+            EXPECT_NE(services.m_strLastMessage.find("objects moved, added or deleted here are not written"),
+                      std::string::npos)
+                << services.m_strLastMessage;
+            EXPECT_TRUE(opened.doc->IsModified());
         }
         CHeadlessDocument back;
         ASSERT_TRUE(back.doc->OnOpenDocument((dir.path() / name).c_str()));
