@@ -82,9 +82,13 @@ void CGessoApp::OnFileExport()
     CProfileStore& profile = GetProfileStore();
     std::string formatName, systemName;
     profile.Read(kSection, kFormatEntry, formatName);
-    const CSystemRecord* system = doc->SuggestedCheckSystem();
-    if (profile.Read(kSection, kSystemEntry, systemName) && TypeRegistry().FindSystemByName(systemName))
+    // The document's own system first: bytes for the machine of another would be wrong for it.
+    // A document of none is offered the last system exported for, else the one it was checked for.
+    const CSystemRecord* system = ExportOwnSystem(*model);
+    if (!system && profile.Read(kSection, kSystemEntry, systemName))
         system = TypeRegistry().FindSystemByName(systemName);
+    if (!system)
+        system = doc->SuggestedCheckSystem();
     const CFilePath& from = model->filePath;
     const std::string name = from.name.empty() ? std::string(doc->GetTitle()) : Narrow(from.name) + Narrow(from.extension);
     CExportDlg dlg(FormatIndex(formatName), system, ExportSymbol(name.empty() ? "data" : name));

@@ -454,9 +454,10 @@ HRESULT MakeExportData(CDataObject& model, const CSystemRecord* system, CExportD
         hr = CharSetData(*set, *chosen, data);
     } else if (auto* picture = dynamic_cast<CBitmapData*>(&model)) {
         CCharSet cut;
-        cut.systemtype = system ? system->guid : kSystemUnknown;
+        const CSystemRecord* own = ExportOwnSystem(*picture);
+        cut.systemtype = system ? system->guid : own ? own->guid : kSystemUnknown;
         if (hr = cut.LoadFromBitmap(*picture, nullptr, false); SUCCEEDED(hr)) {
-            chosen = &SystemFor(system, kSystemUnknown);
+            chosen = &SystemFor(system, cut.systemtype);
             hr = CharSetData(cut, *chosen, data);
         }
     } else {
@@ -468,6 +469,18 @@ HRESULT MakeExportData(CDataObject& model, const CSystemRecord* system, CExportD
     if (SUCCEEDED(hr) && data->bytes.empty())
         return RefuseFile("it holds nothing to export");
     return hr;
+}
+
+const CSystemRecord* ExportOwnSystem(const CDataObject& model)
+{
+    GUID own{};
+    if (auto* map = dynamic_cast<const CMapAnimation*>(&model))
+        own = map->systemtype;
+    else if (auto* set = dynamic_cast<const CCharSet*>(&model))
+        own = set->systemtype;
+    else if (auto* picture = dynamic_cast<const CBitmapData*>(&model))
+        own = picture->sheetSystem;
+    return own == kSystemUnknown ? nullptr : TypeRegistry().FindSystem(own);
 }
 
 std::string ExportSource(const CExportData& data, ExportFormat format, std::string_view headerName)

@@ -60,6 +60,10 @@ std::string ExportSymbol(std::string_view name);
 // the reason left when the data cannot be made for that system, or would be no bytes at all.
 HRESULT MakeExportData(CDataObject& model, const CSystemRecord* system, CExportData* data);
 
+// The system the document names as its own (a map's, a character set's, a picture laid out from a
+// set file's); null when it names none.
+const CSystemRecord* ExportOwnSystem(const CDataObject& model);
+
 // The text of a source export; for C, the ".c" file that includes `headerName`.
 std::string ExportSource(const CExportData& data, ExportFormat format, std::string_view headerName = {});
 // The ".h" of a C export.

@@ -84,6 +84,7 @@ HRESULT CBitmapData::SaveFile(const CFilePath& path)
 HRESULT CBitmapData::LoadFile(const CFilePath& path)
 {
     keptScreen.reset();  // a screen read before is no longer this picture's
+    sheetSystem = {};
     return LoadByExtension(*this, BitmapFormats(), path);
 }
 
@@ -113,6 +114,7 @@ HRESULT CBitmapData::LayOutCharSet(const CCharSet& set)
     // The grid is the characters', so the sheet cuts back into the same set (Export, Convert).
     gridx = int32_t(w);
     gridy = int32_t(h);
+    sheetSystem = set.systemtype;
     // Every cell is the first character's size; a character of another size gives the part of it
     // that overlaps the cell, each pixel at its own place, and leaves the rest of the cell 0.
     for (int64_t i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "io/guid.h"
 #include "model/character.h"
 #include "model/fileformat.h"
 #include "model/palette.h"
@@ -39,6 +40,9 @@ public:
     int32_t yAspect = 1;
     int32_t pageWidth = 320;
     int32_t pageHeight = 200;  // not in the XML either
+    // The system of the character-set file the sheet was laid out from, so Export offers it; the
+    // zero GUID for a picture of no set. Not in the XML.
+    GUID sheetSystem{};
 };
 
 // The picture formats, not ".xml".

@@ -1,6 +1,6 @@
 // File > Export in the editor under the offscreen platform: the dialog's choices write the same
-// bytes as gesso-cli export, its last format and system are offered again, and a symbol that no
-// tool would take keeps the dialog open.
+// bytes as gesso-cli export, the document's own system is offered (else the last one), its last
+// format again, and a symbol that no tool would take keeps the dialog open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "formats/sourceexport.h"
 #include "model/charset.h"
 #include "model/map.h"
+#include "model/palette.h"
 #include "model/typeregistry.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
     int FormatPlace(const char* name) { return int(FindExportFormat(name) - ExportFormats().data()); }
 };
 
-TEST_F(ExportCommand, WritesTheDocumentsBytesAndOffersTheLastChoicesAgain)
+TEST_F(ExportCommand, WritesTheDocumentsBytesAndOffersItsOwnSystemAndTheLastFormat)
 {
     CMapAnimation map;
     map.systemtype = kSystemMegadrive;
@@ -61,7 +62,7 @@ TEST_F(ExportCommand, WritesTheDocumentsBytesAndOffersTheLastChoicesAgain)
     ASSERT_EQ(MakeExportData(map, TypeRegistry().FindSystem(kSystemSuperNES), &expected), S_OK);
     EXPECT_EQ(ReadBytes<std::vector<uint8_t>>(dir / "level.bin"), expected.bytes);
 
-    // Again: the last format and system are chosen; C writes the header beside its file.
+    // Again: the last format, but the map's own system, not the last one; C writes the header beside its file.
     int format = -1;
     services.m_strFileAnswer = dir.Name("level.c");
     Run(ID_FILE_EXPORT, [&](CDialog& dlg) {
@@ -73,7 +74,8 @@ TEST_F(ExportCommand, WritesTheDocumentsBytesAndOffersTheLastChoicesAgain)
         return IDOK;
     });
     EXPECT_EQ(format, FormatPlace("bin"));
-    EXPECT_EQ(system, RegistryPlace(kSystemSuperNES));
+    EXPECT_EQ(system, RegistryPlace(kSystemMegadrive));
+    ASSERT_EQ(MakeExportData(map, TypeRegistry().FindSystem(kSystemMegadrive), &expected), S_OK);
     expected.symbol = "level";
     EXPECT_EQ(dir.Read("level.h"), ExportCHeader(expected));
     EXPECT_EQ(dir.Read("level.c"), ExportSource(expected, ExportFormat::C, "level.h"));
@@ -96,14 +98,30 @@ TEST_F(ExportCommand, ASetFileOpenedAsAPictureExportsAsTheSameSet)
                 set.characters[i].SetPixel(x, y, int32_t((x + y + int(i)) % 4));
     }
     ASSERT_EQ(set.SaveFile(dir.Path("tiles.cgb")), S_OK);
+    CPaletteData palette;
+    const uint32_t colours[] = {0x000000, 0xFFFFFF};
+    palette.SetColours(2, colours);
+    ASSERT_EQ(palette.SaveFile(dir.Path("colours.xml")), S_OK);
+
+    // A palette names no system: the one chosen for it is offered to the next of none.
+    auto exportAs = [&](const char* file, const GUID& choose) {
+        int offered = -1;
+        services.m_strFileAnswer = dir.Name(file);
+        Run(ID_FILE_EXPORT, [&](CDialog& dlg) {
+            offered = dlg.GetItemSel(IDC_EXPORT_SYSTEM);
+            dlg.SetItemSel(IDC_EXPORT_FORMAT, FormatPlace("bin"));
+            dlg.SetItemSel(IDC_EXPORT_SYSTEM, RegistryPlace(choose));
+            dlg.OnOK();
+            return IDOK;
+        });
+        return offered;
+    };
+    ASSERT_NE(app.OpenDocumentFile(dir.Name("colours.xml").c_str()), nullptr);
+    exportAs("colours.bin", kSystemGameboyAdvance);
+    EXPECT_EQ(exportAs("colours.bin", kSystemGameboyAdvance), RegistryPlace(kSystemGameboyAdvance));
+    // The set file's own system wins over the last one.
     ASSERT_NE(app.OpenDocumentFile(dir.Name("tiles.cgb").c_str()), nullptr);
-    services.m_strFileAnswer = dir.Name("out.bin");
-    Run(ID_FILE_EXPORT, [&](CDialog& dlg) {
-        dlg.SetItemSel(IDC_EXPORT_FORMAT, FormatPlace("bin"));
-        dlg.SetItemSel(IDC_EXPORT_SYSTEM, RegistryPlace(kSystemGameboyColor));
-        dlg.OnOK();
-        return IDOK;
-    });
+    EXPECT_EQ(exportAs("out.bin", kSystemGameboyColor), RegistryPlace(kSystemGameboyColor));
     EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
     const auto file = ReadBytes<std::vector<uint8_t>>(dir / "tiles.cgb");
     const auto out = ReadBytes<std::vector<uint8_t>>(dir / "out.bin");
