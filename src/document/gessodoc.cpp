@@ -383,6 +383,7 @@ HRESULT AddMapLayers(CGessoDoc& doc, const CFilePath& path, CLayer* (*maker)(CGe
                 MakeTileSprites(*layers.tilesets, layer->m_animation);
             layer->m_animation.filePath = path;
             layer->m_animation.layersFile = path;
+            layer->m_animation.layerName = it->name;
             layer->m_strName = it->name.c_str();
             layer->m_nState = it->visible ? CLayer::Normal : CLayer::Hidden;
             continue;

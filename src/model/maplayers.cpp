@@ -247,7 +247,184 @@ HRESULT SaveMapLayers(const CMapLayers& layers, const CFilePath& path)
     return IsJson(path) ? SaveTmj(layers, path) : SaveTmx(layers, path);
 }
 
-HRESULT SaveMapLayersOf(const CFilePath& from, const CFilePath& path)
+namespace {
+
+constexpr uint32_t kTileFlipH = 0x80000000u;
+constexpr uint32_t kTileFlipV = 0x40000000u;
+
+enum class ObjectKind { Box, Sprite, Path };
+
+// As the reader sorts an object element into boxes, sprites and paths.
+ObjectKind KindOfNode(const CXmlNode& o)
+{
+    if (o.Child("polygon") || o.Child("polyline"))
+        return ObjectKind::Path;
+    return o.Child("point") || o.Attribute("gid") ? ObjectKind::Sprite : ObjectKind::Box;
+}
+
+void SetAttribute(CXmlNode& n, const std::string& key, const std::string& value)
+{
+    for (auto& [k, v] : n.attributes)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    n.attributes.emplace_back(key, value);
+}
+
+bool Same(const CBox& a, const CBox& b)
+{
+    return a.x == b.x && a.y == b.y && a.sizex == b.sizex && a.sizey == b.sizey;
+}
+bool Same(const CSprite& a, const CSprite& b)
+{
+    return a.x == b.x && a.y == b.y && a.objdefn == b.objdefn && (a.special & 3) == (b.special & 3);
+}
+bool Same(const CPath& a, const CPath& b)
+{
+    return std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(),
+                      [](const CPathPoint& p, const CPathPoint& q) { return p.x == q.x && p.y == q.y; });
+}
+
+// The element takes the object's place, size, tile and points; everything else of it stays.
+void Place(CXmlNode& n, const CBox& b)
+{
+    SetAttribute(n, "x", std::to_string(b.x));
+    SetAttribute(n, "y", std::to_string(b.y));
+    SetAttribute(n, "width", std::to_string(b.sizex));
+    SetAttribute(n, "height", std::to_string(b.sizey));
+}
+void Place(CXmlNode& n, const CSprite& s)
+{
+    SetAttribute(n, "x", std::to_string(s.x));
+    SetAttribute(n, "y", std::to_string(s.y));
+    if (s.objdefn < 0) {
+        if (!n.Child("point"))
+            n.children.push_back(CXmlNode{"point", {}, {}, {}});
+        return;
+    }
+    // The other bits of the old id (the diagonal turn) stay.
+    const std::string* old = n.Attribute("gid");
+    const uint32_t kept = old ? uint32_t(std::strtoul(old->c_str(), nullptr, 10)) & 0x30000000u : 0;
+    const uint32_t gid = (uint32_t(s.objdefn) + 1) | kept | (s.special & 1 ? kTileFlipV : 0) | (s.special & 2 ? kTileFlipH : 0);
+    SetAttribute(n, "gid", std::to_string(gid));
+    std::erase_if(n.children, [](const CXmlNode& c) { return c.name == "point"; });
+}
+void Place(CXmlNode& n, const CPath& p)
+{
+    if (p.points.empty())
+        return;
+    SetAttribute(n, "x", std::to_string(p.points[0].x));
+    SetAttribute(n, "y", std::to_string(p.points[0].y));
+    std::string points;
+    for (const CPathPoint& q : p.points)
+        points += (points.empty() ? "" : " ") + std::to_string(q.x - p.points[0].x) + "," + std::to_string(q.y - p.points[0].y);
+    bool found = false;
+    for (CXmlNode& c : n.children)
+        if (c.name == "polygon" || c.name == "polyline") {
+            SetAttribute(c, "points", points);
+            found = true;
+        }
+    if (!found)
+        n.children.push_back(CXmlNode{"polyline", {{"points", points}}, {}, {}});
+}
+
+// Lines the edited objects up with those read (a one-step look-ahead diff, linear in their number):
+// each element read gets what replaces it (itself, itself moved, or nothing), and the objects with
+// no element read come after.
+template <class T>
+void Merge(const std::vector<T>& read, const std::vector<T>& edited, const std::vector<const CXmlNode*>& nodes,
+           std::vector<std::vector<CXmlNode>>& replacing, std::vector<CXmlNode>& added, int64_t& nextId)
+{
+    size_t i = 0, j = 0;
+    const size_t n = std::min(read.size(), nodes.size());
+    while (i < n && j < edited.size()) {
+        if (Same(read[i], edited[j])) {
+            replacing[i].push_back(*nodes[i]);
+            ++i;
+            ++j;
+        } else if (j + 1 < edited.size() && Same(read[i], edited[j + 1])) {
+            CXmlNode fresh{"object", {{"id", std::to_string(nextId++)}}, {}, {}};
+            Place(fresh, edited[j++]);
+            added.push_back(std::move(fresh));
+        } else if (i + 1 < n && Same(read[i + 1], edited[j])) {
+            ++i;  // deleted
+        } else {
+            CXmlNode moved = *nodes[i];
+            Place(moved, edited[j++]);
+            replacing[i].push_back(std::move(moved));
+            ++i;
+        }
+    }
+    for (; j < edited.size(); ++j) {
+        CXmlNode fresh{"object", {{"id", std::to_string(nextId++)}}, {}, {}};
+        Place(fresh, edited[j]);
+        added.push_back(std::move(fresh));
+    }
+}
+
+// The layer's objects in the layer's own pixels, as the file holds them.
+CFrame Unshifted(const CFrame& frame, int32_t dx, int32_t dy)
+{
+    CFrame f = frame;
+    for (CBox& b : f.boxes) {
+        b.x -= dx;
+        b.y -= dy;
+    }
+    for (CSprite& s : f.sprites) {
+        s.x -= dx;
+        s.y -= dy;
+    }
+    for (CPath& p : f.paths)
+        for (CPathPoint& q : p.points) {
+            q.x -= dx;
+            q.y -= dy;
+        }
+    return f;
+}
+
+void PutObjectsBack(CMapLayers& layers, CStackLayer& layer, const CFrame& editedInMap)
+{
+    if (!layer.source || !layer.objects || layer.objects->frames.empty())
+        return;
+    int64_t nextId = 1;
+    for (const CStackLayer& l : layers.layers)
+        if (l.source)
+            for (const CXmlNode& o : l.source->children)
+                if (o.name == "object")
+                    nextId = std::max<int64_t>(nextId, std::strtoll(o.Text("id", "0").c_str(), nullptr, 10) + 1);
+    const CFrame edited = Unshifted(editedInMap, layer.offsetx, layer.offsety);
+    const CFrame& read = layer.objects->frames.front();
+    std::vector<const CXmlNode*> boxes, sprites, paths;
+    for (const CXmlNode& o : layer.source->children)
+        if (o.name == "object")
+            (KindOfNode(o) == ObjectKind::Box ? boxes : KindOfNode(o) == ObjectKind::Sprite ? sprites : paths).push_back(&o);
+    std::vector<std::vector<CXmlNode>> forBoxes(boxes.size()), forSprites(sprites.size()), forPaths(paths.size());
+    std::vector<CXmlNode> added;
+    Merge(read.boxes, edited.boxes, boxes, forBoxes, added, nextId);
+    Merge(read.sprites, edited.sprites, sprites, forSprites, added, nextId);
+    Merge(read.paths, edited.paths, paths, forPaths, added, nextId);
+    auto group = std::make_shared<CXmlNode>(*layer.source);
+    group->children.clear();
+    size_t b = 0, s = 0, p = 0;
+    for (const CXmlNode& o : layer.source->children) {
+        if (o.name != "object") {
+            group->children.push_back(o);
+            continue;
+        }
+        const ObjectKind kind = KindOfNode(o);
+        std::vector<CXmlNode>& with = kind == ObjectKind::Box ? forBoxes[b++] : kind == ObjectKind::Sprite ? forSprites[s++] : forPaths[p++];
+        for (CXmlNode& n : with)
+            group->children.push_back(std::move(n));
+    }
+    for (CXmlNode& n : added)
+        group->children.push_back(std::move(n));
+    layer.source = std::move(group);
+}
+
+}  // namespace
+
+HRESULT SaveMapLayersOf(const CFilePath& from, const CFilePath& path, const CAnimation* objects, const std::string& layerName)
 {
     CMapLayers layers;
     {
@@ -255,6 +432,12 @@ HRESULT SaveMapLayersOf(const CFilePath& from, const CFilePath& path)
         if (HRESULT hr = LoadMapLayers(layers, from); FAILED(hr))
             return hr;
     }
+    if (objects && !objects->frames.empty())
+        for (CStackLayer& l : layers.layers)
+            if (l.kind == CStackLayer::Kind::Objects && l.name == layerName) {
+                PutObjectsBack(layers, l, objects->frames.front());
+                break;
+            }
     return SaveMapLayers(layers, path);
 }
 

@@ -55,8 +55,12 @@ HRESULT LoadMapLayers(CMapLayers& layers, const CFilePath& path);
 // Writes the layers, choosing TMX or TMJ by the extension, with each tileset's picture beside it.
 HRESULT SaveMapLayers(const CMapLayers& layers, const CFilePath& path);
 // Writes every layer of the map editors' file from to path as that file holds them, in path's form;
-// E_FAIL with the reason left when from cannot be read.
-HRESULT SaveMapLayersOf(const CFilePath& from, const CFilePath& path);
+// E_FAIL with the reason left when from cannot be read. With objects, the object layer named
+// layerName takes their first frame (in map pixels, the layer's offset included): objects not
+// changed keep their element whole, changed ones keep theirs with the new place and size, new ones
+// get elements of their own, deleted ones are left out.
+HRESULT SaveMapLayersOf(const CFilePath& from, const CFilePath& path, const CAnimation* objects = nullptr,
+                        const std::string& layerName = {});
 
 // The pictures of an object layer's tile objects: definition n is the tile of global id n + 1, in
 // colours that objects' palette holds (0 is clear; past 255 colours a pixel takes the nearest),

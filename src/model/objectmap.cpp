@@ -42,7 +42,7 @@ HRESULT SaveLayersFile(CAnimation& a, const CFilePath& path)
 {
     if (a.layersFile.name.empty())
         return RefuseFile("an object map is written to the map editors' files only as a layer of the map it was opened from");
-    return SaveMapLayersOf(a.layersFile, path);
+    return SaveMapLayersOf(a.layersFile, path, &a, a.layerName);
 }
 
 const CFileFormat<CAnimation> kAnimationFormats[] = {

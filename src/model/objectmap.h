@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "canvas/geometry.h"
@@ -125,6 +126,7 @@ public:
     double speed = 6.0;
     // The map editors' file this object map is a layer of, written again when it is saved as one.
     CFilePath layersFile;
+    std::string layerName;
 };
 
 // A sprite's image among the definitions (null when its number names none) and the area it covers.

@@ -47,11 +47,9 @@ void ObjectMapWarnings(const CAnimation& a, const CFilePath& path, CSaveWarnings
         if (Is(path, ".box"))
             out.Lost("the colours edited here are not kept: a \".box\" file keeps no colours");
     }
-    // A layer of the map editors' file goes back as that file holds it: the editor's changes to the
-    // objects are not written, and the document stays modified so that closing still asks.
-    if (!a.layersFile.name.empty() && IsMapLayersFile(path) && !a.frames.empty())
-        out.Lost("the objects are written as \"" + DisplayName(a.layersFile) +
-                 "\" holds them: objects moved, added or deleted here are not written");
+    // An object layer of the map editors' files has one frame.
+    if (!a.layersFile.name.empty() && IsMapLayersFile(path) && a.frames.size() > 1)
+        out.Lost("only the first frame of the objects is written: the map editor's object layer has one");
     if (Is(path, ".box") && sprites > 0)
         out.Lost("a \".box\" file keeps only boxes and paths: " + Count(sprites, "sprite is", "sprites are") +
                  " not written");

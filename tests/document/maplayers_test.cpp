@@ -123,12 +123,8 @@ TEST_F(MapEditorStack, SaveFromAnObjectLayerOnTopWritesEveryLayer)
             ASSERT_NE(dynamic_cast<CAnimationLayer*>(opened.doc->GetActiveLayer()), nullptr);
             services.m_nMessageCount = 0;
             ASSERT_TRUE(opened.doc->OnSaveDocument((dir.path() / name).c_str())) << services.m_strLastMessage;
-            // The objects' edits are not written yet: said, and the document stays modified.
-            EXPECT_EQ(services.m_nMessageCount, 1);
-            EXPECT_NE(services.m_strLastMessage.find("objects moved, added or deleted here are not written"),
-                      std::string::npos)
-                << services.m_strLastMessage;
-            EXPECT_TRUE(opened.doc->IsModified());
+            EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
+            EXPECT_FALSE(opened.doc->IsModified());
         }
         CHeadlessDocument back;
         ASSERT_TRUE(back.doc->OnOpenDocument((dir.path() / name).c_str()));
@@ -154,6 +150,59 @@ TEST_F(MapEditorStack, SaveFromAnObjectLayerOnTopWritesEveryLayer)
     EXPECT_NE(saving.Message(E_FAIL, FileOperation::Save, PathOf(dir.path() / "own.tmx")).find("only as a layer"),
               std::string::npos);
     EXPECT_FALSE(fs::exists(dir.path() / "own.tmx"));
+}
+
+TEST_F(MapEditorStack, EditedObjectsAreWrittenBackKeepingWhatTheyHeld)
+{
+    std::string text = ReadText(dir.path() / "objects.tmx");
+    const size_t from = text.find("<objectgroup"), to = text.find("</objectgroup>") + 14;
+    text.replace(from, to - from,
+                 "<objectgroup name=\"Things\" offsetx=\"10\">"
+                 "<object id=\"1\" name=\"door\" x=\"1\" y=\"2\" width=\"3\" height=\"4\" kind=\"oak\">"
+                 "<properties><property name=\"locked\" type=\"bool\" value=\"true\"/></properties></object>"
+                 "<object id=\"2\" name=\"wall\" x=\"5\" y=\"5\" width=\"1\" height=\"1\"/>"
+                 "<object id=\"3\" name=\"post\" x=\"7\" y=\"0\" width=\"2\" height=\"2\" kind=\"stone\"/>"
+                 "<object id=\"9\" name=\"spawn\" x=\"4\" y=\"4\" kind=\"start\"><point/></object>"
+                 "<object id=\"5\" x=\"0\" y=\"0\"><polyline points=\"0,0 4,1\"/></object>"
+                 "</objectgroup>");
+    WriteBytes(dir.path() / "objects.tmx", text);
+    {
+        CHeadlessDocument opened;
+        ASSERT_TRUE(opened.doc->OnOpenDocument((dir.path() / "objects.tmx").c_str()));
+        auto* things = dynamic_cast<CAnimationLayer*>(opened.doc->GetActiveLayer());
+        ASSERT_NE(things, nullptr);
+        CFrame& frame = things->m_animation.frames.at(0);
+        ASSERT_EQ(frame.boxes.size(), 3u);
+        frame.boxes[0].x += 5;                        // the door moves, in map pixels
+        frame.boxes.erase(frame.boxes.begin() + 1);   // the wall goes
+        CSprite added;
+        added.x = 20;
+        added.y = 8;
+        added.objdefn = 1;                            // the second tile
+        added.special = 2;
+        frame.sprites.push_back(added);
+        opened.doc->SetModifiedFlag(true);
+        ASSERT_TRUE(opened.doc->OnSaveDocument((dir.path() / "objects.tmx").c_str())) << services.m_strLastMessage;
+    }
+    CMapLayers back;
+    CLoadContext context;
+    ASSERT_EQ(LoadMapLayers(back, PathOf(dir.path() / "objects.tmx")), S_OK);
+    ASSERT_EQ(back.layers.size(), 4u);
+    const CStackLayer& things = back.layers[3];
+    ASSERT_TRUE(things.source);
+    std::vector<std::string> seen;
+    for (const CXmlNode& o : things.source->children)
+        if (o.name == "object")
+            seen.push_back(o.Text("id") + ":" + o.Text("name") + "@" + o.Text("x") + "," + o.Text("y") + ":" +
+                           o.Text("kind") + ":" + o.Text("gid"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1:door@6,2:oak:", "3:post@7,0:stone:", "9:spawn@4,4:start:",
+                                              "5:@0,0::", "10:@10,8::" + std::to_string(2u | 0x80000000u)}));
+    const CXmlNode& door = things.source->children.at(0);
+    ASSERT_NE(door.Child("properties"), nullptr);
+    EXPECT_EQ(door.Child("properties")->Child("property")->Text("value"), "true");
+    ASSERT_EQ(things.objects->frames.at(0).boxes.size(), 2u);
+    EXPECT_EQ(things.objects->frames[0].sprites.size(), 2u);
+    EXPECT_EQ(things.objects->frames[0].paths.size(), 1u);
 }
 
 TEST_F(MapEditorStack, SaveAsAnotherFileSaysTheOtherLayersAreNotWritten)
