@@ -457,6 +457,10 @@ HRESULT MakeExportData(CDataObject& model, const CSystemRecord* system, CExportD
         const CSystemRecord* own = ExportOwnSystem(*picture);
         cut.systemtype = system ? system->guid : own ? own->guid : kSystemUnknown;
         if (hr = cut.LoadFromBitmap(*picture, nullptr, false); SUCCEEDED(hr)) {
+            // A set file's sheet gives its own characters, not the empty cells of its last row.
+            if (picture->sheetCharacters > 0 && picture->gridx == picture->sheetGridX &&
+                picture->gridy == picture->sheetGridY && int64_t(cut.characters.size()) > picture->sheetCharacters)
+                cut.characters.resize(size_t(picture->sheetCharacters));
             chosen = &SystemFor(system, cut.systemtype);
             hr = CharSetData(cut, *chosen, data);
         }

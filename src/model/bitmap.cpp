@@ -85,6 +85,7 @@ HRESULT CBitmapData::LoadFile(const CFilePath& path)
 {
     keptScreen.reset();  // a screen read before is no longer this picture's
     sheetSystem = {};
+    sheetCharacters = 0;
     return LoadByExtension(*this, BitmapFormats(), path);
 }
 
@@ -115,6 +116,9 @@ HRESULT CBitmapData::LayOutCharSet(const CCharSet& set)
     gridx = int32_t(w);
     gridy = int32_t(h);
     sheetSystem = set.systemtype;
+    sheetCharacters = n;
+    sheetGridX = gridx;
+    sheetGridY = gridy;
     // Every cell is the first character's size; a character of another size gives the part of it
     // that overlaps the cell, each pixel at its own place, and leaves the rest of the cell 0.
     for (int64_t i = 0; i < n; ++i) {

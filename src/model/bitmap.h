@@ -43,6 +43,11 @@ public:
     // The system of the character-set file the sheet was laid out from, so Export offers it; the
     // zero GUID for a picture of no set. Not in the XML.
     GUID sheetSystem{};
+    // Its characters, and the grid they lie on: cut on that grid again, the sheet's cells after
+    // them are no characters of the set. 0 for a picture of no set. Not in the XML.
+    int64_t sheetCharacters = 0;
+    int32_t sheetGridX = 0;
+    int32_t sheetGridY = 0;
 };
 
 // The picture formats, not ".xml".

@@ -3,7 +3,6 @@
 // format again, and a symbol that no tool would take keeps the dialog open.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "editorwindow.h"
@@ -86,11 +85,12 @@ TEST_F(ExportCommand, WritesTheDocumentsBytesAndOffersItsOwnSystemAndTheLastForm
 namespace {
 
 // A console's set file opens as a sheet of its characters on their own grid, so exporting it as that
-// console's set gives the file's characters again, and the sheet's empty cells after them.
+// console's set gives the file's characters again, exactly as gesso-cli export does: not the
+// sheet's empty cells after them.
 TEST_F(ExportCommand, ASetFileOpenedAsAPictureExportsAsTheSameSet)
 {
     CCharSet set;
-    set.characters.resize(3);
+    set.characters.resize(20);  // a sheet of two rows, 12 cells empty
     for (size_t i = 0; i < set.characters.size(); ++i) {
         set.characters[i].Resize(8, 8, 2);
         for (int y = 0; y < 8; ++y)
@@ -125,9 +125,7 @@ TEST_F(ExportCommand, ASetFileOpenedAsAPictureExportsAsTheSameSet)
     EXPECT_EQ(services.m_nMessageCount, 0) << services.m_strLastMessage;
     const auto file = ReadBytes<std::vector<uint8_t>>(dir / "tiles.cgb");
     const auto out = ReadBytes<std::vector<uint8_t>>(dir / "out.bin");
-    ASSERT_GE(out.size(), file.size());
-    EXPECT_TRUE(std::equal(file.begin(), file.end(), out.begin()));
-    EXPECT_TRUE(std::all_of(out.begin() + std::ptrdiff_t(file.size()), out.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(out, file);
 }
 
 }  // namespace
