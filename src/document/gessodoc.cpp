@@ -756,8 +756,13 @@ bool CGessoDoc::SetPlaybackRate(double rate)
     if (!field)
         return false;
     if (*field != rate) {
+        // Undo and Redo pause a play, so the next Play takes the rate they leave.
+        auto step = std::make_unique<CValueStep<double>>([field] { return field; }, *field, rate);
+        step->m_strName = "Animation Speed";
+        CLayer* layer = GetActiveLayer();
+        step->m_nFrame = step->m_nFrameAfter = layer ? layer->m_nFrame : 0;
         *field = rate;
-        SetModifiedFlag(true);
+        AddStep(std::move(step), layer);
     }
     m_playback.Restart(m_layers, GetPlaybackRate());
     return true;

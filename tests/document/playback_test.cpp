@@ -296,6 +296,50 @@ TEST_F(Playback, SetAnimationSpeedWritesTheRateIntoTheCurrentModelAndMarksTheDoc
     EXPECT_EQ(map->m_nFrame, 2);
 }
 
+TEST_F(Playback, SetAnimationSpeedIsOneUndoStepAndUndoPutsThePlayBackOnTheOldRate)
+{
+    CMapLayer* map = MapOf(host.doc, 8, 10);
+    Stack({map});
+    host.doc->SetModifiedFlag(false);
+    auto setSpeed = [&](const char* text) {
+        CommandWithDialog(ID_ANIM_SPEED, [&](CDialog& d) {
+            d.SetDlgItemText(IDC_ANIM_RATE, text);
+            d.OnOK();
+            return IDOK;
+        });
+    };
+    setSpeed("50");
+    ASSERT_DOUBLE_EQ(map->m_map.speed, 50);
+    EXPECT_TRUE(host.doc->IsModified());
+    ASSERT_NE(host.doc->GetHistory().NextUndo(), nullptr);
+    EXPECT_EQ(host.doc->GetHistory().NextUndo()->m_strName, "Animation Speed");
+    // The same rate again changes nothing and adds no step.
+    setSpeed("50");
+    EXPECT_EQ(host.doc->GetHistory().Count(), 1u);
+
+    // Undo stops a play; the next one runs at the rate restored.
+    clock.AtMs(0);
+    ASSERT_TRUE(Command(ID_ANIM_PLAY));
+    ASSERT_TRUE(Command(ID_EDIT_UNDO));
+    EXPECT_DOUBLE_EQ(map->m_map.speed, 10);
+    EXPECT_FALSE(host.doc->IsModified());
+    EXPECT_FALSE(host.doc->IsPlaying());
+    ASSERT_TRUE(Command(ID_ANIM_PLAY));
+    TickAt(50);
+    EXPECT_EQ(map->m_nFrame, 0);   // at 50 Hz it would be frame 2
+    TickAt(100);
+    EXPECT_EQ(map->m_nFrame, 1);
+
+    ASSERT_TRUE(Command(ID_EDIT_REDO));
+    EXPECT_DOUBLE_EQ(map->m_map.speed, 50);
+    EXPECT_TRUE(host.doc->IsModified());
+    const int shown = map->m_nFrame;
+    ASSERT_TRUE(Command(ID_ANIM_PLAY));
+    TickAt(140);
+    EXPECT_EQ(map->m_nFrame, shown + 2);   // two frames in 40 ms
+    host.doc->Pause();
+}
+
 // ---- The rate in the files ----
 
 class PlaybackFiles : public Playback {
