@@ -107,6 +107,14 @@ void CGessoApp::OnFileExport()
             return;
         }
     }
+    if (!data.warnings.empty()) {
+        std::string sentence = "The export of \"" + name + "\" cannot hold everything:";
+        for (const std::string& w : data.warnings)
+            sentence += "\n- " + w + ".";
+        sentence += "\n\nExport it anyway?";
+        if (AfxMessageBox(sentence.c_str(), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+            return;
+    }
     data.symbol = dlg.m_strSymbol;
     // The file beside the document, named as it is, with the format's extension.
     CFilePath suggested = from;

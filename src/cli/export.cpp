@@ -13,7 +13,7 @@
 namespace {
 
 constexpr COptionSpec kExportOptions[] = {
-    {"--as", true}, {"--name", true}, {"--system", true}, {"--charset", false}, {"--grid", true}, {"--partial", false},
+    {"--as", true}, {"--name", true}, {"--system", true}, {"--charset", false}, {"--grid", true}, {"--partial", false}, {"--strict", false},
 };
 
 std::string FormatNames()
@@ -88,6 +88,13 @@ int RunExport(std::span<char* const> args)
                      FileErrorReason().c_str());
         return kExitFailure;
     }
+    // What the system cannot hold is said, as a save's warnings are; --strict refuses.
+    const bool strict = a.Has("--strict");
+    for (const std::string& w : data.warnings)
+        std::fprintf(stderr, "gesso-cli: %s \"%s\": %s%s\n", strict ? "Cannot write" : "warning:", DisplayName(out).c_str(),
+                     w.c_str(), strict ? " (--strict)" : "");
+    if (strict && !data.warnings.empty())
+        return kExitFailure;
     if (symbol)
         data.symbol = *symbol;
     CFileErrorScope saving;

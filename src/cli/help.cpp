@@ -140,6 +140,8 @@ std::string HelpText()
             "         map's packed cells, an object map's records. --as FORMAT, or OUT's extension:\n"
             "         " + ExportFormatList() + ".\n"
             "         The symbol is IN's file name made valid, or --name; the system is NAME, or IN's own.\n"
+            "         Colours past those the machine's palette holds are left out, said as a warning;\n"
+            "         --strict refuses.\n"
             "\n"
             "A picture whose file ends before its pixels do is refused; --partial takes what it holds,\n"
             "the rest blank. Files named inside IN that are not found, and other pictures that end\n"

@@ -23,7 +23,7 @@ constexpr CCommand kCommands[] = {
      RunRender},
     {"tilemap", "tilemap IN OUT-CHARSET OUT-MAP [--system NAME] [--no-flip] [--no-dedupe] [--block W,H] [--palette FILE] [--colour-zero #RRGGBB] [--partial]", RunTileMap},
     {"check", "check [--system NAME] [--charset] [--frame K] [--all] [--partial] IN", RunCheck},
-    {"export", "export [--as FORMAT] [--name SYMBOL] [--system NAME] [--charset] [--grid W,H] [--partial] IN OUT",
+    {"export", "export [--as FORMAT] [--name SYMBOL] [--system NAME] [--charset] [--grid W,H] [--partial] [--strict] IN OUT",
      RunExport},
 };
 

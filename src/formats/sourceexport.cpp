@@ -90,14 +90,35 @@ const CSystemRecord& SystemFor(const CSystemRecord* asked, const GUID& own)
     return found ? *found : *TypeRegistry().FindSystem(kSystemUnknown);
 }
 
+// The colours the machine's palette memory holds: all its sub-palettes, or its palette size.
+int64_t MachineColours(const CSystemLimits& limits)
+{
+    return std::max<int64_t>(limits.paletteSize, int64_t(limits.subPaletteSize) * std::max(limits.subPalettes, 1));
+}
+
 void PaletteData(const CPaletteData& palette, const CSystemRecord& system, CExportData* data)
 {
     const CColourWord& word = system.limits.colourWord;
+    const int64_t n = std::min(palette.count, palette.capacity), most = MachineColours(system.limits);
+    const CPaletteData* exported = &palette;
+    CPaletteData held;
+    if (n > most) {
+        held.SetColours(int(most), palette.colours.get());
+        exported = &held;
+        const CSystemLimits& l = system.limits;
+        const std::string subs = l.subPaletteSize > 0 && int64_t(l.subPaletteSize) * l.subPalettes == most
+                                     ? " (" + std::to_string(l.subPalettes) + " sub-palettes of " +
+                                           std::to_string(l.subPaletteSize) + ")"
+                                     : std::string();
+        data->warnings.push_back("the " + system.name + " holds " + std::to_string(most) + " colours" + subs +
+                                 "; colours " + std::to_string(most) + " to " + std::to_string(n - 1) + " of the " +
+                                 std::to_string(n) + " are left out");
+    }
     data->what = "palette";
-    data->bytes = PaletteWords(palette, system);
+    data->bytes = PaletteWords(*exported, system);
     data->wordBytes = word.unitBytes == 2 ? 2 : 1;
     data->bigEndian = word.bigEndian;
-    data->constants = {{"_colours", PaddedColourCount(palette, system)}};
+    data->constants = {{"_colours", PaddedColourCount(*exported, system)}};
 }
 
 HRESULT CharSetData(const CCharSet& set, const CSystemRecord& system, CExportData* data)

@@ -45,6 +45,9 @@ struct CExportData {
     // "_size".
     size_t splitAt = 0;
     std::string splitSuffix;
+    // What the bytes leave out because the system cannot hold it, one sentence each without its
+    // full stop (a palette's colours past the machine's).
+    std::vector<std::string> warnings;
 };
 
 // The name made a symbol in C and every assembler: each character but a letter, a digit or "_"
@@ -55,7 +58,8 @@ std::string ExportSymbol(std::string_view name);
 // The data of a palette, a picture (cut into characters on its grid), a character set, a tiled map
 // (its cells packed as the system packs them, every frame the size of the largest; for the Gameboy
 // Color its two planes, the tile numbers then the attributes "_attributes") or an object
-// map (its frames' records, those of the ".box" and ".frk" files without their names). `system`
+// map (its frames' records, those of the ".box" and ".frk" files without their names). A palette
+// gives no more colours than the system's palette memory holds, the rest said in `warnings`. `system`
 // null takes the document's own. The symbol is made from the document's file name. E_FAIL with
 // the reason left when the data cannot be made for that system, or would be no bytes at all.
 HRESULT MakeExportData(CDataObject& model, const CSystemRecord* system, CExportData* data);

@@ -301,4 +301,41 @@ TEST(ExportCommand, NameGivesTheSymbolAndTheSameInputGivesTheSameBytes)
     EXPECT_EQ(dir.Read("a.c") + dir.Read("a.h"), first);
 }
 
+// A palette longer than the machine's palette memory gives the machine's colours and says what it
+// leaves out, as a save's warnings do; --strict refuses and writes nothing.
+TEST(ExportCommand, APaletteBeyondTheMachinesColoursGivesThemAndWarns)
+{
+    ScratchDir dir;
+    std::vector<uint32_t> colours(256);
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = uint32_t(i * 0x010305u) & 0xFFFFFFu;
+    CPaletteData palette;
+    palette.SetColours(256, colours.data());
+    ASSERT_EQ(palette.SaveFile(dir.Path("all.cop")), S_OK);
+    palette.SetColours(32, colours.data());
+    ASSERT_EQ(palette.SaveFile(dir.Path("held.cop")), S_OK);
+    const std::string tool = "'" + std::string(GESSO_BINARY_DIR) + "/gesso-cli' export --system 'Gameboy Color' ";
+    auto run = [&](const std::string& options, const char* in, const char* out) {
+        return Shell(tool + options + "'" + dir.Name(in) + "' '" + dir.Name(out) + "' 2>'" + dir.Name("err") + "'");
+    };
+
+    ASSERT_EQ(run("", "held.cop", "held.bin"), 0);
+    EXPECT_EQ(dir.Read("err"), "");
+    ASSERT_EQ(run("", "all.cop", "all.bin"), 0);
+    EXPECT_EQ(dir.Read("err"), "gesso-cli: warning: \"" + dir.Name("all.bin") +
+                                   "\": the Gameboy Color holds 32 colours (8 sub-palettes of 4); colours 32 to 255 "
+                                   "of the 256 are left out\n");
+    EXPECT_EQ(dir.Read("all.bin").size(), 64u);
+    EXPECT_EQ(dir.Read("all.bin"), dir.Read("held.bin"));
+
+    EXPECT_EQ(run("--strict ", "all.cop", "strict.bin"), 1);
+    EXPECT_EQ(dir.Read("err").rfind("gesso-cli: Cannot write \"" + dir.Name("strict.bin") + "\": the Gameboy Color holds 32", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "strict.bin"));
+    // The Super NES holds all 256.
+    ASSERT_EQ(Shell("'" + std::string(GESSO_BINARY_DIR) + "/gesso-cli' export --system 'Super NES' '" + dir.Name("all.cop") +
+                    "' '" + dir.Name("snes.bin") + "' 2>'" + dir.Name("err") + "'"), 0);
+    EXPECT_EQ(dir.Read("err"), "");
+    EXPECT_EQ(dir.Read("snes.bin").size(), 512u);
+}
+
 }  // namespace
