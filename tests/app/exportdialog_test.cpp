@@ -3,7 +3,9 @@
 // format again, and a symbol that no tool would take keeps the dialog open.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editorwindow.h"
 #include "app/exportdialog.h"
@@ -126,6 +128,43 @@ TEST_F(ExportCommand, ASetFileOpenedAsAPictureExportsAsTheSameSet)
     const auto file = ReadBytes<std::vector<uint8_t>>(dir / "tiles.cgb");
     const auto out = ReadBytes<std::vector<uint8_t>>(dir / "out.bin");
     EXPECT_EQ(out, file);
+}
+
+}  // namespace
+
+namespace {
+
+// A palette longer than the machine's says what the export leaves out before writing; Cancel writes
+// nothing, OK the machine's colours.
+TEST_F(ExportCommand, APaletteBeyondTheMachinesColoursAsksBeforeWritingWhatItHolds)
+{
+    std::vector<uint32_t> colours(256);
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = uint32_t(i * 0x010305u) & 0xFFFFFFu;
+    CPaletteData palette;
+    palette.SetColours(256, colours.data());
+    ASSERT_EQ(palette.SaveFile(dir.Path("all.xml")), S_OK);
+    ASSERT_NE(app.OpenDocumentFile(dir.Name("all.xml").c_str()), nullptr);
+    auto exportAs = [&](const char* file, int answer) {
+        services.m_strFileAnswer = dir.Name(file);
+        services.m_nAnswer = answer;
+        Run(ID_FILE_EXPORT, [&](CDialog& dlg) {
+            dlg.SetItemSel(IDC_EXPORT_FORMAT, FormatPlace("bin"));
+            dlg.SetItemSel(IDC_EXPORT_SYSTEM, RegistryPlace(kSystemGameboyColor));
+            dlg.OnOK();
+            return IDOK;
+        });
+    };
+    exportAs("cancelled.bin", IDCANCEL);
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    EXPECT_NE(services.m_strLastMessage.find("the Gameboy Color holds 32 colours (8 sub-palettes of 4); colours 32 to "
+                                             "255 of the 256 are left out."),
+              std::string::npos)
+        << services.m_strLastMessage;
+    EXPECT_FALSE(std::filesystem::exists(dir / "cancelled.bin"));
+    exportAs("held.bin", IDOK);
+    EXPECT_EQ(services.m_nMessageCount, 2);
+    EXPECT_EQ(ReadBytes<std::vector<uint8_t>>(dir / "held.bin").size(), 64u);
 }
 
 }  // namespace
