@@ -346,8 +346,12 @@ bool CGessoView::OnMouseWheel(UINT flags, short delta, CPoint point)
     m_nWheelDelta += delta;
     const int notches = m_nWheelDelta / WHEEL_DELTA;
     m_nWheelDelta -= notches * WHEEL_DELTA;
-    if (notches != 0)
+    if (notches != 0) {
         ZoomBy(notches, point);
+        // The cursor now stands over another document point: the panes show that one.
+        if (!(flags & (MK_LBUTTON | MK_RBUTTON)))
+            RouteMouse(MouseMessage::MouseMove, flags, point);
+    }
     return true;
 }
 

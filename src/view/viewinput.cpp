@@ -179,6 +179,10 @@ void CGessoView::RouteMouse(MouseMessage message, UINT flags, CPoint client)
         }
         return false;
     });
+    // A cursor off the document's pixels (past an edge, or left of or above it) has no position.
+    if (message == MouseMessage::MouseMove && doc && !(flags & (MK_LBUTTON | MK_RBUTTON)) &&
+        (logical.x < 0 || logical.y < 0 || d.x >= doc->m_sizeDocument.cx || d.y >= doc->m_sizeDocument.cy))
+        doc->SetPositionText(" ");
 
     if (up) {
         if (GetCapture() == this)

@@ -66,6 +66,42 @@ protected:
     std::string areaText;
 };
 
+// The position pane names document pixels only, and after a Ctrl+wheel zoom the one now under
+// the cursor.
+TEST_F(Painting, ThePositionPaneShowsPixelsInsideTheDocumentAndFollowsAWheelZoom)
+{
+    ASSERT_TRUE(Open());
+    auto* layer = new CBitmapLayer(doc);
+    layer->m_bitmap.image.Resize(40, 30, 8);
+    Stack({new CLayer(doc), layer});
+    ASSERT_TRUE(main->SendCommand(ID_DRAW_DRAW));
+    struct Case {
+        CPoint client;
+        const char* shown;
+    } cases[] = {
+        {{10, 5}, "(10,5)"}, {{39, 29}, "(39,29)"}, {{40, 10}, " "},
+        {{10, 30}, " "},     {{-3, 10}, " "},       {{10, -1}, " "},
+    };
+    for (const Case& c : cases) {
+        Mouse(MouseEventKind::MouseMove, CPoint(1, 1));
+        Mouse(MouseEventKind::MouseMove, c.client);
+        EXPECT_EQ(main->Pane(Main::Position), c.shown) << c.client.x << "," << c.client.y;
+    }
+
+    Mouse(MouseEventKind::MouseMove, CPoint(30, 20));
+    ASSERT_EQ(main->Pane(Main::Position), "(30,20)");
+    AfxSendMouseWheel(view, CPoint(30, 20), WHEEL_DELTA, MK_CONTROL);
+    AfxPumpMessages();
+    ASSERT_EQ(view->GetCanvas().GetZoom(), 2.0f);
+    const CPoint under = view->ClientToDocument(CPoint(30, 20) + view->GetDeviceScrollPosition());
+    EXPECT_EQ(main->Pane(Main::Position), "(" + std::to_string(under.x) + "," + std::to_string(under.y) + ")");
+    // Zoomed out, the same cursor stands past the document's edge.
+    AfxSendMouseWheel(view, CPoint(30, 20), -2 * WHEEL_DELTA, MK_CONTROL);
+    AfxPumpMessages();
+    ASSERT_EQ(view->GetCanvas().GetZoom(), 0.5f);
+    EXPECT_EQ(main->Pane(Main::Position), " ");
+}
+
 TEST_F(Painting, RightDragPicksUpABrushThatAClickStampsAtThePointClicked)
 {
     ASSERT_TRUE(Open());
