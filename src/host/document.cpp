@@ -165,6 +165,8 @@ void CDocument::ReportSaveLoadException(const char* path, CException* e, bool sa
         message = AfxLoadString(idDefault);
     if (message.empty())
         message = saving ? "Failed to save document." : "Failed to open document.";
+    if (CWinApp* app = AfxGetApp(); !saving && app && app->GatherOpenFailure(path ? path : "", message))
+        return;
     AfxMessageBox(message.c_str(), MB_ICONEXCLAMATION);
 }
 

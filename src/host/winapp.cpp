@@ -271,6 +271,10 @@ CDocument* CWinApp::OpenDocumentFile(const char* path)
 
 void CWinApp::OpenDocumentFiles(const std::vector<CString>& paths)
 {
+    std::vector<std::pair<CString, CString>> failures;
+    std::vector<std::pair<CString, CString>>* outer = m_pOpenFailures;
+    if (paths.size() > 1)
+        m_pOpenFailures = &failures;
     for (const CString& path : paths) {
         if (path.empty())
             continue;
@@ -278,6 +282,36 @@ void CWinApp::OpenDocumentFiles(const std::vector<CString>& paths)
         const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(std::string(path)), ec);
         OpenDocumentFile(ec ? path.c_str() : full.lexically_normal().string().c_str());
     }
+    m_pOpenFailures = outer;
+    if (failures.size() == 1) {
+        AfxMessageBox(failures.front().second.c_str(), MB_ICONEXCLAMATION);
+    } else if (!failures.empty()) {
+        // A first line every message shares ("could not open this document") the heading says.
+        const auto head = [](const CString& m) { return m.substr(0, m.find('\n')); };
+        const CString shared = head(failures.front().second);
+        bool same = true;
+        for (const auto& failure : failures)
+            same = same && failure.second.find('\n') != CString::npos && head(failure.second) == shared;
+        CString text = std::to_string(failures.size()) + " files could not be opened:";
+        for (const auto& [path, message] : failures) {
+            // Each names its file, once.
+            const CString name = std::filesystem::path(std::string(path)).filename().string();
+            const CString told = same ? CString(message.substr(message.find('\n') + 1)) : message;
+            text += "\n\n";
+            if (told.find(name) == CString::npos)
+                text += name + ": ";
+            text += told;
+        }
+        AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION);
+    }
+}
+
+bool CWinApp::GatherOpenFailure(const CString& path, const CString& message)
+{
+    if (!m_pOpenFailures)
+        return false;
+    m_pOpenFailures->emplace_back(path, message);
+    return true;
 }
 
 bool CWinApp::SaveAllModified()

@@ -107,9 +107,12 @@ public:
     // ---- Documents. ----
     virtual CDocument* OpenDocumentFile(const char* path);
     // Opens each file in turn, as file managers ask for "Open with" and drops give them: a
-    // relative path is taken from the working folder; a file that does not open gets the
-    // usual message and the others still open.
+    // relative path is taken from the working folder; the files that do not open are listed in
+    // one message after the others have opened.
     void OpenDocumentFiles(const std::vector<CString>& paths);
+    // While several files open at once, a failure to open is kept for that one message; false
+    // when none are being gathered and the failure is to be told now.
+    bool GatherOpenFailure(const CString& path, const CString& message);
     bool SaveAllModified();
     void CloseAllDocuments(bool endSession);
 
@@ -137,6 +140,8 @@ private:
     CProfileStore* m_pStore = nullptr;
     CMemoryProfileStore m_memoryStore;
     std::vector<std::string> m_args;
+    // The messages of the files that failed to open, while several open at once.
+    std::vector<std::pair<CString, CString>>* m_pOpenFailures = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -209,6 +209,30 @@ TEST_F(Shell, FilesDroppedOnTheMainWindowOpen)
     EXPECT_FALSE(AfxSendDropEvent(main, {300, 300}, {}));
 }
 
+// Several files that do not open, dropped at once, are named in one message, after the good
+// one has opened.
+TEST_F(Shell, BadFilesDroppedTogetherAreListedInOneMessage)
+{
+    ASSERT_TRUE(Start());
+    ScratchDir dir;
+    CBitmapData picture;
+    picture.image.Resize(8, 8, 8);
+    ASSERT_EQ(picture.SaveFile(dir.Path("good.bmp")), S_OK);
+    dir.Write("notes.doc", "words");
+    dir.Write("broken.bmp", "BM");
+    EXPECT_TRUE(AfxSendDropEvent(main, {300, 300}, {dir.Name("notes.doc"), dir.Name("good.bmp"), dir.Name("broken.bmp")}));
+    AfxPumpMessages();
+    EXPECT_EQ(main->GetChildFrames().size(), 1u);
+    EXPECT_EQ(services.m_nMessageCount, 1);
+    const std::string& text = services.m_strLastMessage;
+    EXPECT_EQ(text.rfind("2 files could not be opened:", 0), 0u) << text;
+    EXPECT_NE(text.find("notes.doc"), std::string::npos) << text;
+    EXPECT_NE(text.find("broken.bmp"), std::string::npos) << text;
+    EXPECT_LT(text.find("notes.doc"), text.find("broken.bmp")) << text;
+    // The line each failure's own message opens with is left to the heading.
+    EXPECT_EQ(text.find("could not open this document"), std::string::npos) << text;
+}
+
 TEST_F(Shell, TheFrameworksOwnSwitchesStillActOnTheCommandLine)
 {
     // Prints the file named and ends, as the shell expects; here the file is missing, which is said.
