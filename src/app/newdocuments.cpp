@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/activeview.h"
+#include "app/childfrm.h"
 #include "app/gessoapp.h"
 #include "document/gessodoc.h"
 #include "host/hostservices.h"
@@ -53,6 +54,10 @@ CLayer* FinishNewLayer(CGessoDoc& doc, CLayer* layer)
     doc.SelectLayer(layer);
     doc.UpdateDocumentSize();
     doc.ShowFramesOfNewDocument();
+    // Its window opened empty: it fits the document it now holds.
+    for (CView* view : doc.GetViews())
+        if (auto* frame = dynamic_cast<CChildFrame*>(view->GetParentFrame()))
+            frame->FitToDocument();
     return layer;
 }
 

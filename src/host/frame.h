@@ -70,6 +70,10 @@ public:
     virtual bool IsMaximized() const { return false; }
     // It is going: it leaves the main frame's area first, so that the area no longer counts it.
     virtual void LeaveArea() {}
+    // Once shown: the largest client area it can have inside the main frame's area, and sizing it
+    // to a client area (no larger than that), placed again as a new window is.
+    virtual CSize GetLargestClientSize() const { return {}; }
+    virtual void SetClientSize(CSize size) { (void)size; }
 };
 
 // What a control bar's platform window does; the platform's peer of a bar is a CWndPeer and this.

@@ -63,6 +63,23 @@ void DrawCheckMarks(const CGessoDoc& doc, CCanvas& canvas, const CRect& window)
 
 std::span<const CZoomLevel> ZoomLevels() { return kZoomLevels; }
 
+CSize ZoomedSize(CSize document, const CZoomLevel& level)
+{
+    // In single precision and truncated, as the canvas zooms.
+    const float zoom = static_cast<float>(level.num) / static_cast<float>(level.den);
+    return {static_cast<int>(zoom * static_cast<float>(document.cx)), static_cast<int>(zoom * static_cast<float>(document.cy))};
+}
+
+const CZoomLevel& FittingZoom(CSize document, CSize area)
+{
+    for (const CZoomLevel& level : kZoomLevels) {
+        const CSize zoomed = ZoomedSize(document, level);
+        if (zoomed.cx <= area.cx && zoomed.cy <= area.cy)
+            return level;
+    }
+    return kZoomLevels[std::size(kZoomLevels) - 1];
+}
+
 std::string ZoomText(int num, int den)
 {
     char text[32];

@@ -32,6 +32,10 @@ struct CZoomLevel {
     int den;
 };
 std::span<const CZoomLevel> ZoomLevels();
+// A document's size in device pixels at a zoom, as the view scrolls over it.
+CSize ZoomedSize(CSize document, const CZoomLevel& level);
+// The largest level at which the whole document fits area; the smallest level when none does.
+const CZoomLevel& FittingZoom(CSize document, CSize area);
 // num * 100 / den with six significant digits and no trailing zeros, then "%": "12.5%".
 std::string ZoomText(int num, int den);
 

@@ -7,6 +7,7 @@
 
 #include "editorwindow.h"
 #include "app/checkcommand.h"
+#include "host/qt/qtframe.h"
 #include "host/qt/qtgrab.h"
 #include "layers/maplayer.h"
 #include "model/bitmap.h"
@@ -77,6 +78,10 @@ protected:
 TEST_F(CheckForSystem, ListsAMapsProblemsShowsTheirPlaceAndFollowsEdits)
 {
     ASSERT_NE(app.OpenDocumentFile(WriteMap().c_str()), nullptr);
+    // At 100 % in a window shorter than the map, so that choosing a place scrolls.
+    main->SendCommand(ID_ZOOM_100);
+    QtSubWindowOf(main->MDIGetActive())->resize(400, 300);
+    AfxPumpMessages();
     CGessoView* view = ActiveView();
     ASSERT_NE(view, nullptr);
     CGessoDoc* doc = view->GetDocument();

@@ -46,6 +46,7 @@ protected:
         file.SetNarrow(path);
         EXPECT_EQ(picture.SaveFile(file), S_OK);
         app.OpenDocumentFile(path.c_str());
+        main->SendCommand(ID_ZOOM_100);   // the drags below are in document pixels
         AfxPumpMessages();
         AfxIdleUpdate();
         return TopLayer<CBitmapLayer>();

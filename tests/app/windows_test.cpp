@@ -16,17 +16,18 @@
 #include "host/qt/qtframe.h"
 #include "host/windowlist.h"
 #include "layers/bitmaplayer.h"
+#include "model/bitmap.h"
 
 namespace {
 
 class Windows : public EditorWindowTest {
 protected:
-    // A window of a new 64 x 64 bitmap; returns its frame.
-    CMDIChildWnd* NewBitmap()
+    // A window of a new bitmap (64 x 64 unless told); returns its frame.
+    CMDIChildWnd* NewBitmap(const char* width = "64", const char* height = "64")
     {
-        Run(ID_FILE_NEW_BITMAP, [](CDialog& dlg) {
-            dlg.SetItemText(IDC_NEW_WIDTH, "64");
-            dlg.SetItemText(IDC_NEW_HEIGHT, "64");
+        Run(ID_FILE_NEW_BITMAP, [width, height](CDialog& dlg) {
+            dlg.SetItemText(IDC_NEW_WIDTH, width);
+            dlg.SetItemText(IDC_NEW_HEIGHT, height);
             dlg.OnOK();
             return IDOK;
         });
@@ -209,6 +210,82 @@ TEST_F(Windows, NewWindowsOpenSteppedDownAndRightAndCascadeKeepsEveryTitleBarInS
         EXPECT_GE(children[i]->GetClientRect().Height(), 270) << i;
     }
     EXPECT_EQ(main->MDIGetActive(), children[1]);   // the active window stays active
+}
+
+// A new window opens at the largest zoom at which the whole document fits the main window's area,
+// sized to the document at that zoom and unscrolled; a document too big to fit 100 % opens below it.
+TEST_F(Windows, NewWindowsOpenAtTheZoomThatShowsTheWholeDocument)
+{
+    // The picture opened from a file, the bitmap made new: both kinds of opening fit.
+    CBitmapData big;
+    big.image.Resize(4096, 4096, 8);
+    const std::string path = (dir / "big.bmp").string();
+    CFilePath p;
+    p.SetNarrow(path);
+    ASSERT_EQ(big.SaveFile(p), S_OK);
+    const struct {
+        const char* what;
+        CSize size;
+        const char* zoom;
+    } cases[] = {
+        {"320 x 200", {320, 200}, "200%"},
+        {"4096 x 4096", {4096, 4096}, "12.5%"},
+        {"16 x 16", {16, 16}, "800%"},   // at most 800 %, however small
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMDIChildWnd* child = nullptr;
+        if (c.size.cx == 4096) {
+            ASSERT_NE(app.OpenDocumentFile(path.c_str()), nullptr);
+            AfxPumpMessages();
+            AfxIdleUpdate();
+            child = main->MDIGetActive();
+        } else {
+            child = NewBitmap(std::to_string(c.size.cx).c_str(), std::to_string(c.size.cy).c_str());
+        }
+        ASSERT_NE(child, nullptr);
+        CGessoView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(ActiveDocument()->m_sizeDocument, c.size);
+        EXPECT_EQ(ZoomText(view->GetCanvas().GetZoomNum(), view->GetCanvas().GetZoomDen()), c.zoom);
+        AfxIdleUpdate();
+        EXPECT_EQ(std::string(main->m_wndStatusBar.GetPaneText(main->m_wndStatusBar.CommandToIndex(ID_INDICATOR_ZOOM))), c.zoom);
+        const float zoom = view->GetCanvas().GetZoom();
+        const CSize zoomed(int(zoom * float(c.size.cx)), int(zoom * float(c.size.cy)));
+        // Whole, unscrolled, the window just big enough, and inside the main window's area.
+        EXPECT_EQ(view->GetClientRect().Size(), zoomed);
+        EXPECT_EQ(view->GetScrollLimit(), CSize(0, 0));
+        EXPECT_EQ(view->GetDeviceScrollPosition(), CPoint(0, 0));
+        const QSize area = Sub(child)->mdiArea()->viewport()->size();
+        const QRect r = Geometry(child);
+        EXPECT_GE(r.left(), 0);
+        EXPECT_GE(r.top(), 0);
+        EXPECT_LE(r.right() + 1, area.width());
+        EXPECT_LE(r.bottom() + 1, area.height());
+        // The next zoom in would not fit the area, even with no frame around the view.
+        if (zoom < 8.0f) {
+            EXPECT_TRUE(2 * zoomed.cx > area.width() || 2 * zoomed.cy > area.height());
+        }
+    }
+}
+
+// The rule behind it: the largest of the view's zooms that fits, the smallest when none does.
+TEST(WindowList, FittingZoom)
+{
+    const struct {
+        CSize document, area;
+        const char* zoom;
+    } cases[] = {
+        {{320, 200}, {800, 500}, "200%"}, {{320, 200}, {640, 400}, "200%"}, {{320, 200}, {639, 400}, "100%"},
+        {{1, 1}, {10, 10}, "800%"},       {{4096, 4096}, {800, 600}, "12.5%"},
+        {{100000, 10}, {800, 600}, "12.5%"},   // fits at no zoom: the smallest
+        {{16, 16}, {0, 0}, "12.5%"},
+    };
+    for (const auto& c : cases) {
+        const CZoomLevel& level = FittingZoom(c.document, c.area);
+        EXPECT_EQ(ZoomText(level.num, level.den), c.zoom) << c.document.cx << " x " << c.document.cy << " in "
+                                                           << c.area.cx << " x " << c.area.cy;
+    }
 }
 
 // A maximized window's title is the main window's, once: "gesso - [name]" as MDI programs show it,

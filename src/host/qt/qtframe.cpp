@@ -659,8 +659,26 @@ public:
         if (m_sub && m_sub->mdiArea())
             m_sub->mdiArea()->removeSubWindow(m_sub);
     }
+    CSize GetLargestClientSize() const override
+    {
+        if (!m_sub || !m_sub->mdiArea())
+            return {};
+        const QSize area = m_sub->mdiArea()->viewport()->size() - Decoration();
+        return {std::max(area.width(), 0), std::max(area.height(), 0)};
+    }
+    void SetClientSize(CSize size) override
+    {
+        if (!m_sub || m_sub->isMaximized() || m_sub->isMinimized())
+            return;
+        const CSize largest = GetLargestClientSize();
+        m_sub->resize(QSize(std::min(size.cx, largest.cx), std::min(size.cy, largest.cy)) + Decoration());
+        PlaceNewWindow(m_sub);
+    }
 
 private:
+    // What the title bar and the frame add around the client area.
+    QSize Decoration() const { return m_client ? m_sub->size() - m_client->size() : QSize(); }
+
     QPointer<QtChildWindow> m_sub;
     QPointer<QtFrameClient> m_client;
     bool m_bPlaced = false;   // put at its stepped place when first shown

@@ -310,6 +310,11 @@ void QtScrollWidget::SyncBars()
         return;
     m_bSyncing = true;
     CSize limit = view->GetScrollLimit();
+    // A document that fits the whole widget needs no bars: shown, they would keep the client
+    // too small for it and so keep themselves.
+    const CSize total = view->GetTotalSize();
+    if (total.cx <= width() && total.cy <= height())
+        limit = CSize(0, 0);
     CPoint pos = view->GetScrollPosition();
     // Qt sizes the thumb by the page step: a page is what the window shows, so that the thumb is
     // to its track as the window is to the document.
