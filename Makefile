@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test run clean fuzz fuzz-regress sanitize
+.PHONY: all deps configure build test run clean fuzz fuzz-regress sanitize install
 
 all: build
 
@@ -30,6 +30,11 @@ run: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Installs the editor and the tool with their desktop entry, icons, MIME types, manual and man page.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The fuzz targets of fuzz/, built with clang under ASan and UBSan, and their seed corpora.
 FUZZ_BUILD ?= build-fuzz

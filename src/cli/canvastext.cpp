@@ -31,8 +31,11 @@ bool LoadCanvasText(std::string* error)
         *error = "the tool's own directory is unknown";
         return false;
     }
-    // Only the module beside the tool: never one found through the library search path.
-    const std::string file = dir + kCanvasTextModule;
+    // Only the module beside the tool (as built) or in the program's own folder of an installed
+    // tree (bin/../lib/gesso): never one found through the library search path.
+    std::string file = dir + kCanvasTextModule;
+    if (access(file.c_str(), F_OK) != 0)
+        file = dir + "../lib/gesso/" + kCanvasTextModule;
     void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* why = dlerror();
