@@ -21,11 +21,13 @@ bool IsSpaceByte(int c)
 }
 
 // The bytes a block's text is made of: base64's characters, its padding and line ends.
-bool IsBlockByte(uint8_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-           c == '=' || c == '\r' || c == '\n';
-}
+constexpr std::array<bool, 256> kBlockBytes = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+                       c == '/' || c == '=' || c == '\r' || c == '\n';
+    return t;
+}();
 
 char16_t Upper(char16_t c)
 {
@@ -521,35 +523,48 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 bool CPackedText::Feed(std::string_view text)
 {
     for (char ch : text)
-        if (!IsBlockByte(uint8_t(ch)))
+        if (!kBlockBytes[uint8_t(ch)])
             return false;
-    bits.reserve(bits.size() + text.size() / 4 * 3 + 3);
+    // Every four characters give at most three bytes.
+    size_t n = bits.size();
+    bits.resize(n + text.size() / 4 * 3 + 3);
+    uint8_t* out = bits.data();
     auto other = [&](uint32_t kind) {
         while (since > kMostBetweenOthers) {
-            others.push_back(kMostBetweenOthers << 3 | kOtherNone);
+            Note(kMostBetweenOthers << 3 | kOtherNone);
             since -= kMostBetweenOthers;
         }
         // A line end split between two pieces of content is still one "\r\n".
-        if (kind == kOtherLf && since == 0 && !others.empty() && (others.back() & 7) == kOtherCr)
-            others.back() = (others.back() & ~7u) | kOtherCrLf;
-        else
-            others.push_back(uint32_t(since) << 3 | kind);
+        if (kind == kOtherLf && since == 0 && !others.empty() && (others.back() & 7) == kOtherCr) {
+            const uint32_t cr = uint32_t(others.back());
+            if (others.back() >> 32 > 1)
+                others.back() -= uint64_t(1) << 32;
+            else
+                others.pop_back();
+            Note((cr & ~7u) | kOtherCrLf);
+        } else {
+            Note(uint32_t(since) << 3 | kind);
+        }
         since = 0;
     };
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        const int v = kBase64Values[uint8_t(ch)];
-        if (v >= 0) {
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        // A run of characters, the bulk of a block, in a loop of its own.
+        const size_t from = i;
+        for (int v; i < size && (v = kBase64Values[uint8_t(text[i])]) >= 0; ++i) {
             tail = (tail << 6) | uint32_t(v);
             tailBits += 6;
             if (tailBits >= 8) {
                 tailBits -= 8;
-                bits.push_back(uint8_t(tail >> tailBits));
-                tail &= (1u << tailBits) - 1;
+                out[n++] = uint8_t(tail >> tailBits);
             }
-            ++count;
-            ++since;
-        } else if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        }
+        count += i - from;
+        since += i - from;
+        if (i == size)
+            break;
+        const char ch = text[i++];
+        if (ch == '\r' && i < size && text[i] == '\n') {
             other(kOtherCrLf);
             ++i;
         } else if (ch == '=') {
@@ -559,13 +574,23 @@ bool CPackedText::Feed(std::string_view text)
             other(ch == '\n' ? kOtherLf : kOtherCr);
         }
     }
+    bits.resize(n);
     return true;
+}
+
+void CPackedText::Note(uint32_t other)
+{
+    // Lines of one length, as a writer makes them, are one entry.
+    if (!others.empty() && uint32_t(others.back()) == other && others.back() >> 32 < UINT32_MAX)
+        others.back() += uint64_t(1) << 32;
+    else
+        others.push_back(uint64_t(1) << 32 | other);
 }
 
 std::string CPackedText::Text() const
 {
     std::string text;
-    text.reserve(count + others.size() * 2);
+    text.reserve(count + 1024);
     // Six bits at a time through a window of two bytes, the last whole byte followed by the tail.
     auto byteAt = [&](uint64_t k) -> uint32_t {
         if (k < bits.size())
@@ -581,10 +606,11 @@ std::string CPackedText::Text() const
         }
     };
     static constexpr std::string_view kOtherText[] = {"\r\n", "\n", "\r", "=", ""};
-    for (uint32_t o : others) {
-        put(o >> 3);
-        text += kOtherText[o & 7];
-    }
+    for (uint64_t o : others)
+        for (uint32_t k = 0; k < uint32_t(o >> 32); ++k) {
+            put(uint32_t(o) >> 3);
+            text += kOtherText[o & 7];
+        }
     put(count - next);
     return text;
 }

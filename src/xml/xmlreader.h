@@ -29,8 +29,9 @@ struct CPackedText {
     uint32_t tail = 0;              // bits of the last byte not yet whole
     int tailBits = 0;
     uint64_t count = 0;             // characters packed
-    // The other bytes, each as (characters packed since the one before) << 3 | kind.
-    std::vector<uint32_t> others;
+    // The other bytes, each as (characters packed since the one before) << 3 | kind, in the low
+    // half, and how many times in a row it comes in the high half.
+    std::vector<uint64_t> others;
     uint64_t since = 0;
     uint64_t beforeEnd = UINT64_MAX;  // characters before the first "=", which ends a block
 
@@ -38,6 +39,9 @@ struct CPackedText {
     bool Feed(std::string_view text);
     std::string Text() const;
     std::vector<uint8_t> TakeBytes();  // what ReadByteBlock would decode from the text
+
+private:
+    void Note(uint32_t other);
 };
 
 // One element of the tree. Attributes are parsed over and not kept.

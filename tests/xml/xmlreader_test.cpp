@@ -331,6 +331,18 @@ TEST(XmlReader, LongContentOfBlockCharactersIsTextOrBlockAsItIsRead)
         lines + "==",
         "\r\n" + lines + "=\r\n=A\r",                   // padding within, line ends either side
         std::string(70000, '\n') + "AB",
+        [] {  // lines of one length, as the writer makes them
+            std::string t;
+            for (int i = 0; i < 1000; ++i)
+                t += std::string(72, 'Q') + "\r\n";
+            return t + "Qg==";
+        }(),
+        [] {  // lines ending in "\r" alone, then one "\r\n" where the cut falls
+            std::string t;
+            for (int i = 0; i < 1000; ++i)
+                t += std::string(71, 'B') + "\r";
+            return t + "\nCD";
+        }(),
     };
     for (const std::string& text : cases) {
         // Whole, and cut in two pieces by a child element, the cut falling between "\r" and "\n".
