@@ -127,7 +127,8 @@ TEST(PngTest, InterlacedFileCutShortIsRefused)
 {
     ScratchDir dir;
     Bytes b = ReadBytes<Bytes>(std::filesystem::path(GESSO_FIXTURES "/png/rgb-interlaced.png"));
-    b.resize(b.size() - 30);
+    ASSERT_GT(b.size(), 30u);
+    b.erase(b.end() - 30, b.end());
     WriteBytes(dir / "cut.png", b);
     CBitmapData bitmap;
     ClearFileErrorReason();
