@@ -34,6 +34,7 @@ for glob in '*.map' '*.blk' '*.box' '*.frk' '*.cop' '*.chr' '*.bbm'; do
 done
 
 # The man page, without a warning from the formatter.
+command -v groff >/dev/null || fail "groff is not installed (scripts/install-deps installs it)"
 warnings=$(groff -man -Tutf8 -ww -z "$prefix/share/man/man1/gesso-cli.1" 2>&1)
 [ -z "$warnings" ] || fail "the man page: $warnings"
 
