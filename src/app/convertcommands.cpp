@@ -327,13 +327,7 @@ CLayer* ConvertBitmapToMap(const CBitmapData& picture, CGessoDoc* from)
     CPackResult packing;
     const bool pack = system && system->limits.charWidth > 0 && (fixed || NeedsPacking(picture, *system, options.hflip));
     if (pack) {
-        CPackOptions po;
-        po.systemtype = options.systemtype;
-        po.charWidth = options.charWidth;
-        po.charHeight = options.charHeight;
-        po.hflip = options.hflip;
-        po.vflip = options.vflip;
-        po.fixed = fixed;
+        CPackOptions po = PackOptionsFor(options, fixed);
         po.progress = [](double share) { return AfxGetHostServices()->Progress("Packing the picture's colours...", share); };
         CWaitCursor wait;
         const HRESULT hr = PackPicture(picture, po, &packed, &packing);

@@ -187,14 +187,8 @@ int RunTileMap(std::span<char* const> args)
     CBitmapData packed;
     CPackResult packing;
     if (pack) {
-        CPackOptions po;
-        po.systemtype = options.systemtype;
-        po.charWidth = options.charWidth;
-        po.charHeight = options.charHeight;
-        po.hflip = options.hflip;
-        po.vflip = options.vflip;
+        CPackOptions po = PackOptionsFor(options, fixed);
         po.colourZero = colourZero;
-        po.fixed = fixed;
         if (FAILED(PackPicture(picture, po, &packed, &packing))) {
             if (packing.unplaced.empty()) {
                 std::fprintf(stderr, "gesso-cli: Cannot convert \"%s\": %s.\n", DisplayName(in).c_str(),

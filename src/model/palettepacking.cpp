@@ -1112,6 +1112,18 @@ std::string UnplacedHeading(const CPackResult& packing, const CSystemRecord& sys
            " no " + system.name + " sub-palette";
 }
 
+CPackOptions PackOptionsFor(const CTileMapOptions& options, const CPaletteData* fixed)
+{
+    CPackOptions po;
+    po.systemtype = options.systemtype;
+    po.charWidth = options.charWidth;
+    po.charHeight = options.charHeight;
+    po.hflip = options.hflip;
+    po.vflip = options.vflip;
+    po.fixed = fixed;
+    return po;
+}
+
 HRESULT PackPicture(const CBitmapData& picture, const CPackOptions& options, CBitmapData* packed,
                     CPackResult* result)
 {

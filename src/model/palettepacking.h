@@ -11,6 +11,7 @@
 #include "canvas/geometry.h"
 #include "io/guid.h"
 #include "io/result.h"
+#include "model/tilemapconvert.h"
 #include "model/typeregistry.h"
 
 class CBitmapData;
@@ -56,6 +57,10 @@ struct CPackResult {
 
 // Characters across and down of the areas whose cells share one sub-palette on this machine.
 CSize AttributeArea(const CSystemRecord& system);
+
+// The packing of a tile-map conversion: its system, character size and flips, with the colours
+// that keep their places (null: the packing makes them).
+CPackOptions PackOptionsFor(const CTileMapOptions& options, const CPaletteData* fixed);
 
 // Packs the picture for the system: `packed` becomes the picture indexed through the new
 // palette, every character's indexes within one sub-palette (the sub-palette's first index
